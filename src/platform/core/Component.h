@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/Object.h"
+
+namespace Platform {
+
+class SceneObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+/// Which per-frame hooks a component type overrides; only those get a place in the world's dense lists.
+enum HookBits : uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4 };
+
+/// A piece of behaviour owned by a scene object. The world calls the hooks at the moments of the frame.
+/// Hook contract: Awake runs once when the object is first active (references inside the same file are
+/// set by then; look up other objects in Start). OnEnable/OnDisable run on every change of
+/// enabled-and-active. Start runs once before the first Update. OnDestroy runs once, only after Awake.
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  SceneObject& GetSceneObject() const { return *owner_; }
+  Transform& GetTransform() const;
+  World& GetWorld() const;
+  /// Enabled flag; a disabled component gets no frame hooks. Enable/disable hooks fire on change.
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  template <class T>
+  T* GetComponent() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  /// Every physics step while touching a collider, with the contact points.
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  /// Inverse-kinematics pass of the animator on the same object.
+  virtual void OnAnimatorIK(int /*layerIndex*/) {}
+
+  template <class T>
+  static constexpr uint8_t HooksOf() {
+    uint8_t bits = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) bits |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) bits |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) bits |= kHookLateUpdate;
+    return bits;
+  }
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  SceneObject* owner_ = nullptr;
+  uint8_t hooks_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool running_ = false;  // enabled hooks delivered and not yet disabled
+  bool destroyed_ = false;
+  int32_t listIndex_[3] = {-1, -1, -1};
+};
+
+/// Base of game scripts: a component with the enabled flag (the flag lives in Component for all kinds).
+class Behaviour : public Component {};
+
+}  // namespace Platform

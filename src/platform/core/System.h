@@ -1,0 +1,27 @@
+#pragma once
+
+namespace Platform {
+
+class World;
+
+/// Moments of the frame at which subsystems run (see World::Frame for the order).
+enum class FramePhase {
+  FixedStep,   // after the fixed-step hooks of each step (physics)
+  Tasks,       // after Update: coroutines waiting for the next frame or a delay, timers
+  Tweens,      // tweens advance
+  Animation,   // animators and their IK pass
+  AfterLate,   // after LateUpdate (audio positions, UI layout)
+  Render,      // drawing (nothing headless)
+  EndOfFrame,  // coroutines waiting for the end of the frame
+};
+
+/// A service of the world that runs at fixed moments of the frame. Components find it with World::Get<T>().
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void RunPhase(FramePhase /*phase*/, float /*deltaSeconds*/) {}
+  /// The app was paused (true) or resumed (false).
+  virtual void OnApplicationPause(bool /*paused*/) {}
+};
+
+}  // namespace Platform

@@ -1,0 +1,85 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/math/Matrix4x4.h"
+
+namespace Platform {
+
+class SceneObject;
+
+/// Placement of a scene object: parent and children, local and world position, rotation and scale.
+/// y is up, z forward, x right; Euler angles in degrees (z, then x, then y), read back in [0, 360).
+class Transform : public Object {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& GetSceneObject() const { return *owner_; }
+  Transform* GetParent() const { return parent_; }
+  /// Re-parents; with worldPositionStays the world placement is kept, otherwise the local one.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_[static_cast<size_t>(index)]; }
+  const std::vector<Transform*>& Children() const { return children_; }
+  int GetSiblingIndex() const;
+  /// Descendant by path of names ("Body/Arm"), or null.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& other) const;
+
+  const Vector3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vector3& p);
+  const Quaternion& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quaternion& q);
+  const Vector3& LocalScale() const { return localScale_; }
+  void SetLocalScale(const Vector3& s);
+  Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+  Vector3 Position() const;
+  void SetPosition(const Vector3& p);
+  Quaternion Rotation() const;
+  void SetRotation(const Quaternion& q);
+  Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+  /// World scale, ignoring skew.
+  Vector3 LossyScale() const;
+
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  /// Moves along the object's own axes (the default) or the world's.
+  void Translate(const Vector3& delta, bool relativeToSelf = true);
+  void Rotate(const Vector3& eulerDegrees, bool relativeToSelf = true);
+  void LookAt(const Vector3& worldPoint, const Vector3& up = Vector3::Up());
+
+  const Matrix4x4& LocalToWorldMatrix() const;
+  Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+  Vector3 TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint(p); }
+  Vector3 InverseTransformPoint(const Vector3& p) const { return WorldToLocalMatrix().MultiplyPoint(p); }
+  Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
+  Vector3 InverseTransformDirection(const Vector3& d) const { return Rotation().Inverse() * d; }
+
+  /// Counts every change of this transform or an ancestor; subsystems compare it to sync lazily.
+  uint32_t Version() const;
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  void MarkDirty();
+  void DetachChild(Transform* child);
+
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_{1, 1, 1};
+  mutable Matrix4x4 world_;
+  mutable bool dirty_ = true;
+  uint32_t version_ = 1;
+};
+
+}  // namespace Platform

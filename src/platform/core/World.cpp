@@ -1,0 +1,379 @@
+#include "platform/core/World.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Platform {
+
+namespace {
+thread_local World* currentWorld = nullptr;
+
+std::string TypeNameOf(const std::type_info& t) {
+  int status = 0;
+  char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+  std::string s = status == 0 && d ? d : t.name();
+  std::free(d);
+  return s;
+}
+}  // namespace
+
+World::World() {
+  if (!currentWorld) currentWorld = this;
+}
+
+World::~World() {
+  tearingDown_ = true;
+  MakeCurrent();
+  {
+    BusyScope busy(*this);
+    std::vector<SceneObject*> roots = roots_;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyImmediate(*it);
+  }
+  FlushGraveyard();
+  for (auto& [path, asset] : assets_) asset->OnDisable();
+  for (auto& asset : runtimeAssets_) asset->OnDisable();
+  assets_.clear();
+  runtimeAssets_.clear();
+  while (!systems_.empty()) systems_.pop_back();
+  services_.clear();
+  if (currentWorld == this) currentWorld = nullptr;
+}
+
+World* World::Current() { return currentWorld; }
+void World::MakeCurrent() { currentWorld = this; }
+
+void World::ReportHookFailure(Component& c, const char* hook, const char* what) {
+  log_.Error(std::string(hook) + " failed in " + TypeNameOf(typeid(c)) + " on '" + c.GetSceneObject().Name() +
+             "': " + what);
+}
+
+SceneObject* World::CreateObject(std::string name, Transform* parent) {
+  std::unique_ptr<SceneObject> obj(new SceneObject(*this, std::move(name)));
+  SceneObject* raw = obj.get();
+  handles_.Register(*raw);
+  handles_.Register(raw->transform_);
+  raw->worldIndex_ = static_cast<int32_t>(objects_.size());
+  objects_.push_back(std::move(obj));
+  AddRoot(*raw);
+  if (parent) raw->transform_.SetParent(parent, false);
+  return raw;
+}
+
+void World::AddRoot(SceneObject& obj) {
+  if (obj.rootIndex_ >= 0) return;
+  obj.rootIndex_ = static_cast<int32_t>(roots_.size());
+  roots_.push_back(&obj);
+}
+
+void World::RemoveRoot(SceneObject& obj) {
+  if (obj.rootIndex_ < 0) return;
+  // Ordered erase keeps the scene order stable; roots are few compared with objects.
+  roots_.erase(roots_.begin() + obj.rootIndex_);
+  for (size_t i = static_cast<size_t>(obj.rootIndex_); i < roots_.size(); ++i) roots_[i]->rootIndex_ = static_cast<int32_t>(i);
+  obj.rootIndex_ = -1;
+}
+
+void World::AwakeTree(SceneObject& root) {
+  BusyScope busy(*this);
+  root.deferAwake_ = false;
+  if (root.activeInHierarchy_) {
+    for (size_t i = 0; i < root.components_.size(); ++i) root.ActivateComponent(*root.components_[i]);
+  }
+  std::vector<Transform*> children = root.transform_.Children();
+  for (Transform* child : children) AwakeTree(child->GetSceneObject());
+}
+
+void World::OnComponentRunning(Component& c) {
+  if (!c.started_) {
+    if (!c.startQueued_) {
+      c.startQueued_ = true;
+      pendingStart_.push_back(&c);
+    }
+    return;
+  }
+  for (int w = 0; w < 3; ++w)
+    if (c.hooks_ & (1 << w)) AddToList(w, c);
+}
+
+void World::OnComponentStopped(Component& c) {
+  for (int w = 0; w < 3; ++w) RemoveFromList(w, c);
+}
+
+void World::AddToList(int which, Component& c) {
+  if (c.listIndex_[which] >= 0) return;
+  c.listIndex_[which] = static_cast<int32_t>(lists_[which].size());
+  lists_[which].push_back(&c);
+}
+
+void World::RemoveFromList(int which, Component& c) {
+  int32_t idx = c.listIndex_[which];
+  if (idx < 0) return;
+  lists_[which][static_cast<size_t>(idx)] = nullptr;
+  c.listIndex_[which] = -1;
+  ++listHoles_[which];
+}
+
+void World::CompactLists() {
+  for (int w = 0; w < 3; ++w) {
+    if (listHoles_[w] == 0) continue;
+    List& l = lists_[w];
+    size_t out = 0;
+    for (size_t i = 0; i < l.size(); ++i)
+      if (Component* c = l[i]) {
+        c->listIndex_[w] = static_cast<int32_t>(out);
+        l[out++] = c;
+      }
+    l.resize(out);
+    listHoles_[w] = 0;
+  }
+}
+
+void World::RunStarts() {
+  if (pendingStart_.empty()) return;
+  std::vector<Component*> batch;
+  batch.swap(pendingStart_);
+  for (Component* c : batch) {
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (!c->running_ || c->started_ || c->destroyed_) continue;
+    c->started_ = true;
+    Guarded(*c, "Start", [&] { c->Start(); });
+    if (c->running_ && !c->destroyed_)
+      for (int w = 0; w < 3; ++w)
+        if (c->hooks_ & (1 << w)) AddToList(w, *c);
+  }
+  // Keep the allocation for next time when nothing new was queued meanwhile.
+  if (pendingStart_.empty()) {
+    batch.clear();
+    pendingStart_.swap(batch);
+  }
+}
+
+void World::Dispatch(int which) {
+  List& l = lists_[which];
+  const size_t n = l.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = l[i];
+    if (!c) continue;
+    try {
+      switch (which) {
+        case 0: c->Update(); break;
+        case 1: c->FixedUpdate(); break;
+        default: c->LateUpdate(); break;
+      }
+    } catch (const std::exception& e) {
+      ReportHookFailure(*c, which == 0 ? "Update" : which == 1 ? "FixedUpdate" : "LateUpdate", e.what());
+    }
+  }
+}
+
+void World::RunSystems(FramePhase phase, float dt) {
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->RunPhase(phase, dt);
+}
+
+void World::Frame(float rawSeconds) {
+  MakeCurrent();
+  BusyScope busy(*this);
+  const int steps = time_.BeginFrame(rawSeconds);
+  input_.BeginFrame(time_.FrameCount());
+  RunStarts();
+  for (int s = 0; s < steps; ++s) {
+    time_.BeginFixedStep();
+    Dispatch(1);
+    RunSystems(FramePhase::FixedStep, time_.FixedDeltaTime());
+    time_.EndFixedStep();
+  }
+  const float dt = time_.DeltaTime();
+  Dispatch(0);
+  RunSystems(FramePhase::Tasks, dt);
+  RunSystems(FramePhase::Tweens, dt);
+  RunSystems(FramePhase::Animation, dt);
+  Dispatch(2);
+  RunSystems(FramePhase::AfterLate, dt);
+  RunSystems(FramePhase::Render, dt);
+  RunSystems(FramePhase::EndOfFrame, dt);
+  FlushDestroyQueue();
+  CompactLists();
+}
+
+void World::SetApplicationPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  BusyScope busy(*this);
+  std::vector<Ref<Component>> running;
+  for (auto& o : objects_)
+    for (auto& c : o->components_)
+      if (c->running_) running.emplace_back(c.get());
+  for (auto& r : running)
+    if (Component* c = r.Get()) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  for (auto& s : systems_) s->OnApplicationPause(paused);
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) out.push_back(o.get());
+}
+
+SceneObject* World::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && !o->destroying_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+void World::Destroy(SceneObject* obj) {
+  if (!obj || !obj->IsAlive() || obj->destroyQueued_) return;
+  obj->destroyQueued_ = true;
+  destroyObjects_.emplace_back(obj);
+}
+
+void World::Destroy(Component* c) {
+  if (!c || !c->IsAlive() || c->destroyed_) return;
+  destroyComponents_.emplace_back(c);
+}
+
+void World::FlushDestroyQueue() {
+  // Destroy hooks may queue more; a bounded loop keeps a runaway chain from hanging the frame.
+  for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
+    std::vector<Ref<Component>> comps;
+    comps.swap(destroyComponents_);
+    for (auto& r : comps) DestroyImmediate(r.Get());
+    std::vector<Ref<SceneObject>> objs;
+    objs.swap(destroyObjects_);
+    for (auto& r : objs) DestroyImmediate(r.Get());
+  }
+}
+
+void World::DestroyImmediate(Component* c) {
+  if (!c || !c->IsAlive() || c->destroyed_) return;
+  BusyScope busy(*this);
+  c->owner_->DeactivateComponent(*c);
+  c->destroyed_ = true;
+  if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+  OnComponentStopped(*c);
+  if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+  handles_.Unregister(*c);
+  // The slot is erased when the dispatch ends, so loops over the component list stay valid.
+  deadComponentOwners_.emplace_back(c->owner_);
+}
+
+void World::DestroyImmediate(SceneObject* obj) {
+  if (!obj || !obj->IsAlive() || obj->destroying_) return;
+  BusyScope busy(*this);
+  obj->destroyQueued_ = true;
+  // Disable hooks for the whole subtree first, then destroyed hooks: each runs once.
+  std::vector<SceneObject*> tree;
+  tree.push_back(obj);
+  for (size_t i = 0; i < tree.size(); ++i)
+    for (Transform* child : tree[i]->transform_.Children()) tree.push_back(&child->GetSceneObject());
+  for (SceneObject* o : tree) {
+    o->destroyQueued_ = true;
+    for (size_t i = 0; i < o->components_.size(); ++i)
+      if (o->components_[i]) o->DeactivateComponent(*o->components_[i]);
+  }
+  for (SceneObject* o : tree) {
+    o->destroying_ = true;
+    o->activeInHierarchy_ = false;
+  }
+  for (SceneObject* o : tree) DestroyTree(*o);
+  Transform* parent = obj->transform_.GetParent();
+  if (parent) {
+    parent->DetachChild(&obj->transform_);
+    obj->transform_.parent_ = nullptr;
+  } else {
+    RemoveRoot(*obj);
+  }
+  for (SceneObject* o : tree) ReleaseObject(*o);
+}
+
+void World::DestroyTree(SceneObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    if (!c || c->destroyed_) continue;
+    c->destroyed_ = true;
+    if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    OnComponentStopped(*c);
+    if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    handles_.Unregister(*c);
+  }
+  o.disposables_.Dispose();
+}
+
+void World::ReleaseObject(SceneObject& o) {
+  handles_.Unregister(o.transform_);
+  handles_.Unregister(o);
+  RemoveRoot(o);
+  const int32_t idx = o.worldIndex_;
+  if (idx < 0) return;
+  std::unique_ptr<SceneObject> owned = std::move(objects_[static_cast<size_t>(idx)]);
+  if (static_cast<size_t>(idx) != objects_.size() - 1) {
+    objects_[static_cast<size_t>(idx)] = std::move(objects_.back());
+    objects_[static_cast<size_t>(idx)]->worldIndex_ = idx;
+  }
+  objects_.pop_back();
+  o.worldIndex_ = -1;
+  graveyardObjects_.push_back(std::move(owned));
+}
+
+void World::FlushGraveyard() {
+  if (graveyardObjects_.empty() && deadComponentOwners_.empty()) return;
+  std::vector<std::unique_ptr<SceneObject>> objs;
+  objs.swap(graveyardObjects_);
+  std::vector<Ref<SceneObject>> owners;
+  owners.swap(deadComponentOwners_);
+  ++busy_;  // destructors must not re-enter this flush
+  for (auto& r : owners)
+    if (SceneObject* o = r.Get())
+      std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  objs.clear();
+  --busy_;
+}
+
+void World::UnloadScene() {
+  BusyScope busy(*this);
+  std::vector<SceneObject*> roots = roots_;
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    if (!(*it)->persistent_) DestroyImmediate(*it);
+}
+
+Asset* World::FindAsset(std::string_view path) const {
+  auto it = assets_.find(path);
+  return it == assets_.end() ? nullptr : it->second.get();
+}
+
+Asset* World::AddAsset(std::string path, std::unique_ptr<Asset> asset) {
+  Asset* raw = asset.get();
+  raw->world_ = this;
+  raw->path_ = path;
+  handles_.Register(*raw);
+  if (path.empty()) runtimeAssets_.push_back(std::move(asset));
+  else assets_[std::move(path)] = std::move(asset);
+  raw->OnEnable();
+  return raw;
+}
+
+bool World::UnloadAsset(Asset* asset) {
+  if (!asset) return false;
+  auto it = assets_.find(asset->Path());
+  if (it != assets_.end() && it->second.get() == asset) {
+    asset->OnDisable();
+    assets_.erase(it);
+    return true;
+  }
+  for (auto rit = runtimeAssets_.begin(); rit != runtimeAssets_.end(); ++rit)
+    if (rit->get() == asset) {
+      asset->OnDisable();
+      runtimeAssets_.erase(rit);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace Platform

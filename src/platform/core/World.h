@@ -1,0 +1,184 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Asset.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/System.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/time/Time.h"
+
+namespace Platform {
+
+/// Everything of one running game: scene objects, persistent objects, assets and the subsystems.
+/// Not movable; tests create a fresh World each.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  HandleTable& Handles() { return handles_; }
+  Log& GetLog() { return log_; }
+  Time& GetTime() { return time_; }
+  Input& GetInput() { return input_; }
+  Random& GetRandom() { return random_; }
+
+  /// Creates an active root object (or a child of parent, placed locally at the origin).
+  SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+  /// Deferred destruction at the end of this frame; the object stays present and active until then.
+  /// Destroying twice is harmless.
+  void Destroy(SceneObject* obj);
+  void Destroy(Component* c);
+  /// Destroys now: hooks run at once and refs turn null; memory goes when the running dispatch ends.
+  void DestroyImmediate(SceneObject* obj);
+  void DestroyImmediate(Component* c);
+  /// Destroys every root object that is not persistent (what a scene load does first).
+  void UnloadScene();
+
+  /// Runs one frame of rawSeconds real time, in the order documented in DESIGN (input, time, start,
+  /// fixed steps, update, tasks, tweens, animation, late update, render, end of frame, destruction).
+  void Frame(float rawSeconds);
+  uint64_t FrameNumber() const { return time_.FrameCount(); }
+  /// Delivers pause/resume to every running component and system.
+  void SetApplicationPaused(bool paused);
+  bool IsApplicationPaused() const { return paused_; }
+
+  /// Loaders set deferAwake on the objects they build, fill fields, then call AwakeTree on the root:
+  /// creation hooks run in tree order, parents before children, components in file order.
+  void SetDeferAwake(SceneObject& obj, bool defer) { obj.deferAwake_ = defer; }
+  void AwakeTree(SceneObject& root);
+
+  const std::vector<SceneObject*>& Roots() const { return roots_; }
+  size_t ObjectCount() const { return objects_.size(); }
+  /// First active object with the tag, or null.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+  /// First active root or descendant named name, or null.
+  SceneObject* Find(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (auto& o : objects_)
+      if (o->ActiveInHierarchy() && !o->destroying_)
+        if (auto* c = o->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out) const {
+    for (auto& o : objects_)
+      if (o->ActiveInHierarchy() && !o->destroying_) o->GetComponents(out);
+  }
+
+  /// Adds a subsystem; it runs its phases in registration order. Returns it.
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    services_[std::type_index(typeid(T))] = system.get();
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  /// The subsystem of type T, or null.
+  template <class T>
+  T* Get() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  /// Registers an existing system under another type (an interface it implements).
+  template <class Interface, class T>
+  void Alias(T& system) {
+    services_[std::type_index(typeid(Interface))] = static_cast<System*>(&system);
+  }
+
+  /// Asset registry: one asset per resource path, shared by reference.
+  Asset* FindAsset(std::string_view path) const;
+  /// Takes ownership, registers under path (empty: a run-time asset) and runs its OnEnable hook.
+  Asset* AddAsset(std::string path, std::unique_ptr<Asset> asset);
+  /// Removes and frees an asset; refs to it turn null. Returns false if it is not in the registry.
+  bool UnloadAsset(Asset* asset);
+  size_t AssetCount() const { return assets_.size() + runtimeAssets_.size(); }
+
+  /// Where resource files live (absolute directory). Set by the app or the test.
+  const std::string& ResourcesRoot() const { return resourcesRoot_; }
+  void SetResourcesRoot(std::string dir) { resourcesRoot_ = std::move(dir); }
+  /// True for authoring tools and `--editor` runs.
+  bool IsEditor() const { return isEditor_; }
+  void SetEditor(bool editor) { isEditor_ = editor; }
+  /// Incremented while hooks or dispatches run; structural frees wait until it returns to zero.
+  bool IsBusy() const { return busy_ > 0; }
+
+  /// The world current on the frame-loop thread (for the few static Instance members games use).
+  static World* Current();
+  void MakeCurrent();
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  struct BusyScope {
+    explicit BusyScope(World& w) : world(w) { ++world.busy_; }
+    ~BusyScope() {
+      if (--world.busy_ == 0) world.FlushGraveyard();
+    }
+    World& world;
+  };
+  using List = std::vector<Component*>;
+
+  template <class F>
+  void Guarded(Component& c, const char* hook, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ReportHookFailure(c, hook, e.what());
+    }
+  }
+  void ReportHookFailure(Component& c, const char* hook, const char* what);
+  void OnComponentRunning(Component& c);
+  void OnComponentStopped(Component& c);
+  void AddToList(int which, Component& c);
+  void RemoveFromList(int which, Component& c);
+  void CompactLists();
+  void RunStarts();
+  void Dispatch(int which);
+  void RunSystems(FramePhase phase, float dt);
+  void DestroyTree(SceneObject& obj);
+  void ReleaseObject(SceneObject& obj);
+  void FlushDestroyQueue();
+  void FlushGraveyard();
+  void AddRoot(SceneObject& obj);
+  void RemoveRoot(SceneObject& obj);
+
+  HandleTable handles_;  // first: outlives every object below
+  Log log_;
+  Time time_;
+  Input input_;
+  Random random_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> services_;
+  std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
+  std::vector<std::unique_ptr<Asset>> runtimeAssets_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  List lists_[3];
+  size_t listHoles_[3] = {0, 0, 0};
+  std::vector<Component*> pendingStart_;
+  std::vector<Ref<SceneObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::unique_ptr<SceneObject>> graveyardObjects_;
+  std::vector<Ref<SceneObject>> deadComponentOwners_;
+  std::string resourcesRoot_;
+  int busy_ = 0;
+  bool paused_ = false;
+  bool isEditor_ = false;
+  bool tearingDown_ = false;
+};
+
+}  // namespace Platform

@@ -1,0 +1,89 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace Platform {
+
+bool ScriptedInput::Parse(const std::string& text, const std::string& sourceName, std::string& error) {
+  events_.clear();
+  next_ = 0;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  uint64_t lastFrame = 0;
+  auto fail = [&](const std::string& why) {
+    error = sourceName + ":" + std::to_string(lineNo) + ": " + why;
+    events_.clear();
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream ls(line);
+    long long frame = -1;
+    std::string verb;
+    if (!(ls >> frame) || frame < 0) return fail("expected a frame number");
+    if (!(ls >> verb)) return fail("expected an event name");
+    if (static_cast<uint64_t>(frame) < lastFrame) return fail("frame numbers must not decrease");
+    lastFrame = static_cast<uint64_t>(frame);
+    InputEvent e;
+    if (verb == "key_down" || verb == "key_up") {
+      std::string name;
+      if (!(ls >> name)) return fail("expected a key name");
+      e.key = KeyFromName(name);
+      if (e.key == Key::None) return fail("unknown key '" + name + "'");
+      e.type = verb == "key_down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    } else if (verb == "pointer_down" || verb == "pointer_move" || verb == "pointer_up") {
+      if (!(ls >> e.x >> e.y)) return fail("expected pointer x and y in pixels");
+      e.type = verb == "pointer_down"   ? InputEvent::Type::PointerDown
+               : verb == "pointer_move" ? InputEvent::Type::PointerMove
+                                        : InputEvent::Type::PointerUp;
+    } else if (verb == "scroll") {
+      if (!(ls >> e.x)) return fail("expected a scroll amount");
+      e.type = InputEvent::Type::Scroll;
+    } else if (verb == "axis") {
+      if (!(ls >> e.axis >> e.value)) return fail("expected an axis name and value");
+      e.type = InputEvent::Type::Axis;
+    } else {
+      return fail("unknown event '" + verb + "'");
+    }
+    std::string extra;
+    if (ls >> extra) return fail("unexpected text '" + extra + "'");
+    events_.emplace_back(static_cast<uint64_t>(frame), std::move(e));
+  }
+  return true;
+}
+
+bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = path + ": cannot open the input file";
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return Parse(ss.str(), path, error);
+}
+
+void ScriptedInput::Poll(uint64_t frame, std::vector<InputEvent>& out) {
+  while (next_ < events_.size() && events_[next_].first <= frame) out.push_back(events_[next_++].second);
+}
+
+std::string ScriptedInput::Format(uint64_t frame, const InputEvent& e) {
+  std::ostringstream o;
+  o << frame << ' ';
+  switch (e.type) {
+    case InputEvent::Type::KeyDown: o << "key_down " << KeyName(e.key); break;
+    case InputEvent::Type::KeyUp: o << "key_up " << KeyName(e.key); break;
+    case InputEvent::Type::PointerDown: o << "pointer_down " << e.x << ' ' << e.y; break;
+    case InputEvent::Type::PointerMove: o << "pointer_move " << e.x << ' ' << e.y; break;
+    case InputEvent::Type::PointerUp: o << "pointer_up " << e.x << ' ' << e.y; break;
+    case InputEvent::Type::Scroll: o << "scroll " << e.x; break;
+    case InputEvent::Type::Axis: o << "axis " << e.axis << ' ' << e.value; break;
+  }
+  return o.str();
+}
+
+}  // namespace Platform

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+
+namespace Platform {
+
+/// Input read from a text file, one event per line keyed by frame number:
+///   <frame> key_down <Key> | key_up <Key> | pointer_down <x> <y> | pointer_move <x> <y> | pointer_up <x> <y>
+///   <frame> scroll <amount> | axis <Name> <value>
+/// Blank lines and lines starting with '#' are ignored. Recorders write the same format.
+class ScriptedInput : public InputBackend {
+ public:
+  /// Parses text; on failure returns false and sets error to "<source>:<line>: <reason>".
+  bool Parse(const std::string& text, const std::string& sourceName, std::string& error);
+  bool LoadFile(const std::string& path, std::string& error);
+  void Poll(uint64_t frame, std::vector<InputEvent>& out) override;
+  /// Frame of the last event (0 if none).
+  uint64_t LastFrame() const { return events_.empty() ? 0 : events_.back().first; }
+  /// Writes events in the file format.
+  static std::string Format(uint64_t frame, const InputEvent& e);
+
+ private:
+  std::vector<std::pair<uint64_t, InputEvent>> events_;
+  size_t next_ = 0;
+};
+
+}  // namespace Platform

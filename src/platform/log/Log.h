@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+enum class LogLevel { Info = 0, Error = 1, Off = 2 };
+
+/// The info and error logs: one plain-text line per call. The sink is replaceable so tests can capture lines.
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  Log();
+  void Info(std::string_view line);
+  void Error(std::string_view line);
+  /// Replaces the sink (default: info to stdout, error to stderr); returns the previous one.
+  Sink SetSink(Sink sink);
+  /// Lines below this level are dropped before they reach the sink.
+  void SetLevel(LogLevel level) { level_ = level; }
+  LogLevel GetLevel() const { return level_; }
+  static void WriteToConsole(LogLevel level, std::string_view line);
+
+ private:
+  Sink sink_;
+  LogLevel level_ = LogLevel::Info;
+};
+
+}  // namespace Platform

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+namespace Platform {
+
+/// The shared seedable generator (xoshiro128**). Integer ranges exclude max; float ranges include both ends.
+class Random {
+ public:
+  explicit Random(uint32_t seed = 1) { Seed(seed); }
+  void Seed(uint32_t seed);
+  uint32_t NextUInt();
+  /// Integer in [minInclusive, maxExclusive); returns min when the range is empty.
+  int Range(int minInclusive, int maxExclusive);
+  /// Float in [minInclusive, maxInclusive].
+  float Range(float minInclusive, float maxInclusive);
+  /// Float in [0, 1].
+  float Value();
+
+ private:
+  uint32_t s_[4];
+};
+
+}  // namespace Platform

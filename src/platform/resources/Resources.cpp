@@ -1,0 +1,237 @@
+#include "platform/resources/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace Platform {
+
+namespace fs = std::filesystem;
+
+Resources::Resources(World& world) : world_(world) {}
+
+Resources::~Resources() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+bool Resources::ValidatePath(std::string_view path, std::string& error) {
+  if (path.empty()) {
+    error = "empty resource path";
+    return false;
+  }
+  if (path.find('\0') != std::string_view::npos) {
+    error = "resource path contains a NUL character";
+    return false;
+  }
+  if (path.find('\\') != std::string_view::npos) {
+    error = "resource path '" + std::string(path) + "' contains a backslash";
+    return false;
+  }
+  if (path.front() == '/' || (path.size() > 1 && path[1] == ':')) {
+    error = "resource path '" + std::string(path) + "' is absolute";
+    return false;
+  }
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (part == "..") {
+      error = "resource path '" + std::string(path) + "' contains '..'";
+      return false;
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+void Resources::AddLoader(ResourceLoader loader) { loaders_.push_back(std::make_unique<ResourceLoader>(std::move(loader))); }
+
+std::string Resources::DisplayName(std::string_view path, std::string_view suffix) {
+  return "resources/" + std::string(path) + std::string(suffix);
+}
+
+std::string Resources::FindFile(std::string_view path, std::string& error) const {
+  if (!ValidatePath(path, error)) return {};
+  const std::string& rootDir = world_.ResourcesRoot();
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(fs::path(rootDir), ec);
+  for (const auto& l : loaders_) {
+    fs::path candidate = root / (std::string(path) + l->suffix);
+    if (!fs::is_regular_file(candidate, ec)) continue;
+    // Links may point anywhere: only files whose real location stays under the root are served.
+    fs::path real = fs::weakly_canonical(candidate, ec);
+    auto rel = real.lexically_relative(root);
+    if (ec || rel.empty() || *rel.begin() == "..") {
+      error = "resource path '" + std::string(path) + "' resolves outside the resources folder";
+      return {};
+    }
+    return real.string();
+  }
+  error = "resource '" + std::string(path) + "' not found";
+  return {};
+}
+
+const ResourceLoader* Resources::LoaderFor(const std::string& file) const {
+  for (const auto& l : loaders_)
+    if (file.size() >= l->suffix.size() && file.compare(file.size() - l->suffix.size(), l->suffix.size(), l->suffix) == 0)
+      return l.get();
+  return nullptr;
+}
+
+Asset* Resources::TryLoadAsset(std::string_view path, std::string& error) {
+  if (Asset* a = world_.FindAsset(path)) return a;
+  std::string file = FindFile(path, error);
+  if (file.empty()) return nullptr;
+  if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
+    error = "resource '" + std::string(path) + "' refers to itself through its references";
+    return nullptr;
+  }
+  loading_.emplace_back(path);
+  struct Pop {
+    std::vector<std::string>& v;
+    ~Pop() { v.pop_back(); }
+  } pop{loading_};
+  const ResourceLoader* loader = LoaderFor(file);
+  auto decoded = loader->decode(file, error);
+  if (!decoded) return nullptr;
+  auto asset = loader->finish(world_, std::string(path), file, std::move(decoded), error);
+  if (!asset) return nullptr;
+  // A finish step may have loaded the same path recursively; keep the first.
+  if (Asset* a = world_.FindAsset(path)) return a;
+  return world_.AddAsset(std::string(path), std::move(asset));
+}
+
+Asset* Resources::LoadAsset(std::string_view path) {
+  std::string error;
+  Asset* a = TryLoadAsset(path, error);
+  if (!a) {
+    std::string key(path);
+    if (std::find(loggedFailures_.begin(), loggedFailures_.end(), key) == loggedFailures_.end()) {
+      loggedFailures_.push_back(key);
+      world_.GetLog().Error(error);
+    }
+  }
+  return a;
+}
+
+std::vector<Asset*> Resources::LoadAllAssets(std::string_view folder) {
+  std::vector<Asset*> out;
+  std::string error;
+  if (!folder.empty() && !ValidatePath(folder, error)) {
+    world_.GetLog().Error(error);
+    return out;
+  }
+  std::error_code ec;
+  fs::path dir = fs::path(world_.ResourcesRoot()) / std::string(folder);
+  if (!fs::is_directory(dir, ec)) return out;
+  std::set<std::string> paths;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = entry.path().filename().string();
+    const ResourceLoader* l = LoaderFor(name);
+    if (!l) continue;
+    std::string stem = name.substr(0, name.size() - l->suffix.size());
+    paths.insert(folder.empty() ? stem : std::string(folder) + "/" + stem);
+  }
+  for (const auto& p : paths)
+    if (Asset* a = LoadAsset(p)) out.push_back(a);
+  return out;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
+  auto req = std::make_shared<ResourceRequest>();
+  req->path_ = std::string(path);
+  if (Asset* a = world_.FindAsset(path)) {
+    req->asset_ = a;
+    req->done_ = true;
+    return req;
+  }
+  req->file_ = FindFile(path, req->error_);
+  if (req->file_.empty()) {
+    req->done_ = true;
+    return req;
+  }
+  req->loader_ = LoaderFor(req->file_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(req);
+    if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+  }
+  wake_.notify_one();
+  inFlight_.push_back(req);
+  return req;
+}
+
+void Resources::WorkerLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    auto req = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    std::string error;
+    auto decoded = req->loader_->decode(req->file_, error);
+    lock.lock();
+    req->decoded_ = std::move(decoded);
+    if (!req->decoded_) req->error_ = error;
+    req->decodedReady_ = true;
+    decodedSignal_.notify_all();
+  }
+}
+
+void Resources::CompleteReady() {
+  if (inFlight_.empty()) return;
+  std::vector<std::shared_ptr<ResourceRequest>> ready;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = std::stable_partition(inFlight_.begin(), inFlight_.end(),
+                                    [](const std::shared_ptr<ResourceRequest>& r) { return !r->decodedReady_; });
+    ready.assign(std::make_move_iterator(it), std::make_move_iterator(inFlight_.end()));
+    inFlight_.erase(it, inFlight_.end());
+  }
+  for (auto& req : ready) {
+    if (req->decoded_) {
+      if (Asset* a = world_.FindAsset(req->path_)) {
+        req->asset_ = a;
+      } else {
+        auto asset = req->loader_->finish(world_, req->path_, req->file_, std::move(req->decoded_), req->error_);
+        if (asset) req->asset_ = world_.AddAsset(req->path_, std::move(asset));
+      }
+    }
+    req->decoded_.reset();
+    req->done_ = true;
+  }
+}
+
+void Resources::FinishPending() {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    decodedSignal_.wait(lock, [this] {
+      for (auto& r : inFlight_)
+        if (!r->decodedReady_) return false;
+      return true;
+    });
+  }
+  CompleteReady();
+}
+
+void Resources::RunPhase(FramePhase phase, float) {
+  if (phase == FramePhase::Tasks) CompleteReady();
+}
+
+bool Resources::Unload(Asset* asset) {
+  if (!asset) return false;
+  std::string key = asset->Path();
+  bool ok = world_.UnloadAsset(asset);
+  if (ok) std::erase(loggedFailures_, key);
+  return ok;
+}
+
+}  // namespace Platform

@@ -1,0 +1,114 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/World.h"
+
+namespace Platform {
+
+/// Result of decoding a file off the frame-loop thread; a loader's Finish turns it into an asset.
+struct DecodedResource {
+  virtual ~DecodedResource() = default;
+};
+
+/// How one kind of file becomes an asset. Decode may run on the worker thread and must not touch the
+/// world; Finish runs on the frame-loop thread. Both report failure through error (empty on success).
+struct ResourceLoader {
+  std::string suffix;  // ".asset.json", ".wav", ...
+  std::function<std::unique_ptr<DecodedResource>(const std::string& file, std::string& error)> decode;
+  std::function<std::unique_ptr<Asset>(World& world, const std::string& path, const std::string& file,
+                                       std::unique_ptr<DecodedResource> decoded, std::string& error)>
+      finish;
+};
+
+/// An asynchronous load, polled on the frame loop: done flag, then the asset or nothing.
+class ResourceRequest {
+ public:
+  bool IsDone() const { return done_; }
+  /// The loaded asset once done (null on failure or when it was unloaded since).
+  Asset* GetAsset() const { return asset_.Get(); }
+  const std::string& Error() const { return error_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  friend class Resources;
+  std::string path_;
+  std::string file_;
+  const ResourceLoader* loader_ = nullptr;
+  std::unique_ptr<DecodedResource> decoded_;
+  std::string error_;
+  Ref<Asset> asset_;
+  bool decodedReady_ = false;  // guarded by the queue mutex
+  bool done_ = false;
+};
+
+/// Resource loading by path relative to resources/: typed, folder and asynchronous loads, unloading.
+/// Paths use '/', carry no extension, and may not be absolute, contain "..", a backslash or a NUL, or
+/// resolve outside the resources folder.
+class Resources : public System {
+ public:
+  explicit Resources(World& world);
+  ~Resources() override;
+
+  /// Checks a resource path; on refusal returns false with the reason.
+  static bool ValidatePath(std::string_view path, std::string& error);
+  void AddLoader(ResourceLoader loader);
+  /// The file a path names (first registered suffix that exists), or empty; sets error on refusal.
+  std::string FindFile(std::string_view path, std::string& error) const;
+  /// "resources/<path><suffix>" for messages.
+  static std::string DisplayName(std::string_view path, std::string_view suffix);
+
+  /// Loads (or returns the already loaded) asset at path; null with a logged error when it is missing,
+  /// refused or broken. Errors are logged once per path until it loads.
+  Asset* LoadAsset(std::string_view path);
+  /// Loads without logging; error receives the reason.
+  Asset* TryLoadAsset(std::string_view path, std::string& error);
+  template <class T>
+  T* Load(std::string_view path) {
+    return dynamic_cast<T*>(LoadAsset(path));
+  }
+  /// Every asset of type T directly in folder, sorted by path.
+  template <class T>
+  std::vector<T*> LoadAll(std::string_view folder) {
+    std::vector<T*> out;
+    for (Asset* a : LoadAllAssets(folder))
+      if (auto* t = dynamic_cast<T*>(a)) out.push_back(t);
+    return out;
+  }
+  std::vector<Asset*> LoadAllAssets(std::string_view folder);
+  /// Starts an asynchronous load; the file is decoded on the worker thread and the request completes
+  /// during a later frame. Already loaded assets complete at once.
+  std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path);
+  /// Removes one asset; refs to it turn null.
+  bool Unload(Asset* asset);
+  /// Blocks until every pending asynchronous request is decoded and completed (tools and tests).
+  void FinishPending();
+
+  void RunPhase(FramePhase phase, float dt) override;
+
+ private:
+  const ResourceLoader* LoaderFor(const std::string& file) const;
+  void CompleteReady();
+  void WorkerLoop();
+
+  World& world_;
+  std::vector<std::unique_ptr<ResourceLoader>> loaders_;
+  std::vector<std::string> loggedFailures_;
+  std::vector<std::string> loading_;  // paths being loaded synchronously, to catch cycles
+  std::vector<std::shared_ptr<ResourceRequest>> inFlight_;
+  std::mutex mutex_;
+  std::condition_variable wake_, decodedSignal_;
+  std::deque<std::shared_ptr<ResourceRequest>> queue_;
+  std::thread worker_;
+  bool stopping_ = false;
+};
+
+}  // namespace Platform

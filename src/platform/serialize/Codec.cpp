@@ -1,0 +1,350 @@
+#include "platform/serialize/TypeRegistry.h"
+
+#include <limits>
+
+#include "platform/core/World.h"
+
+namespace Platform {
+
+std::string JsonTypeName(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "an unknown value";
+  }
+}
+
+void Codec<bool>::Read(const Json& j, bool& v, ReadContext& ctx) {
+  if (!j.is_boolean()) ctx.Fail("expected true or false, got " + JsonTypeName(j));
+  v = j.get<bool>();
+}
+
+void Codec<int>::Read(const Json& j, int& v, ReadContext& ctx) {
+  if (!j.is_number_integer()) ctx.Fail("expected an integer, got " + JsonTypeName(j));
+  const auto x = j.get<int64_t>();
+  if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) ctx.Fail("integer out of range");
+  v = static_cast<int>(x);
+}
+
+void Codec<uint32_t>::Read(const Json& j, uint32_t& v, ReadContext& ctx) {
+  if (!j.is_number_integer() || j.get<int64_t>() < 0 || j.get<int64_t>() > 0xFFFFFFFFll)
+    ctx.Fail("expected a non-negative integer, got " + JsonTypeName(j));
+  v = static_cast<uint32_t>(j.get<int64_t>());
+}
+
+void Codec<std::string>::Read(const Json& j, std::string& v, ReadContext& ctx) {
+  if (!j.is_string()) ctx.Fail("expected a string, got " + JsonTypeName(j));
+  v = j.get<std::string>();
+}
+
+float ReadFloat(const Json& j, ReadContext& ctx) {
+  if (!j.is_number()) ctx.Fail("expected a number, got " + JsonTypeName(j));
+  float v = j.get<float>();
+  if (!std::isfinite(v)) ctx.Fail("expected a finite number");
+  return v;
+}
+
+void ReadFloats(const Json& j, float* out, size_t n, ReadContext& ctx, const char* what) {
+  if (!j.is_array() || j.size() != n) ctx.Fail(std::string("expected ") + what + ", got " + JsonTypeName(j));
+  for (size_t i = 0; i < n; ++i) {
+    ReadContext::PointerScope s(ctx, i);
+    out[i] = ReadFloat(j[i], ctx);
+  }
+}
+
+Json WriteFloats(const float* v, size_t n) {
+  Json a = Json::array();
+  for (size_t i = 0; i < n; ++i) {
+    // Whole numbers print without a fraction, as people write them.
+    if (v[i] == std::floor(v[i]) && std::fabs(v[i]) < 1e7f) a.push_back(static_cast<int64_t>(v[i]));
+    else a.push_back(v[i]);
+  }
+  return a;
+}
+
+void Codec<Color>::Read(const Json& j, Color& c, ReadContext& ctx) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    auto hex = [&](size_t at) {
+      int v = 0;
+      for (size_t k = at; k < at + 2; ++k) {
+        char ch = s[k];
+        v *= 16;
+        if (ch >= '0' && ch <= '9') v += ch - '0';
+        else if (ch >= 'a' && ch <= 'f') v += ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F') v += ch - 'A' + 10;
+        else ctx.Fail("bad colour '" + s + "'");
+      }
+      return static_cast<float>(v) / 255.0f;
+    };
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    c = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+    return;
+  }
+  if (j.is_array() && j.size() == 3) {
+    ReadFloats(j, &c.r, 3, ctx, "3 or 4 colour components");
+    c.a = 1.0f;
+    return;
+  }
+  ReadFloats(j, &c.r, 4, ctx, "3 or 4 colour components or \"#rrggbb\"");
+}
+
+void Codec<LayerMask>::Read(const Json& j, LayerMask& m, ReadContext& ctx) {
+  if (j.is_string()) {
+    if (j == "everything") m.value = 0xFFFFFFFFu;
+    else if (j == "nothing") m.value = 0;
+    else ctx.Fail("expected \"everything\", \"nothing\" or an array of layer numbers");
+    return;
+  }
+  if (!j.is_array()) ctx.Fail("expected an array of layer numbers, got " + JsonTypeName(j));
+  m.value = 0;
+  for (size_t i = 0; i < j.size(); ++i) {
+    ReadContext::PointerScope s(ctx, i);
+    if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 31) ctx.Fail("expected a layer number 0..31");
+    m.value |= 1u << j[i].get<int>();
+  }
+}
+
+Json Codec<LayerMask>::Write(const LayerMask& m, const WriteContext&) {
+  if (m.value == 0xFFFFFFFFu) return "everything";
+  if (m.value == 0) return "nothing";
+  Json a = Json::array();
+  for (int i = 0; i < 32; ++i)
+    if (m.value & (1u << i)) a.push_back(i);
+  return a;
+}
+
+void Codec<AnimationCurve>::Read(const Json& j, AnimationCurve& c, ReadContext& ctx) {
+  if (!j.is_object() || !j.contains("keys")) ctx.Fail("expected a curve {\"keys\": [[time, value, in, out], ...]}");
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "keys") {
+      ReadContext::PointerScope s(ctx, it.key());
+      ctx.Fail("unknown field of a curve");
+    }
+  ReadContext::PointerScope s(ctx, "keys");
+  const Json& keys = j["keys"];
+  if (!keys.is_array()) ctx.Fail("expected an array of keys");
+  std::vector<Keyframe> out;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    ReadContext::PointerScope ks(ctx, i);
+    const Json& k = keys[i];
+    if (!k.is_array() || (k.size() != 2 && k.size() != 4)) ctx.Fail("expected [time, value] or [time, value, in, out]");
+    float v[4] = {0, 0, 0, 0};
+    ReadFloats(k, v, k.size(), ctx, "numbers");
+    out.push_back({v[0], v[1], v[2], v[3]});
+  }
+  c.SetKeys(std::move(out));
+}
+
+Json Codec<AnimationCurve>::Write(const AnimationCurve& c, const WriteContext&) {
+  Json keys = Json::array();
+  for (const auto& k : c.Keys()) {
+    float v[4] = {k.time, k.value, k.inTangent, k.outTangent};
+    keys.push_back(WriteFloats(v, (k.inTangent == 0 && k.outTangent == 0) ? 2 : 4));
+  }
+  Json j = Json::object();
+  j["keys"] = keys;
+  return j;
+}
+
+void ReadAssetRef(const Json& j, ReadContext& ctx, const std::type_info& expected, bool isTemplate,
+                  const std::function<bool(Asset*)>& assign) {
+  if (j.is_null()) return;
+  const char* key = isTemplate ? "template" : "asset";
+  if (!j.is_object() || j.size() != 1 || !j.contains(key) || !j[key].is_string())
+    ctx.Fail(std::string("expected {\"") + key + "\": \"<resource path>\"} or null, got " + JsonTypeName(j));
+  std::string path = j[key].get<std::string>();
+  ReadContext::PointerScope s(ctx, key);
+  Asset* a = ctx.LoadAsset(path);
+  if (!assign(a))
+    ctx.Fail("'" + path + "' is a " + ctx.Types().NameOf(typeid(*a)) + ", expected " + ctx.Types().NameOf(expected));
+}
+
+void ReadObjectRef(const Json& j, ReadContext& ctx, const std::type_info& expected, bool wantsComponent,
+                   std::function<bool(Object*)> assign) {
+  if (j.is_null()) return;
+  if (!j.is_object() || !j.contains("object") || !j["object"].is_string())
+    ctx.Fail("expected {\"object\": \"<path of names>\"} or null, got " + JsonTypeName(j));
+  ReadContext::PendingRef ref;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "object") ref.objectPath = it.value().get<std::string>();
+    else if (it.key() == "component" && it.value().is_string()) ref.componentType = it.value().get<std::string>();
+    else {
+      ReadContext::PointerScope s(ctx, it.key());
+      ctx.Fail("unknown field of an object reference");
+    }
+  }
+  (void)wantsComponent;
+  ref.pointer = ctx.Pointer();
+  ref.expected = &expected;
+  ref.assign = std::move(assign);
+  ctx.Defer(std::move(ref));
+}
+
+Json WriteAssetRef(const Asset* a, bool isTemplate) {
+  if (!a || a->Path().empty()) return nullptr;
+  Json j = Json::object();
+  j[isTemplate ? "template" : "asset"] = a->Path();
+  return j;
+}
+
+Json WriteObjectRef(const Object* o, const WriteContext& ctx) {
+  if (!o) return nullptr;
+  const SceneObject* so = dynamic_cast<const SceneObject*>(o);
+  const Component* comp = dynamic_cast<const Component*>(o);
+  const Transform* tr = dynamic_cast<const Transform*>(o);
+  if (comp) so = &comp->GetSceneObject();
+  if (tr) so = &tr->GetSceneObject();
+  if (!so) return nullptr;
+  std::string path = ctx.PathOf(*so);
+  if (path.empty()) return nullptr;
+  Json j = Json::object();
+  j["object"] = path;
+  if (comp) j["component"] = ctx.Types().NameOf(typeid(*comp));
+  return j;
+}
+
+static const char* KindName(ValueKind k) {
+  switch (k) {
+    case ValueKind::None: return "nothing";
+    case ValueKind::Bool: return "a bool";
+    case ValueKind::Int: return "an int";
+    case ValueKind::Float: return "a float";
+    case ValueKind::String: return "a string";
+    case ValueKind::SceneObject: return "a scene object";
+  }
+  return "?";
+}
+
+static Value ReadFixedArgument(const Json& j, ValueKind kind, ReadContext& ctx, ResponseCall* call) {
+  switch (kind) {
+    case ValueKind::Bool: { bool b; Codec<bool>::Read(j, b, ctx); return b; }
+    case ValueKind::Int: { int i; Codec<int>::Read(j, i, ctx); return i; }
+    case ValueKind::Float: return ReadFloat(j, ctx);
+    case ValueKind::String: { std::string s; Codec<std::string>::Read(j, s, ctx); return s; }
+    case ValueKind::SceneObject:
+      ReadObjectRef(j, ctx, typeid(SceneObject), false, [call](Object* o) {
+        auto* so = dynamic_cast<SceneObject*>(o);
+        if (!so) return false;
+        call->fixedArgument = Ref<SceneObject>(so);
+        return true;
+      });
+      return Ref<SceneObject>();
+    case ValueKind::None: break;
+  }
+  ctx.Fail("this method takes no argument");
+}
+
+void ReadResponse(const Json& j, ResponseBase& response, ReadContext& ctx) {
+  if (!j.is_array()) ctx.Fail("expected an array of calls, got " + JsonTypeName(j));
+  auto& calls = response.Calls();
+  calls.clear();
+  calls.resize(j.size());  // fixed size: deferred targets keep pointers into it
+  const ValueKind payload = response.PayloadKind();
+  for (size_t i = 0; i < j.size(); ++i) {
+    ReadContext::PointerScope s(ctx, i);
+    const Json& c = j[i];
+    if (!c.is_object()) ctx.Fail("expected a call {\"target\": ..., \"method\": ...}");
+    for (auto it = c.begin(); it != c.end(); ++it)
+      if (it.key() != "target" && it.key() != "method" && it.key() != "argument") {
+        ReadContext::PointerScope fs(ctx, it.key());
+        ctx.Fail("unknown field of a call");
+      }
+    if (!c.contains("method") || !c["method"].is_string()) ctx.Fail("a call needs a \"method\" name");
+    if (!c.contains("target")) ctx.Fail("a call needs a \"target\"");
+    const std::string method = c["method"].get<std::string>();
+    ResponseCall* call = &calls[i];
+    const Json* argument = c.contains("argument") ? &c["argument"] : nullptr;
+    // Checks the method against the target's type, and reads a fixed argument now that its kind is known.
+    auto bind = [call, method, argument, payload, &ctx](Object* target, const std::string& where) -> std::string {
+      const TypeInfo* info = ctx.Types().TypeOf(*target);
+      if (!info) return "the target's type is not registered";
+      const MethodInfo* m = info->FindMethod(method);
+      if (!m) return info->Name() + " has no method '" + method + "'";
+      call->target = target;
+      call->method = m;
+      if (argument) {
+        if (m->argument == ValueKind::None) return "'" + method + "' takes no argument";
+        call->hasFixedArgument = true;
+        ReadContext::PointerScope as(ctx, "argument");
+        (void)where;
+        call->fixedArgument = ReadFixedArgument(*argument, m->argument, ctx, call);
+      } else if (m->argument != ValueKind::None && m->argument != payload) {
+        return "'" + method + "' takes " + KindName(m->argument) + " but the event passes " + KindName(payload);
+      }
+      return {};
+    };
+    ReadContext::PointerScope ts(ctx, "target");
+    const Json& t = c["target"];
+    if (t.is_object() && t.contains("asset")) {
+      ReadAssetRef(t, ctx, typeid(Asset), false, [&](Asset* a) {
+        std::string err = bind(a, ctx.Pointer());
+        if (!err.empty()) ctx.Fail(err);
+        return true;
+      });
+    } else {
+      const std::string pointer = ctx.Pointer();
+      ReadObjectRef(t, ctx, typeid(Object), false, [&ctx, bind, pointer](Object* o) {
+        std::string err = bind(o, pointer);
+        if (!err.empty()) ctx.FailAt(pointer, err);
+        return true;
+      });
+    }
+  }
+}
+
+Json WriteResponse(const ResponseBase& response, const WriteContext& ctx) {
+  Json a = Json::array();
+  for (const auto& call : response.Calls()) {
+    Json c = Json::object();
+    Object* target = call.target.Get();
+    if (auto* asset = dynamic_cast<Asset*>(target)) c["target"] = WriteAssetRef(asset, false);
+    else c["target"] = WriteObjectRef(target, ctx);
+    c["method"] = call.method ? call.method->name : "";
+    if (call.hasFixedArgument) {
+      std::visit(
+          [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, Ref<SceneObject>>) c["argument"] = WriteObjectRef(v.Get(), ctx);
+            else if constexpr (std::is_same_v<V, std::monostate>) c["argument"] = nullptr;
+            else c["argument"] = v;
+          },
+          call.fixedArgument);
+    }
+    a.push_back(c);
+  }
+  return a;
+}
+
+void ReadStruct(const Json& j, void* obj, const std::type_info& type, ReadContext& ctx) {
+  const TypeInfo* info = ctx.Types().Find(type);
+  if (!info) ctx.Fail("type " + ctx.Types().NameOf(type) + " is not registered");
+  if (!j.is_object()) ctx.Fail("expected an object of " + info->Name() + " fields, got " + JsonTypeName(j));
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const TypeInfo* owner = nullptr;
+    const FieldInfo* f = info->FindField(it.key(), &owner);
+    if (!f) {
+      ReadContext::PointerScope s(ctx, it.key());
+      ctx.Fail("unknown field of " + info->Name());
+    }
+    f->Read(it.value(), obj, ctx);
+  }
+}
+
+Json WriteStruct(const void* obj, const std::type_info& type, const WriteContext& ctx) {
+  Json j = Json::object();
+  const TypeInfo* info = ctx.Types().Find(type);
+  if (!info) return j;
+  std::vector<std::pair<const FieldInfo*, const TypeInfo*>> fields;
+  info->AllFields(fields);
+  for (auto& [f, owner] : fields) j[f->Name()] = f->Write(obj, ctx);
+  return j;
+}
+
+}  // namespace Platform

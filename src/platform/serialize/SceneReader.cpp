@@ -1,0 +1,450 @@
+#include "platform/serialize/SceneReader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/resources/Resources.h"
+
+namespace Platform {
+
+namespace {
+
+struct DecodedJson : DecodedResource {
+  Json doc;
+  std::string display;
+};
+
+const TypeRegistry& TypesOf(World& world) {
+  auto* types = world.Get<TypeRegistry>();
+  if (!types) throw LoadError("no type registry in this world");
+  return *types;
+}
+
+void ReadPlacement(const Json& j, SceneObject& obj, ReadContext& ctx) {
+  Transform& t = obj.GetTransform();
+  if (j.contains("position")) {
+    ReadContext::PointerScope s(ctx, "position");
+    Vector3 p;
+    Codec<Vector3>::Read(j["position"], p, ctx);
+    t.SetLocalPosition(p);
+  }
+  if (j.contains("rotation")) {
+    ReadContext::PointerScope s(ctx, "rotation");
+    Quaternion q;
+    Codec<Quaternion>::Read(j["rotation"], q, ctx);
+    t.SetLocalRotation(q);
+  }
+  if (j.contains("scale")) {
+    ReadContext::PointerScope s(ctx, "scale");
+    Vector3 sc;
+    Codec<Vector3>::Read(j["scale"], sc, ctx);
+    t.SetLocalScale(sc);
+  }
+  if (j.contains("name")) {
+    ReadContext::PointerScope s(ctx, "name");
+    std::string name;
+    Codec<std::string>::Read(j["name"], name, ctx);
+    obj.SetName(std::move(name));
+  }
+  if (j.contains("tag")) {
+    ReadContext::PointerScope s(ctx, "tag");
+    std::string tag;
+    Codec<std::string>::Read(j["tag"], tag, ctx);
+    obj.SetTag(std::move(tag));
+  }
+  if (j.contains("layer")) {
+    ReadContext::PointerScope s(ctx, "layer");
+    int layer = 0;
+    Codec<int>::Read(j["layer"], layer, ctx);
+    if (layer < 0 || layer > 31) ctx.Fail("expected a layer number 0..31");
+    obj.SetLayer(layer);
+  }
+}
+
+void ApplyActive(const Json& j, SceneObject& obj, ReadContext& ctx) {
+  if (!j.contains("active")) return;
+  ReadContext::PointerScope s(ctx, "active");
+  bool active = true;
+  Codec<bool>::Read(j["active"], active, ctx);
+  obj.SetActive(active);
+}
+
+SceneObject* BuildObject(const Json& j, Transform* parent, ReadContext& ctx, bool topLevel);
+
+void ReadComponents(const Json& list, SceneObject& obj, ReadContext& ctx) {
+  ReadContext::PointerScope s(ctx, "components");
+  if (!list.is_array()) ctx.Fail("expected an array of components");
+  for (size_t i = 0; i < list.size(); ++i) {
+    ReadContext::PointerScope cs(ctx, i);
+    const Json& c = list[i];
+    if (!c.is_object()) ctx.Fail("expected a component object");
+    if (!c.contains("type") || !c["type"].is_string()) ctx.Fail("a component needs a \"type\"");
+    const std::string type = c["type"].get<std::string>();
+    const TypeInfo* info = ctx.Types().Find(type);
+    if (!info || info->Kind() != TypeKind::Component) {
+      ReadContext::PointerScope ts(ctx, "type");
+      ctx.Fail(info ? "'" + type + "' is not a component type" : "unknown type '" + type + "'");
+    }
+    Component* comp = info->AddTo(obj);
+    if (c.contains("enabled")) {
+      ReadContext::PointerScope es(ctx, "enabled");
+      bool enabled = true;
+      Codec<bool>::Read(c["enabled"], enabled, ctx);
+      comp->SetEnabled(enabled);
+    }
+    SceneReader::ReadFields(c, *comp, *info, ctx, {"type", "enabled"});
+  }
+}
+
+void ApplyOverrides(const Json& list, SceneObject& root, ReadContext& ctx) {
+  ReadContext::PointerScope s(ctx, "overrides");
+  if (!list.is_array()) ctx.Fail("expected an array of overrides");
+  for (size_t i = 0; i < list.size(); ++i) {
+    ReadContext::PointerScope os(ctx, i);
+    const Json& o = list[i];
+    if (!o.is_object()) ctx.Fail("expected an override object");
+    for (auto it = o.begin(); it != o.end(); ++it)
+      if (it.key() != "object" && it.key() != "component" && it.key() != "fields") {
+        ReadContext::PointerScope ks(ctx, it.key());
+        ctx.Fail("unknown field of an override");
+      }
+    SceneObject* target = &root;
+    if (o.contains("object")) {
+      ReadContext::PointerScope ks(ctx, "object");
+      if (!o["object"].is_string()) ctx.Fail("expected a path of names");
+      std::string path = o["object"].get<std::string>();
+      Transform* t = path.empty() ? &root.GetTransform() : root.GetTransform().Find(path);
+      if (!t) ctx.Fail("no object '" + path + "' in the instance");
+      target = &t->GetSceneObject();
+    }
+    if (!o.contains("component") || !o["component"].is_string()) ctx.Fail("an override needs a \"component\" type");
+    const std::string type = o["component"].get<std::string>();
+    const TypeInfo* info = ctx.Types().Find(type);
+    if (!info) {
+      ReadContext::PointerScope ks(ctx, "component");
+      ctx.Fail("unknown type '" + type + "'");
+    }
+    Component* comp = nullptr;
+    for (const auto& c : target->Components()) {
+      const TypeInfo* ct = ctx.Types().TypeOf(*c);
+      if (ct && ct->IsA(*info)) {
+        comp = c.get();
+        break;
+      }
+    }
+    if (!comp) {
+      ReadContext::PointerScope ks(ctx, "component");
+      ctx.Fail("object '" + target->Name() + "' has no " + type);
+    }
+    if (o.contains("fields")) {
+      ReadContext::PointerScope fs(ctx, "fields");
+      if (!o["fields"].is_object()) ctx.Fail("expected an object of fields");
+      SceneReader::ReadFields(o["fields"], *comp, *ctx.Types().TypeOf(*comp), ctx);
+    }
+  }
+}
+
+SceneObject* BuildObject(const Json& j, Transform* parent, ReadContext& ctx, bool topLevel) {
+  if (!j.is_object()) ctx.Fail("expected an object, got " + JsonTypeName(j));
+  World& world = ctx.GetWorld();
+  if (j.contains("template")) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      static const char* allowed[] = {"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "overrides"};
+      bool ok = false;
+      for (const char* a : allowed) ok = ok || it.key() == a;
+      if (!ok) {
+        ReadContext::PointerScope ks(ctx, it.key());
+        ctx.Fail("unknown field of a template instance");
+      }
+    }
+    ReadContext::PointerScope ts(ctx, "template");
+    if (!j["template"].is_string()) ctx.Fail("expected a template path");
+    const std::string path = j["template"].get<std::string>();
+    auto* tmpl = dynamic_cast<JsonTemplate*>(ctx.LoadAsset(path));
+    if (!tmpl) ctx.Fail("'" + path + "' is not a template");
+    SceneObject* root = nullptr;
+    try {
+      root = tmpl->BuildNested(world, parent);
+    } catch (const LoadError& e) {
+      ctx.Fail(e.what());
+    }
+    root->SetTemplateSource(path);
+    if (topLevel) ctx.Roots().push_back(root);
+    // The caller reads placement and overrides in this file's context, so pointers name this file.
+    return root;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    static const char* allowed[] = {"name", "tag", "layer", "active", "persistent", "position", "rotation", "scale", "components", "children"};
+    bool ok = false;
+    for (const char* a : allowed) ok = ok || it.key() == a;
+    if (!ok) {
+      ReadContext::PointerScope ks(ctx, it.key());
+      ctx.Fail("unknown field of an object");
+    }
+  }
+  SceneObject* obj = world.CreateObject("Object");
+  world.SetDeferAwake(*obj, true);
+  if (topLevel) ctx.Roots().push_back(obj);
+  if (parent) obj->GetTransform().SetParent(parent, false);
+  ReadPlacement(j, *obj, ctx);
+  if (j.contains("persistent")) {
+    ReadContext::PointerScope s(ctx, "persistent");
+    bool p = false;
+    Codec<bool>::Read(j["persistent"], p, ctx);
+    obj->SetPersistent(p);
+  }
+  ApplyActive(j, *obj, ctx);
+  if (j.contains("components")) ReadComponents(j["components"], *obj, ctx);
+  if (j.contains("children")) {
+    ReadContext::PointerScope s(ctx, "children");
+    const Json& children = j["children"];
+    if (!children.is_array()) ctx.Fail("expected an array of objects");
+    for (size_t i = 0; i < children.size(); ++i) {
+      ReadContext::PointerScope cs(ctx, i);
+      SceneObject* child = BuildObject(children[i], &obj->GetTransform(), ctx, false);
+      if (children[i].contains("template")) {
+        ReadPlacement(children[i], *child, ctx);
+        if (children[i].contains("overrides")) ApplyOverrides(children[i]["overrides"], *child, ctx);
+        ApplyActive(children[i], *child, ctx);
+      }
+    }
+  }
+  return obj;
+}
+
+/// Builds the top-level list: instances get their placement and overrides after their own build.
+void BuildList(const Json& objects, ReadContext& ctx, Transform* parent) {
+  ReadContext::PointerScope s(ctx, "objects");
+  if (!objects.is_array()) ctx.Fail("expected an array of objects");
+  for (size_t i = 0; i < objects.size(); ++i) {
+    ReadContext::PointerScope os(ctx, i);
+    SceneObject* obj = BuildObject(objects[i], parent, ctx, true);
+    if (objects[i].contains("template")) {
+      ReadPlacement(objects[i], *obj, ctx);
+      if (objects[i].contains("overrides")) ApplyOverrides(objects[i]["overrides"], *obj, ctx);
+      ApplyActive(objects[i], *obj, ctx);
+    }
+  }
+}
+
+SceneObject* FindByPath(const std::vector<SceneObject*>& roots, std::string_view path) {
+  auto slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (SceneObject* r : roots) {
+    if (r->Name() != first) continue;
+    if (slash == std::string_view::npos) return r;
+    if (Transform* t = r->GetTransform().Find(path.substr(slash + 1))) return &t->GetSceneObject();
+  }
+  return nullptr;
+}
+
+void ResolvePending(ReadContext& ctx) {
+  auto& pending = ctx.Pending();
+  for (size_t i = 0; i < pending.size(); ++i) {
+    ReadContext::PendingRef ref = pending[i];  // copy: resolving may add more
+    SceneObject* obj = FindByPath(ctx.Roots(), ref.objectPath);
+    if (!obj) ctx.FailAt(ref.pointer, "no object '" + ref.objectPath + "' in this file");
+    if (!ref.componentType.empty()) {
+      const TypeInfo* info = ctx.Types().Find(ref.componentType);
+      if (!info) ctx.FailAt(ref.pointer, "unknown type '" + ref.componentType + "'");
+      Component* found = nullptr;
+      for (const auto& c : obj->Components()) {
+        const TypeInfo* ct = ctx.Types().TypeOf(*c);
+        if (ct && ct->IsA(*info)) {
+          found = c.get();
+          break;
+        }
+      }
+      if (!found) ctx.FailAt(ref.pointer, "object '" + ref.objectPath + "' has no " + ref.componentType);
+      if (!ref.assign(found))
+        ctx.FailAt(ref.pointer, ref.componentType + " is not a " + ctx.Types().NameOf(*ref.expected));
+      continue;
+    }
+    if (ref.assign(obj) || ref.assign(&obj->GetTransform())) continue;
+    bool done = false;
+    for (const auto& c : obj->Components())
+      if (ref.assign(c.get())) {
+        done = true;
+        break;
+      }
+    if (!done)
+      ctx.FailAt(ref.pointer, "object '" + ref.objectPath + "' has no " + ctx.Types().NameOf(*ref.expected));
+  }
+  pending.clear();
+}
+
+void DestroyBuilt(World& world, const std::vector<SceneObject*>& roots) {
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    if ((*it)->IsAlive()) world.DestroyImmediate(*it);
+}
+
+}  // namespace
+
+void SceneReader::ReadFields(const Json& j, Object& target, const TypeInfo& info, ReadContext& ctx,
+                             std::initializer_list<std::string_view> skip) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool skipped = false;
+    for (auto k : skip) skipped = skipped || it.key() == k;
+    if (skipped) continue;
+    const TypeInfo* owner = nullptr;
+    const FieldInfo* f = info.FindField(it.key(), &owner);
+    if (!f) {
+      ReadContext::PointerScope s(ctx, it.key());
+      ctx.Fail("unknown field of " + info.Name());
+    }
+    f->Read(it.value(), owner->FromObject(&target), ctx);
+  }
+}
+
+Json SceneReader::Parse(const std::string& text, const std::string& displayFile) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // nlohmann's text: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+    std::string what = e.what();
+    auto at = what.find("at line");
+    std::string rest = at == std::string::npos ? what : what.substr(at + 3);
+    throw LoadError(displayFile + ": " + rest);
+  }
+}
+
+Json SceneReader::ParseFile(const std::string& file, const std::string& displayFile) {
+  std::ifstream f(file, std::ios::binary);
+  if (!f) throw LoadError(displayFile + ": cannot open the file");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return Parse(ss.str(), displayFile);
+}
+
+std::unique_ptr<Asset> SceneReader::ReadAsset(World& world, const Json& doc, const std::string& displayFile) {
+  ReadContext ctx(world, TypesOf(world), displayFile);
+  if (!doc.is_object()) ctx.Fail("expected an asset object {\"type\": ...}");
+  if (!doc.contains("type") || !doc["type"].is_string()) ctx.Fail("an asset needs a \"type\"");
+  const std::string type = doc["type"].get<std::string>();
+  const TypeInfo* info = ctx.Types().Find(type);
+  if (!info || info->Kind() != TypeKind::Asset) {
+    ReadContext::PointerScope s(ctx, "type");
+    ctx.Fail(info ? "'" + type + "' is not an asset type" : "unknown type '" + type + "'");
+  }
+  auto asset = info->CreateAsset();
+  ReadFields(doc, *asset, *info, ctx, {"type"});
+  ResolvePending(ctx);
+  return asset;
+}
+
+std::vector<SceneObject*> SceneReader::BuildScene(World& world, const Json& doc, const std::string& displayFile) {
+  ReadContext ctx(world, TypesOf(world), displayFile);
+  try {
+    if (!doc.is_object()) ctx.Fail("expected {\"objects\": [...]}");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects") {
+        ReadContext::PointerScope s(ctx, it.key());
+        ctx.Fail("unknown field of a scene");
+      }
+    if (!doc.contains("objects")) ctx.Fail("a scene needs \"objects\"");
+    BuildList(doc["objects"], ctx, nullptr);
+    ResolvePending(ctx);
+  } catch (...) {
+    DestroyBuilt(world, ctx.Roots());
+    throw;
+  }
+  std::vector<SceneObject*> roots = ctx.Roots();
+  for (SceneObject* r : roots)
+    if (r->IsAlive()) world.AwakeTree(*r);
+  return roots;
+}
+
+bool SceneReader::LoadScene(World& world, std::string_view name) {
+  world.UnloadScene();
+  auto* res = world.Get<Resources>();
+  const std::string path = "Scenes/" + std::string(name);
+  const std::string display = Resources::DisplayName(path, ".scene.json");
+  std::string error;
+  if (!Resources::ValidatePath(path, error)) {
+    world.GetLog().Error(display + ": " + error);
+    return false;
+  }
+  const std::string file = world.ResourcesRoot() + "/" + path + ".scene.json";
+  try {
+    if (!res) throw LoadError("no resource loader in this world");
+    Json doc = ParseFile(file, display);
+    BuildScene(world, doc, display);
+  } catch (const LoadError& e) {
+    world.GetLog().Error(e.what());
+    return false;
+  }
+  return true;
+}
+
+SceneObject* JsonTemplate::BuildNested(World& world, Transform* parent) {
+  ReadContext ctx(world, TypesOf(world), file_);
+  try {
+    if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array() || doc_["objects"].size() != 1)
+      ctx.Fail("a template needs \"objects\" with exactly one root object");
+    for (auto it = doc_.begin(); it != doc_.end(); ++it)
+      if (it.key() != "objects") {
+        ReadContext::PointerScope s(ctx, it.key());
+        ctx.Fail("unknown field of a template");
+      }
+    BuildList(doc_["objects"], ctx, parent);
+    ResolvePending(ctx);
+  } catch (...) {
+    DestroyBuilt(world, ctx.Roots());
+    throw;
+  }
+  return ctx.Roots().front();
+}
+
+SceneObject* JsonTemplate::Instantiate(Transform* parent, bool worldPositionStays) {
+  World& world = *GetWorld();
+  SceneObject* root = nullptr;
+  try {
+    root = BuildNested(world, nullptr);
+  } catch (const LoadError& e) {
+    world.GetLog().Error(e.what());
+    return nullptr;
+  }
+  root->SetTemplateSource(Path());
+  if (parent) root->GetTransform().SetParent(parent, worldPositionStays);
+  world.AwakeTree(*root);
+  return root->IsAlive() ? root : nullptr;
+}
+
+void SceneReader::InstallLoaders(World& world) {
+  auto* res = world.Get<Resources>();
+  if (!res) return;
+  auto decode = [](const std::string& suffix) {
+    return [suffix](const std::string& file, std::string& error) -> std::unique_ptr<DecodedResource> {
+      auto d = std::make_unique<DecodedJson>();
+      // Display name: the part from the last "resources/" folder on, for one-line messages.
+      auto at = file.rfind("/resources/");
+      d->display = at == std::string::npos ? file : file.substr(at + 1);
+      try {
+        d->doc = ParseFile(file, d->display);
+      } catch (const LoadError& e) {
+        error = e.what();
+        return nullptr;
+      }
+      return d;
+    };
+  };
+  res->AddLoader({".asset.json", decode(".asset.json"),
+                  [](World& w, const std::string&, const std::string&, std::unique_ptr<DecodedResource> d,
+                     std::string& error) -> std::unique_ptr<Asset> {
+                    auto* json = static_cast<DecodedJson*>(d.get());
+                    try {
+                      return ReadAsset(w, json->doc, json->display);
+                    } catch (const LoadError& e) {
+                      error = e.what();
+                      return nullptr;
+                    }
+                  }});
+  res->AddLoader({".template.json", decode(".template.json"),
+                  [](World&, const std::string&, const std::string&, std::unique_ptr<DecodedResource> d,
+                     std::string&) -> std::unique_ptr<Asset> {
+                    auto* json = static_cast<DecodedJson*>(d.get());
+                    return std::make_unique<JsonTemplate>(std::move(json->doc), json->display);
+                  }});
+}
+
+}  // namespace Platform

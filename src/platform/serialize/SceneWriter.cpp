@@ -1,0 +1,171 @@
+#include "platform/serialize/SceneWriter.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/core/World.h"
+
+namespace Platform {
+
+namespace {
+
+const Json* Child(const Json* j, const char* key) {
+  return j && j->is_object() && j->contains(key) ? &(*j)[key] : nullptr;
+}
+
+const Json* Element(const Json* j, size_t i) { return j && j->is_array() && i < j->size() ? &(*j)[i] : nullptr; }
+
+/// Keeps the original node when it decodes to the same value.
+void Put(Json& out, const char* key, Json value, const Json* original, bool writeWhenAbsent, bool equalToOriginal) {
+  const Json* o = Child(original, key);
+  if (o && equalToOriginal) out[key] = *o;
+  else if (o || writeWhenAbsent) out[key] = std::move(value);
+}
+
+bool SameFloats(const Json* o, const float* v, size_t n) {
+  if (!o || !o->is_array() || o->size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (!(*o)[i].is_number() || (*o)[i].get<float>() != v[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+Json SceneWriter::WriteFields(World& world, const Object& obj, const TypeInfo& info, Json out, const Json* original,
+                              const WriteContext& ctx) const {
+  std::vector<std::pair<const FieldInfo*, const TypeInfo*>> fields;
+  info.AllFields(fields);
+  // Fields that differ from a fresh instance, or that the file named, are written.
+  std::unique_ptr<Object> fresh;
+  std::unique_ptr<Asset> freshAsset;
+  SceneObject* scratch = nullptr;
+  const Object* defaults = nullptr;
+  if (info.Kind() == TypeKind::Asset) {
+    freshAsset = info.CreateAsset();
+    defaults = freshAsset.get();
+  } else if (info.Kind() == TypeKind::Component) {
+    scratch = world.CreateObject("(writer defaults)");
+    world.SetDeferAwake(*scratch, true);
+    defaults = info.AddTo(*scratch);
+  }
+  auto* o = const_cast<Object*>(&obj);
+  for (auto& [f, owner] : fields) {
+    Json value = f->Write(owner->FromObject(o), ctx);
+    const Json* orig = Child(original, f->Name().c_str());
+    bool equal = orig && f->Matches(*orig, owner->FromObject(o), world, types_);
+    if (orig && !equal && *orig == value) equal = true;
+    bool differsFromDefault = true;
+    if (defaults) {
+      Json d = f->Write(owner->FromObject(const_cast<Object*>(defaults)), ctx);
+      differsFromDefault = d != value;
+    }
+    Put(out, f->Name().c_str(), std::move(value), original, differsFromDefault, equal);
+  }
+  if (scratch) world.DestroyImmediate(scratch);
+  return out;
+}
+
+Json SceneWriter::WriteComponent(World& world, const Component& c, const Json* original, const WriteContext& ctx) const {
+  Json out = Json::object();
+  const TypeInfo* info = types_.TypeOf(c);
+  out["type"] = info ? info->Name() : types_.NameOf(typeid(c));
+  if (!c.IsEnabled() || Child(original, "enabled")) out["enabled"] = c.IsEnabled();
+  if (!info) return out;
+  return WriteFields(world, c, *info, std::move(out), original, ctx);
+}
+
+Json SceneWriter::WriteObject(World& world, const SceneObject& obj, const Json* original, const WriteContext& ctx) const {
+  Json out = Json::object();
+  const Transform& t = obj.GetTransform();
+  const bool instance = !obj.TemplateSource().empty();
+  if (instance) out["template"] = obj.TemplateSource();
+  const Json* oname = Child(original, "name");
+  Put(out, "name", obj.Name(), original, true, oname && *oname == obj.Name());
+  Put(out, "tag", obj.Tag(), original, obj.Tag() != "Untagged", Child(original, "tag") && *Child(original, "tag") == obj.Tag());
+  Put(out, "layer", obj.Layer(), original, obj.Layer() != 0, Child(original, "layer") && *Child(original, "layer") == obj.Layer());
+  Put(out, "active", obj.ActiveSelf(), original, !obj.ActiveSelf(),
+      Child(original, "active") && *Child(original, "active") == obj.ActiveSelf());
+  if (!instance)
+    Put(out, "persistent", obj.IsPersistent(), original, obj.IsPersistent(),
+        Child(original, "persistent") && *Child(original, "persistent") == obj.IsPersistent());
+  const Vector3 p = t.LocalPosition();
+  Put(out, "position", WriteFloats(&p.x, 3), original, p != Vector3{}, SameFloats(Child(original, "position"), &p.x, 3));
+  const Vector3 e = t.LocalEulerAngles();
+  bool sameRotation = false;
+  if (const Json* orot = Child(original, "rotation"); orot && orot->is_array() && orot->size() == 3) {
+    Quaternion q = Quaternion::Euler((*orot)[0].get<float>(), (*orot)[1].get<float>(), (*orot)[2].get<float>());
+    sameRotation = Quaternion::Angle(q, t.LocalRotation()) < 1e-3f;
+  }
+  Put(out, "rotation", WriteFloats(&e.x, 3), original, Quaternion::Angle(t.LocalRotation(), Quaternion::Identity()) > 1e-3f,
+      sameRotation);
+  const Vector3 s = t.LocalScale();
+  Put(out, "scale", WriteFloats(&s.x, 3), original, s != Vector3::One(), SameFloats(Child(original, "scale"), &s.x, 3));
+  if (instance) {
+    // What an instance changed inside itself is kept as the file said it.
+    if (const Json* ov = Child(original, "overrides")) out["overrides"] = *ov;
+    return out;
+  }
+  const Json* ocomps = Child(original, "components");
+  Json comps = Json::array();
+  size_t i = 0;
+  for (const auto& c : obj.Components()) {
+    if (!c || !c->IsAlive()) continue;
+    comps.push_back(WriteComponent(world, *c, Element(ocomps, i), ctx));
+    ++i;
+  }
+  if (!comps.empty() || ocomps) out["components"] = comps;
+  const Json* ochildren = Child(original, "children");
+  Json children = Json::array();
+  i = 0;
+  for (const Transform* child : t.Children()) {
+    children.push_back(WriteObject(world, child->GetSceneObject(), Element(ochildren, i), ctx));
+    ++i;
+  }
+  if (!children.empty() || ochildren) out["children"] = children;
+  return out;
+}
+
+Json SceneWriter::WriteFile(World& world, const std::vector<SceneObject*>& roots, const Json* original) const {
+  WriteContext ctx(types_, roots);
+  Json out = Json::object();
+  const Json* oobjects = Child(original, "objects");
+  Json objects = Json::array();
+  for (size_t i = 0; i < roots.size(); ++i) objects.push_back(WriteObject(world, *roots[i], Element(oobjects, i), ctx));
+  out["objects"] = objects;
+  return out;
+}
+
+Json SceneWriter::WriteAsset(World& world, const Asset& asset, const Json* original) const {
+  Json out = Json::object();
+  const TypeInfo* info = types_.TypeOf(asset);
+  out["type"] = info ? info->Name() : types_.NameOf(typeid(asset));
+  if (!info) return out;
+  WriteContext ctx(types_, {});
+  return WriteFields(world, asset, *info, std::move(out), original, ctx);
+}
+
+bool SceneWriter::SaveText(const std::string& file, const std::string& text, std::string& error) {
+  const std::string tmp = file + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) {
+      error = file + ": cannot write";
+      return false;
+    }
+    f << text;
+    f.flush();
+    if (!f) {
+      error = file + ": write failed";
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), file.c_str()) != 0) {
+    error = file + ": cannot replace the file";
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Platform

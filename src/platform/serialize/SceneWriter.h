@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/serialize/TypeRegistry.h"
+
+namespace Platform {
+
+/// Writes scene objects back as scene or template JSON. Given the document they were read from, a value
+/// that still equals what the file said keeps the file's text, and keys appear in the file's order, so an
+/// unchanged load saves back byte-identically; new objects and changed values are written canonically.
+class SceneWriter {
+ public:
+  explicit SceneWriter(const TypeRegistry& types) : types_(types) {}
+  /// {"objects": [...]} for the given roots; original is the document they came from (or null).
+  Json WriteFile(World& world, const std::vector<SceneObject*>& roots, const Json* original) const;
+  Json WriteObject(World& world, const SceneObject& obj, const Json* original, const WriteContext& ctx) const;
+  /// Fields of an asset (with its "type"), merged with the original document like objects.
+  Json WriteAsset(World& world, const Asset& asset, const Json* original) const;
+  /// Saves text to file through a temporary file, so a failed write never leaves a half-written file.
+  static bool SaveText(const std::string& file, const std::string& text, std::string& error);
+
+ private:
+  Json WriteComponent(World& world, const Component& c, const Json* original, const WriteContext& ctx) const;
+  Json WriteFields(World& world, const Object& obj, const TypeInfo& info, Json out, const Json* original,
+                   const WriteContext& ctx) const;
+  const TypeRegistry& types_;
+};
+
+}  // namespace Platform

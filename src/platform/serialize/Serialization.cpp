@@ -1,0 +1,19 @@
+#include "platform/serialize/Serialization.h"
+
+#include "platform/resources/Resources.h"
+#include "platform/serialize/SceneReader.h"
+
+namespace Platform {
+
+TypeRegistry& InstallSerialization(World& world, const std::string& resourcesRoot) {
+  world.SetResourcesRoot(resourcesRoot);
+  TypeRegistry* types = world.Get<TypeRegistry>();
+  if (!types) types = &world.AddSystem(std::make_unique<TypeRegistry>());
+  if (!world.Get<Resources>()) {
+    world.AddSystem(std::make_unique<Resources>(world));
+    SceneReader::InstallLoaders(world);
+  }
+  return *types;
+}
+
+}  // namespace Platform

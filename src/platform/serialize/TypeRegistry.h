@@ -1,0 +1,308 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Asset.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/System.h"
+#include "platform/serialize/Json.h"
+#include "platform/serialize/LoadError.h"
+#include "platform/serialize/Value.h"
+
+namespace Platform {
+
+class TypeRegistry;
+class TypeInfo;
+
+/// State of one file being read: where we are (file and JSON pointer), asset loading, and references to
+/// objects of the same file that are resolved once every object exists.
+class ReadContext {
+ public:
+  ReadContext(World& world, const TypeRegistry& types, std::string file) : world_(world), types_(types), file_(std::move(file)) {}
+  World& GetWorld() const { return world_; }
+  const TypeRegistry& Types() const { return types_; }
+  const std::string& File() const { return file_; }
+  std::string Pointer() const;
+  /// Throws a LoadError "<file>: <pointer>: <reason>".
+  [[noreturn]] void Fail(const std::string& reason) const;
+  [[noreturn]] void FailAt(const std::string& pointer, const std::string& reason) const;
+
+  /// Loads the asset at a resource path, or fails naming the current place.
+  Asset* LoadAsset(const std::string& path) const;
+  /// Records an object reference by path of names ("Player/Nozzle"), resolved after the file is built.
+  /// componentType empty: the scene object (or its Transform); otherwise the component of that type.
+  struct PendingRef {
+    std::string objectPath;
+    std::string componentType;
+    std::string pointer;
+    const std::type_info* expected = nullptr;
+    std::function<bool(Object*)> assign;  // false: the found object has the wrong type
+  };
+  void Defer(PendingRef ref) { pending_.push_back(std::move(ref)); }
+  std::vector<PendingRef>& Pending() { return pending_; }
+  /// Roots against which object paths resolve (the file's top-level objects).
+  std::vector<SceneObject*>& Roots() { return roots_; }
+
+  struct PointerScope {
+    PointerScope(ReadContext& c, std::string part) : ctx(c) { ctx.parts_.push_back(std::move(part)); }
+    PointerScope(ReadContext& c, size_t index) : ctx(c) { ctx.parts_.push_back(std::to_string(index)); }
+    ~PointerScope() { ctx.parts_.pop_back(); }
+    ReadContext& ctx;
+  };
+
+ private:
+  World& world_;
+  const TypeRegistry& types_;
+  std::string file_;
+  std::vector<std::string> parts_;
+  std::vector<PendingRef> pending_;
+  std::vector<SceneObject*> roots_;
+};
+
+/// What a writer needs to turn references back into paths.
+class WriteContext {
+ public:
+  WriteContext(const TypeRegistry& types, std::vector<SceneObject*> roots) : types_(types), roots_(std::move(roots)) {}
+  const TypeRegistry& Types() const { return types_; }
+  /// Path of names from the file's roots, or empty when the object is outside the file.
+  std::string PathOf(const SceneObject& obj) const;
+
+ private:
+  const TypeRegistry& types_;
+  std::vector<SceneObject*> roots_;
+};
+
+/// One serialized field of a type.
+class FieldInfo {
+ public:
+  virtual ~FieldInfo() = default;
+  explicit FieldInfo(std::string name) : name_(std::move(name)) {}
+  const std::string& Name() const { return name_; }
+  /// obj points at the declaring type (already cast).
+  virtual void Read(const Json& j, void* obj, ReadContext& ctx) const = 0;
+  virtual Json Write(const void* obj, const WriteContext& ctx) const = 0;
+  /// True when j decodes to the field's current value (writers keep the original text then).
+  virtual bool Matches(const Json& j, const void* obj, World& world, const TypeRegistry& types) const = 0;
+
+ private:
+  std::string name_;
+};
+
+/// A method a response can call: no argument or one of the Value kinds.
+struct MethodInfo {
+  std::string name;
+  ValueKind argument = ValueKind::None;
+  std::function<void(Object*, const Value&)> invoke;
+};
+
+enum class TypeKind { Component, Asset, Struct, Abstract };
+
+/// Registered type: name, base, factory, fields in declaration order (base first) and methods.
+class TypeInfo {
+ public:
+  const std::string& Name() const { return name_; }
+  TypeKind Kind() const { return kind_; }
+  const TypeInfo* Base() const { return base_; }
+  const std::type_info& CppType() const { return *cppType_; }
+  /// Fields including the bases', in declaration order, base first.
+  void AllFields(std::vector<std::pair<const FieldInfo*, const TypeInfo*>>& out) const;
+  const FieldInfo* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
+  const MethodInfo* FindMethod(std::string_view name) const;
+  bool IsA(const TypeInfo& other) const;
+  /// Cast an Object of this (or a derived) type to the pointer its own fields expect.
+  void* FromObject(Object* o) const { return fromObject_(o); }
+  Component* AddTo(SceneObject& obj) const { return addTo_ ? addTo_(obj) : nullptr; }
+  std::unique_ptr<Asset> CreateAsset() const { return createAsset_ ? createAsset_() : nullptr; }
+  bool CanCreate() const { return addTo_ || createAsset_; }
+
+ private:
+  template <class T>
+  friend class TypeBuilder;
+  friend class TypeRegistry;
+  std::string name_;
+  TypeKind kind_ = TypeKind::Abstract;
+  const TypeInfo* base_ = nullptr;
+  const std::type_info* cppType_ = nullptr;
+  std::vector<std::unique_ptr<FieldInfo>> fields_;
+  std::vector<MethodInfo> methods_;
+  void* (*fromObject_)(Object*) = nullptr;
+  Component* (*addTo_)(SceneObject&) = nullptr;
+  std::unique_ptr<Asset> (*createAsset_)() = nullptr;
+};
+
+template <class T>
+class TypeBuilder;
+
+/// Type names to factories, fields and methods. One per world (a world service); filled at start-up.
+class TypeRegistry : public System {
+ public:
+  /// Registers a concrete component type; T::Describe(TypeBuilder<T>&) declares its fields, if present.
+  template <class T>
+  TypeInfo& Component(std::string name);
+  template <class T>
+  TypeInfo& Asset(std::string name);
+  /// A plain struct used by value inside fields (T::Describe declares its fields).
+  template <class T>
+  TypeInfo& Struct(std::string name);
+  /// A base class that is never created itself.
+  template <class T>
+  TypeInfo& Abstract(std::string name);
+  template <class E>
+  void Enum(std::string name, std::vector<std::pair<std::string, int>> values) {
+    enums_[std::type_index(typeid(E))] = {std::move(name), std::move(values)};
+  }
+
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(const std::type_info& t) const;
+  template <class T>
+  const TypeInfo* Find() const {
+    return Find(typeid(T));
+  }
+  /// The registered type of a live object (its most derived registered type).
+  const TypeInfo* TypeOf(const Object& o) const { return Find(typeid(o)); }
+  struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int>> values;
+  };
+  const EnumInfo* FindEnum(const std::type_info& t) const {
+    auto it = enums_.find(std::type_index(t));
+    return it == enums_.end() ? nullptr : &it->second;
+  }
+  /// Display name of a C++ type for messages (registered name or demangled).
+  std::string NameOf(const std::type_info& t) const;
+
+ private:
+  template <class T>
+  TypeInfo& Add(std::string name, TypeKind kind);
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::unordered_map<std::type_index, EnumInfo> enums_;
+};
+
+}  // namespace Platform
+
+#include "platform/serialize/Codec.h"
+
+namespace Platform {
+
+/// Declares the fields and methods of T inside T::Describe.
+template <class T>
+class TypeBuilder {
+ public:
+  TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
+
+  /// Inherit fields and methods of a registered base.
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.base_ = registry_.Find(typeid(B));
+    return *this;
+  }
+  template <class M>
+  TypeBuilder& Field(std::string name, M T::*member) {
+    info_.fields_.push_back(std::make_unique<MemberField<M>>(std::move(name), member));
+    return *this;
+  }
+  TypeBuilder& Method(std::string name, void (T::*fn)()) {
+    info_.methods_.push_back({std::move(name), ValueKind::None, [fn](Object* o, const Value&) {
+                                (static_cast<T*>(o)->*fn)();
+                              }});
+    return *this;
+  }
+  template <class A>
+  TypeBuilder& Method(std::string name, void (T::*fn)(A)) {
+    info_.methods_.push_back({std::move(name), KindOf<A>(), [fn](Object* o, const Value& v) {
+                                (static_cast<T*>(o)->*fn)(FromValue<A>(v));
+                              }});
+    return *this;
+  }
+
+ private:
+  template <class M>
+  class MemberField : public FieldInfo {
+   public:
+    MemberField(std::string name, M T::*member) : FieldInfo(std::move(name)), member_(member) {}
+    void Read(const Json& j, void* obj, ReadContext& ctx) const override {
+      ReadContext::PointerScope scope(ctx, Name());
+      Codec<M>::Read(j, static_cast<T*>(obj)->*member_, ctx);
+    }
+    Json Write(const void* obj, const WriteContext& ctx) const override {
+      return Codec<M>::Write(static_cast<const T*>(obj)->*member_, ctx);
+    }
+    bool Matches(const Json& j, const void* obj, World& world, const TypeRegistry& types) const override {
+      if constexpr (Codec<M>::kComparable) {
+        try {
+          ReadContext probe(world, types, "");
+          M value{};
+          Codec<M>::Read(j, value, probe);
+          return value == static_cast<const T*>(obj)->*member_;
+        } catch (const LoadError&) {
+          return false;
+        }
+      } else {
+        return false;
+      }
+    }
+
+   private:
+    M T::*member_;
+  };
+
+  TypeRegistry& registry_;
+  TypeInfo& info_;
+};
+
+template <class T>
+TypeInfo& TypeRegistry::Add(std::string name, TypeKind kind) {
+  auto it = byType_.find(std::type_index(typeid(T)));
+  if (it != byType_.end()) return *it->second;  // registering twice is harmless
+  auto info = std::make_unique<TypeInfo>();
+  info->name_ = name;
+  info->kind_ = kind;
+  info->cppType_ = &typeid(T);
+  if constexpr (std::is_base_of_v<Object, T>) {
+    info->fromObject_ = [](Object* o) -> void* { return static_cast<T*>(o); };
+  } else {
+    info->fromObject_ = [](Object* o) -> void* { return o; };
+  }
+  TypeInfo& ref = *info;
+  byType_[std::type_index(typeid(T))] = info.get();
+  byName_[std::move(name)] = std::move(info);
+  if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+    TypeBuilder<T> b(*this, ref);
+    T::Describe(b);
+  }
+  return ref;
+}
+
+template <class T>
+TypeInfo& TypeRegistry::Component(std::string name) {
+  TypeInfo& t = Add<T>(std::move(name), TypeKind::Component);
+  t.addTo_ = [](SceneObject& obj) -> Platform::Component* { return obj.AddComponent<T>(); };
+  return t;
+}
+
+template <class T>
+TypeInfo& TypeRegistry::Asset(std::string name) {
+  TypeInfo& t = Add<T>(std::move(name), TypeKind::Asset);
+  t.createAsset_ = []() -> std::unique_ptr<Platform::Asset> { return std::make_unique<T>(); };
+  return t;
+}
+
+template <class T>
+TypeInfo& TypeRegistry::Struct(std::string name) {
+  return Add<T>(std::move(name), TypeKind::Struct);
+}
+
+template <class T>
+TypeInfo& TypeRegistry::Abstract(std::string name) {
+  return Add<T>(std::move(name), TypeKind::Abstract);
+}
+
+}  // namespace Platform
