@@ -6,6 +6,58 @@
 
 namespace Platform {
 
+static void DumpInto(const Json& j, std::string& out, int indent) {
+  auto pad = [&](int n) { out.append(static_cast<size_t>(n), ' '); };
+  if (j.is_object()) {
+    if (j.empty()) {
+      out += "{}";
+      return;
+    }
+    out += "{\n";
+    size_t i = 0;
+    for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+      pad(indent + 2);
+      out += Json(it.key()).dump();
+      out += ": ";
+      DumpInto(it.value(), out, indent + 2);
+      out += i + 1 < j.size() ? ",\n" : "\n";
+    }
+    pad(indent);
+    out += "}";
+  } else if (j.is_array()) {
+    bool flat = true;
+    for (const auto& e : j) flat = flat && !e.is_structured();
+    if (j.empty()) {
+      out += "[]";
+    } else if (flat) {
+      out += "[";
+      for (size_t i = 0; i < j.size(); ++i) {
+        if (i) out += ", ";
+        out += j[i].dump();
+      }
+      out += "]";
+    } else {
+      out += "[\n";
+      for (size_t i = 0; i < j.size(); ++i) {
+        pad(indent + 2);
+        DumpInto(j[i], out, indent + 2);
+        out += i + 1 < j.size() ? ",\n" : "\n";
+      }
+      pad(indent);
+      out += "]";
+    }
+  } else {
+    out += j.dump();
+  }
+}
+
+std::string DumpJson(const Json& j) {
+  std::string out;
+  DumpInto(j, out, 0);
+  out += "\n";
+  return out;
+}
+
 std::string JsonTypeName(const Json& j) {
   switch (j.type()) {
     case Json::value_t::null: return "null";

@@ -10,7 +10,8 @@ namespace Platform {
 /// a value read and written again prints as it was written ("0.1" stays "0.1").
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
-/// Canonical text of a data file: two-space indent and a final newline.
-inline std::string DumpJson(const Json& j) { return j.dump(2) + "\n"; }
+/// Canonical text of a data file: two-space indent, arrays of plain values on one line ("[1, 0.5, -2]"),
+/// and a final newline.
+std::string DumpJson(const Json& j);
 
 }  // namespace Platform

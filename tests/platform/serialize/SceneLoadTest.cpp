@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "platform/log/LogCapture.h"
+#include "platform/resources/Resources.h"
+#include "platform/serialize/SceneReader.h"
+#include "platform/serialize/SceneWriter.h"
+#include "platform/serialize/Serialization.h"
+
+using namespace Platform;
+
+namespace {
+
+class Counter : public Asset {
+ public:
+  int initialValue = 0;
+  int value = 0;
+  void OnEnable() override { value = initialValue; }
+  void Bump() { ++value; }
+  void Add(int n) { value += n; }
+  static void Describe(TypeBuilder<Counter>& t) {
+    t.Field("initialValue", &Counter::initialValue).Method("Bump", &Counter::Bump).Method("Add", &Counter::Add);
+  }
+};
+
+class Probe : public Behaviour {
+ public:
+  float speed = 1.0f;
+  Ref<Counter> counter;
+  Ref<Transform> target;
+  Response<int> response;
+  std::vector<std::string>* log = nullptr;
+  static std::vector<std::string> events;
+  void Awake() override { events.push_back("Awake " + GetSceneObject().Name()); }
+  void OnEnable() override { events.push_back("OnEnable " + GetSceneObject().Name()); }
+  void Start() override { events.push_back("Start " + GetSceneObject().Name()); }
+  void Update() override { events.push_back("Update " + GetSceneObject().Name()); }
+  void OnDestroy() override { events.push_back("OnDestroy " + GetSceneObject().Name()); }
+  static void Describe(TypeBuilder<Probe>& t) {
+    t.Field("speed", &Probe::speed).Field("counter", &Probe::counter).Field("target", &Probe::target).Field("response", &Probe::response);
+  }
+};
+std::vector<std::string> Probe::events;
+
+struct SceneFixture : ::testing::Test {
+  World world;
+  TypeRegistry* types = nullptr;
+  void SetUp() override {
+    Probe::events.clear();
+    types = &InstallSerialization(world, std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/resources");
+    types->Asset<Counter>("Test::Counter");
+    types->Component<Probe>("Test::Probe");
+  }
+};
+
+TEST_F(SceneFixture, LoadsASceneWiresReferencesAndRunsHooksInOrder) {
+  Json doc = SceneReader::Parse(R"({"objects": [
+    {"name": "A", "components": [{"type": "Test::Probe", "speed": 2.5, "counter": {"asset": "Assets/Counter"},
+       "target": {"object": "A/B"},
+       "response": [{"target": {"asset": "Assets/Counter"}, "method": "Add"},
+                    {"target": {"asset": "Assets/Counter"}, "method": "Add", "argument": 100}]}],
+     "children": [{"name": "B", "position": [1, 2, 3]}]}
+  ]})", "test");
+  auto roots = SceneReader::BuildScene(world, doc, "test");
+  ASSERT_EQ(roots.size(), 1u);
+  auto* p = roots[0]->GetComponent<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_FLOAT_EQ(p->speed, 2.5f);
+  ASSERT_TRUE(p->counter);
+  EXPECT_EQ(p->counter->value, 7);
+  ASSERT_TRUE(p->target);
+  EXPECT_EQ(p->target->Position(), (Vector3{1, 2, 3}));
+  p->response.Invoke(5);
+  EXPECT_EQ(p->counter->value, 7 + 5 + 100);
+  world.Frame(0.02f);
+  world.Frame(0.02f);
+  std::vector<std::string> expected = {"Awake A", "OnEnable A", "Start A", "Update A", "Update A"};
+  EXPECT_EQ(Probe::events, expected);
+  world.Destroy(roots[0]);
+  EXPECT_TRUE(roots[0]->IsAlive());
+  world.Frame(0.02f);
+  EXPECT_EQ(Probe::events.back(), "OnDestroy A");
+  EXPECT_FALSE(p->counter->value == 0);
+}
+
+TEST_F(SceneFixture, ReportsTheFileAndPointerOfBadData) {
+  LogCapture capture(world.GetLog());
+  struct Case {
+    const char* json;
+    const char* expected;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Test::Probe", "speed": "fast"}]}]})",
+       "test: /objects/0/components/0/speed: expected a number, got a string"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Test::Nope"}]}]})",
+       "test: /objects/0/components/0/type: unknown type 'Test::Nope'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Test::Probe", "sped": 1}]}]})",
+       "test: /objects/0/components/0/sped: unknown field of Test::Probe"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Test::Probe", "target": {"object": "Z"}}]}]})",
+       "test: /objects/0/components/0/target: no object 'Z' in this file"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Test::Probe", "counter": {"asset": "../etc/passwd"}}]}]})",
+       "test: /objects/0/components/0/counter/asset: resource path '../etc/passwd' contains '..'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Test::Probe", "counter": {"asset": "Assets/Missing"}}]}]})",
+       "test: /objects/0/components/0/counter/asset: resource 'Assets/Missing' not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    Json doc = SceneReader::Parse(c.json, "test");
+    try {
+      SceneReader::BuildScene(world, doc, "test");
+      ADD_FAILURE() << "expected a load error";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(std::string(e.what()), c.expected);
+    }
+    EXPECT_EQ(world.ObjectCount(), 0u);
+  }
+  EXPECT_THROW(SceneReader::Parse(R"({"objects": [)", "test"), LoadError);
+}
+
+TEST_F(SceneFixture, WritesAnUnchangedSceneBackByteIdentically) {
+  const std::string text = R"({
+  "objects": [
+    {
+      "name": "A",
+      "position": [1, 0.5, -2],
+      "components": [
+        {
+          "type": "Test::Probe",
+          "speed": 0.1,
+          "counter": {
+            "asset": "Assets/Counter"
+          },
+          "target": {
+            "object": "A/B"
+          }
+        }
+      ],
+      "children": [
+        {
+          "name": "B",
+          "rotation": [0, 90, 0]
+        }
+      ]
+    }
+  ]
+}
+)";
+  Json doc = SceneReader::Parse(text, "test");
+  auto roots = SceneReader::BuildScene(world, doc, "test");
+  SceneWriter writer(*types);
+  EXPECT_EQ(DumpJson(writer.WriteFile(world, roots, &doc)), text);
+}
+
+}  // namespace
