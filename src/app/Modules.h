@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/core/World.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace App {
+
+/// Calls every module's Register function: types and systems the game's scenes need.
+void RegisterModules(Platform::World& world, Platform::TypeRegistry& types);
+
+}  // namespace App

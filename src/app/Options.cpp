@@ -1,0 +1,99 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace App {
+
+namespace {
+
+template <class T>
+bool ParseInteger(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool Fail(std::string& error, std::string message) {
+  error = std::move(message);
+  return false;
+}
+
+bool ParseSeconds(const std::string& text, float& out) {
+  try {
+    size_t used = 0;
+    out = std::stof(text, &used);
+    return used == text.size() && std::isfinite(out) && out > 0.0f && out <= 1.0f;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string Usage() {
+  return R"(usage: dustopolis [options]
+  --headless          run without a window (null renderer and audio)
+  --frames N          stop after N frames (headless default: the scripted input's last frame + 120,
+                      or 600 frames without --input)
+  --fixed-dt S        seconds per frame, 0 < S <= 1 (headless default 1/60)
+  --seed N            seed of the shared random generator (default: from the clock; logged)
+  --scene NAME        scene to load from resources/Scenes (default Game)
+  --input FILE        scripted input: one event per line keyed by frame number
+  --autoplay          a bot taps to start each level (cannot be combined with --input)
+  --resources DIR     resources folder (default: "resources" beside the executable, else the source tree's)
+  --screenshot PATH   save a picture of the last frame (needs the renderer)
+  --log-level LEVEL   info (default) or error
+  --editor            run as inside the editor
+  --help              show this text
+)";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return Fail(error, flag + " needs a value");
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (flag == "--headless") o.headless = true;
+    else if (flag == "--editor") o.editor = true;
+    else if (flag == "--autoplay") o.autoplay = true;
+    else if (flag == "--help" || flag == "-h") o.help = true;
+    else if (flag == "--frames") {
+      uint64_t n = 0;
+      if (!value(v)) return false;
+      if (!ParseInteger(v, n)) return Fail(error, "--frames expects a whole number of frames, got '" + v + "'");
+      o.frames = n;
+    } else if (flag == "--fixed-dt") {
+      if (!value(v)) return false;
+      if (!ParseSeconds(v, o.fixedDt)) return Fail(error, "--fixed-dt expects seconds above 0 and at most 1, got '" + v + "'");
+    } else if (flag == "--seed") {
+      uint32_t n = 0;
+      if (!value(v)) return false;
+      if (!ParseInteger(v, n)) return Fail(error, "--seed expects a whole number from 0 to 4294967295, got '" + v + "'");
+      o.seed = n;
+    } else if (flag == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (flag == "--input") {
+      if (!value(o.inputFile)) return false;
+    } else if (flag == "--resources") {
+      if (!value(o.resourcesDir)) return false;
+    } else if (flag == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (flag == "--log-level") {
+      if (!value(v)) return false;
+      if (v == "info") o.logLevel = Platform::LogLevel::Info;
+      else if (v == "error") o.logLevel = Platform::LogLevel::Error;
+      else return Fail(error, "--log-level expects info or error, got '" + v + "'");
+    } else {
+      return Fail(error, "unknown option '" + flag + "'");
+    }
+  }
+  if (o.autoplay && !o.inputFile.empty()) return Fail(error, "--autoplay and --input cannot be combined");
+  return true;
+}
+
+}  // namespace App

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/log/Log.h"
+
+namespace App {
+
+/// The command line of the game.
+struct Options {
+  bool headless = false;
+  std::optional<uint64_t> frames;   // frame limit; unset: see DefaultFrameLimit
+  float fixedDt = 0.0f;             // seconds per frame; 0: 1/60 headless, wall clock windowed
+  std::optional<uint32_t> seed;     // unset: from the clock
+  std::string scene = "Game";
+  std::string inputFile;            // scripted input
+  std::string resourcesDir;         // empty: beside the executable, else the source tree's
+  std::string screenshot;
+  Platform::LogLevel logLevel = Platform::LogLevel::Info;
+  bool editor = false;
+  bool autoplay = false;
+  bool help = false;
+};
+
+/// Parses argv; on a bad command line returns false with a message naming the flag.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+/// The text of --help.
+std::string Usage();
+
+}  // namespace App

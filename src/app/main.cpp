@@ -1,0 +1,97 @@
+// The game: parses the command line, builds the world, loads the scene and runs the frame loop.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "app/Headless.h"
+#include "app/Modules.h"
+#include "app/Options.h"
+#include "app/Windowed.h"
+#include "platform/core/World.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/serialize/SceneReader.h"
+#include "platform/serialize/Serialization.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A "resources" folder beside the executable wins over the source tree's, so an installed copy runs alone.
+std::string DefaultResourcesDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path beside = exe.parent_path() / "resources";
+    if (fs::is_directory(beside, ec)) return beside.string();
+  }
+  return DUSTOPOLIS_SOURCE_RESOURCES_DIR;
+}
+
+int Run(const App::Options& options) {
+  Platform::World world;
+  world.MakeCurrent();
+  world.GetLog().SetLevel(options.logLevel);
+
+  std::string resources = options.resourcesDir.empty() ? DefaultResourcesDir() : options.resourcesDir;
+  std::error_code ec;
+  if (!fs::is_directory(resources, ec)) {
+    std::fprintf(stderr, "dustopolis: --resources: '%s' is not a folder\n", resources.c_str());
+    return 2;
+  }
+  resources = fs::absolute(resources, ec).lexically_normal().string();
+
+  Platform::TypeRegistry& types = Platform::InstallSerialization(world, resources);
+  world.SetEditor(options.editor);
+  App::RegisterModules(world, types);
+
+  const uint32_t seed = options.seed ? *options.seed
+                                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  world.GetRandom().Seed(seed);
+  world.GetLog().Info("seed " + std::to_string(seed));
+
+  Platform::ScriptedInput script;
+  App::AutoplayBot bot;
+  if (!options.inputFile.empty()) {
+    std::string error;
+    if (!script.LoadFile(options.inputFile, error)) {
+      world.GetLog().Error(error);
+      return 1;
+    }
+    world.GetInput().SetBackend(&script);
+  } else if (options.autoplay) {
+    world.GetInput().SetBackend(&bot);
+  }
+
+  if (!Platform::SceneReader::LoadScene(world, options.scene)) return 1;
+  world.GetLog().Info("scene " + options.scene + " loaded");
+
+  if (!options.screenshot.empty()) world.GetLog().Info("--screenshot needs the renderer, which this build lacks; no picture");
+
+  if (!options.headless) {
+    if (App::HasWindowSupport()) return App::RunWindowed(world, options);
+    world.GetLog().Info("no window support in this build; running headless");
+  }
+  const uint64_t limit = options.frames ? *options.frames : App::DefaultFrameLimit(options.inputFile.empty() ? 0 : script.LastFrame());
+  return App::RunHeadless(world, options, limit);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  App::Options options;
+  std::string error;
+  if (!App::ParseOptions(args, options, error)) {
+    std::fprintf(stderr, "dustopolis: %s (see --help)\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(App::Usage().c_str(), stdout);
+    return 0;
+  }
+  return Run(options);
+}

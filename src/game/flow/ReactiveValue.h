@@ -1,0 +1,58 @@
+#pragma once
+#include "game/flow/GameEvents.h"
+
+namespace Game {
+
+/// A value that notifies its changes; a new subscriber receives the current value at once.
+/// A class holding state, despite the leading I.
+template <class T>
+class IReadonlyReactiveValue : public IGameObservable<T> {
+ public:
+  /// The current value.
+  const T& Value() const { return reactiveProperty.Value(); }
+  /// Resets to initialValue through the ordinary write: present subscribers hear only a change.
+  void OnEnable() override { reactiveProperty.SetValue(initialValue); }
+  /// Number of live subscriptions (tools and tests).
+  size_t SubscriberCount() const { return reactiveProperty.ObserverCount(); }
+
+  static void Describe(Platform::TypeBuilder<IReadonlyReactiveValue<T>>& t) {
+    t.Field("initialValue", &IReadonlyReactiveValue<T>::initialValue);
+  }
+
+ protected:
+  Platform::Observable<T> Observable() override { return reactiveProperty.AsObservable(); }
+  Platform::ReactiveProperty<T> reactiveProperty;
+
+ private:
+  T initialValue{};
+};
+
+/// A writable reactive value.
+template <class T>
+class ReactiveValue : public IReadonlyReactiveValue<T> {
+ public:
+  /// Stores v and notifies every subscriber in order, unless v equals the current value.
+  void SetValue(const T& v) { this->reactiveProperty.SetValue(v); }
+  /// Stores v and notifies every subscriber even when it equals the current value.
+  void SetValueAndForceNotify(const T& v) { this->reactiveProperty.SetValueAndForceNotify(v); }
+};
+
+/// A bool reactive value.
+class BoolValue : public ReactiveValue<bool> {
+ public:
+  static void Describe(Platform::TypeBuilder<BoolValue>& t) { t.Base<IReadonlyReactiveValue<bool>>(); }
+};
+
+/// An int reactive value (the score, the level number).
+class IntValue : public ReactiveValue<int> {
+ public:
+  static void Describe(Platform::TypeBuilder<IntValue>& t) { t.Base<IReadonlyReactiveValue<int>>(); }
+};
+
+/// A float reactive value.
+class FloatValue : public ReactiveValue<float> {
+ public:
+  static void Describe(Platform::TypeBuilder<FloatValue>& t) { t.Base<IReadonlyReactiveValue<float>>(); }
+};
+
+}  // namespace Game

@@ -1,0 +1,98 @@
+// Runs the real game executable headless and reads what it prints.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct GameOutput {
+  int status = -1;
+  std::vector<std::string> out, err;
+};
+
+std::vector<std::string> ReadLines(const std::string& file) {
+  std::ifstream f(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(f, line);) lines.push_back(line);
+  return lines;
+}
+
+GameOutput RunGame(const std::string& args) {
+  const std::string base = ::testing::TempDir() + "dustopolis_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string cmd = std::string("'") + DUSTOPOLIS_EXE + "' " + args + " >'" + base + ".out' 2>'" + base + ".err'";
+  GameOutput r;
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = ReadLines(base + ".out");
+  r.err = ReadLines(base + ".err");
+  return r;
+}
+
+// The lines of interest in order, with anything else between them.
+std::vector<std::string> FlowLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> flow;
+  for (const auto& l : lines)
+    if (l.rfind("game state", 0) == 0 || l.rfind("level ", 0) == 0) flow.push_back(l);
+  return flow;
+}
+
+const std::string kData = DUSTOPOLIS_TEST_DATA_DIR "/e2e";
+
+TEST(GameRun, ADevKeysPlayShowsAWonAndALostLevelInItsLog) {
+  GameOutput r = RunGame("--headless --seed 7 --scene DevKeys --input '" + kData + "/win_then_lose.input.txt'");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.empty()) << r.err[0];
+  const std::vector<std::string> expected = {
+      "game state Loading", "level 1 loaded",     "game state Loaded", "game state Started",
+      "level 1 won",        "game state Ended, won", "game state Loading", "level 2 loaded",
+      "game state Loaded",  "game state Started", "level 2 lost",      "game state Ended, lost",
+      "game state Loading", "level 2 loaded",     "game state Loaded",
+  };
+  EXPECT_EQ(FlowLines(r.out), expected);
+}
+
+TEST(GameRun, TheGameSceneWaitsForATapAfterLoading) {
+  GameOutput r = RunGame("--headless --frames 30 --fixed-dt 0.02 --seed 1");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.empty());
+  EXPECT_EQ(FlowLines(r.out), (std::vector<std::string>{"game state Loading", "level 1 loaded", "game state Loaded"}));
+}
+
+TEST(GameRun, ABrokenSceneExitsNonZeroWithOneLineNamingTheFileAndPlace) {
+  GameOutput r = RunGame("--headless --frames 5 --scene Broken --resources '" + kData + "/resources'");
+  EXPECT_NE(r.status, 0);
+  ASSERT_EQ(r.err.size(), 1u);
+  EXPECT_EQ(r.err[0],
+            "resources/Scenes/Broken.scene.json: /objects/0/components/0/levelBundleName: expected a string, got an integer");
+}
+
+TEST(GameRun, ABadCommandLineExitsWithStatus2AndNamesTheFlag) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--bogus", "unknown option '--bogus'"},
+      {"--frames ten", "--frames expects a whole number"},
+      {"--fixed-dt 0", "--fixed-dt expects seconds"},
+      {"--seed -1", "--seed expects a whole number"},
+      {"--log-level loud", "--log-level expects info or error"},
+      {"--scene", "--scene needs a value"},
+      {"--autoplay --input x", "cannot be combined"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    GameOutput r = RunGame(c.args);
+    EXPECT_EQ(r.status, 2);
+    ASSERT_EQ(r.err.size(), 1u);
+    EXPECT_NE(r.err[0].find(c.message), std::string::npos) << r.err[0];
+  }
+}
+
+}  // namespace
