@@ -91,7 +91,10 @@ class World {
   template <class T>
   T* Get() const {
     auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    if (it == services_.end()) return nullptr;
+    // An interface registered through Alias need not derive from System (e.g. OverlaySink).
+    if constexpr (std::is_base_of_v<System, T>) return static_cast<T*>(it->second);
+    else return dynamic_cast<T*>(it->second);
   }
   /// Registers an existing system under another type (an interface it implements).
   template <class Interface, class T>

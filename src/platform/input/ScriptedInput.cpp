@@ -1,5 +1,6 @@
 #include "platform/input/ScriptedInput.h"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -44,7 +45,14 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& sourceName
       if (!(ls >> e.x)) return fail("expected a scroll amount");
       e.type = InputEvent::Type::Scroll;
     } else if (verb == "axis") {
-      if (!(ls >> e.axis >> e.value)) return fail("expected an axis name and value");
+      // Names may contain spaces ("Mouse X"): the last word is the value.
+      std::vector<std::string> words;
+      for (std::string w; ls >> w;) words.push_back(w);
+      if (words.size() < 2) return fail("expected an axis name and value");
+      std::istringstream vs(words.back());
+      if (!(vs >> e.value) || !vs.eof()) return fail("expected an axis value, got '" + words.back() + "'");
+      words.pop_back();
+      for (const auto& w : words) e.axis += (e.axis.empty() ? "" : " ") + w;
       e.type = InputEvent::Type::Axis;
     } else {
       return fail("unknown event '" + verb + "'");
@@ -71,17 +79,29 @@ void ScriptedInput::Poll(uint64_t frame, std::vector<InputEvent>& out) {
   while (next_ < events_.size() && events_[next_].first <= frame) out.push_back(events_[next_++].second);
 }
 
+namespace {
+// Shortest text that reads back as the same float, so a recorded play replays exactly.
+struct Num {
+  float v;
+};
+std::ostream& operator<<(std::ostream& o, Num n) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, n.v);
+  return o.write(buf, r.ptr - buf);
+}
+}  // namespace
+
 std::string ScriptedInput::Format(uint64_t frame, const InputEvent& e) {
   std::ostringstream o;
   o << frame << ' ';
   switch (e.type) {
     case InputEvent::Type::KeyDown: o << "key_down " << KeyName(e.key); break;
     case InputEvent::Type::KeyUp: o << "key_up " << KeyName(e.key); break;
-    case InputEvent::Type::PointerDown: o << "pointer_down " << e.x << ' ' << e.y; break;
-    case InputEvent::Type::PointerMove: o << "pointer_move " << e.x << ' ' << e.y; break;
-    case InputEvent::Type::PointerUp: o << "pointer_up " << e.x << ' ' << e.y; break;
-    case InputEvent::Type::Scroll: o << "scroll " << e.x; break;
-    case InputEvent::Type::Axis: o << "axis " << e.axis << ' ' << e.value; break;
+    case InputEvent::Type::PointerDown: o << "pointer_down " << Num{e.x} << ' ' << Num{e.y}; break;
+    case InputEvent::Type::PointerMove: o << "pointer_move " << Num{e.x} << ' ' << Num{e.y}; break;
+    case InputEvent::Type::PointerUp: o << "pointer_up " << Num{e.x} << ' ' << Num{e.y}; break;
+    case InputEvent::Type::Scroll: o << "scroll " << Num{e.x}; break;
+    case InputEvent::Type::Axis: o << "axis " << e.axis << ' ' << Num{e.value}; break;
   }
   return o.str();
 }

@@ -1,6 +1,9 @@
 #include "platform/resources/Resources.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -120,6 +123,16 @@ Asset* Resources::LoadAsset(std::string_view path) {
   return a;
 }
 
+void Resources::ReportWrongType(std::string_view path, const std::type_info& wanted) {
+  std::string key = std::string(path) + "#" + wanted.name();
+  if (std::find(loggedFailures_.begin(), loggedFailures_.end(), key) != loggedFailures_.end()) return;
+  loggedFailures_.push_back(key);
+  int status = 0;
+  char* name = abi::__cxa_demangle(wanted.name(), nullptr, nullptr, &status);
+  world_.GetLog().Error("resource '" + std::string(path) + "' is not a " + (status == 0 && name ? name : wanted.name()));
+  std::free(name);
+}
+
 std::vector<Asset*> Resources::LoadAllAssets(std::string_view folder) {
   std::vector<Asset*> out;
   std::string error;
@@ -158,6 +171,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
     return req;
   }
   req->loader_ = LoaderFor(req->file_);
+  req->issuedFrame_ = world_.FrameNumber();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(req);
@@ -186,13 +200,16 @@ void Resources::WorkerLoop() {
   }
 }
 
-void Resources::CompleteReady() {
+void Resources::CompleteReady(bool all) {
   if (inFlight_.empty()) return;
   std::vector<std::shared_ptr<ResourceRequest>> ready;
+  const uint64_t frame = world_.FrameNumber();
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = std::stable_partition(inFlight_.begin(), inFlight_.end(),
-                                    [](const std::shared_ptr<ResourceRequest>& r) { return !r->decodedReady_; });
+    // Never in the frame that issued it, so frame-by-frame behaviour does not depend on decode speed.
+    auto it = std::stable_partition(inFlight_.begin(), inFlight_.end(), [&](const std::shared_ptr<ResourceRequest>& r) {
+      return !r->decodedReady_ || (!all && r->issuedFrame_ >= frame);
+    });
     ready.assign(std::make_move_iterator(it), std::make_move_iterator(inFlight_.end()));
     inFlight_.erase(it, inFlight_.end());
   }
@@ -219,11 +236,11 @@ void Resources::FinishPending() {
       return true;
     });
   }
-  CompleteReady();
+  CompleteReady(true);
 }
 
 void Resources::RunPhase(FramePhase phase, float) {
-  if (phase == FramePhase::Tasks) CompleteReady();
+  if (phase == FramePhase::Tasks) CompleteReady(false);
 }
 
 bool Resources::Unload(Asset* asset) {

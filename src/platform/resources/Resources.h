@@ -46,6 +46,7 @@ class ResourceRequest {
   std::unique_ptr<DecodedResource> decoded_;
   std::string error_;
   Ref<Asset> asset_;
+  uint64_t issuedFrame_ = 0;   // completes in a later frame than this, whatever the decode speed
   bool decodedReady_ = false;  // guarded by the queue mutex
   bool done_ = false;
 };
@@ -71,9 +72,13 @@ class Resources : public System {
   Asset* LoadAsset(std::string_view path);
   /// Loads without logging; error receives the reason.
   Asset* TryLoadAsset(std::string_view path, std::string& error);
+  /// Typed load; an asset of another type gives null and one logged error.
   template <class T>
   T* Load(std::string_view path) {
-    return dynamic_cast<T*>(LoadAsset(path));
+    Asset* a = LoadAsset(path);
+    T* t = dynamic_cast<T*>(a);
+    if (a && !t) ReportWrongType(path, typeid(T));
+    return t;
   }
   /// Every asset of type T directly in folder, sorted by path.
   template <class T>
@@ -96,7 +101,8 @@ class Resources : public System {
 
  private:
   const ResourceLoader* LoaderFor(const std::string& file) const;
-  void CompleteReady();
+  void ReportWrongType(std::string_view path, const std::type_info& wanted);
+  void CompleteReady(bool all);
   void WorkerLoop();
 
   World& world_;

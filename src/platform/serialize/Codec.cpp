@@ -313,38 +313,37 @@ void ReadResponse(const Json& j, ResponseBase& response, ReadContext& ctx) {
     const std::string method = c["method"].get<std::string>();
     ResponseCall* call = &calls[i];
     const Json* argument = c.contains("argument") ? &c["argument"] : nullptr;
-    // Checks the method against the target's type, and reads a fixed argument now that its kind is known.
-    auto bind = [call, method, argument, payload, &ctx](Object* target, const std::string& where) -> std::string {
+    const std::string callPointer = ctx.Pointer();
+    // Checks the method against the target's type and reads a fixed argument now that its kind is known.
+    // Object targets are bound after the file is built, so errors name the call's place explicitly.
+    auto bind = [call, method, argument, payload, callPointer, &ctx](Object* target) {
       const TypeInfo* info = ctx.Types().TypeOf(*target);
-      if (!info) return "the target's type is not registered";
+      if (!info) ctx.FailAt(callPointer + "/target", "the target's type is not registered");
       const MethodInfo* m = info->FindMethod(method);
-      if (!m) return info->Name() + " has no method '" + method + "'";
+      if (!m) ctx.FailAt(callPointer + "/method", info->Name() + " has no method '" + method + "'");
       call->target = target;
       call->method = m;
       if (argument) {
-        if (m->argument == ValueKind::None) return "'" + method + "' takes no argument";
+        if (m->argument == ValueKind::None) ctx.FailAt(callPointer + "/argument", "'" + method + "' takes no argument");
         call->hasFixedArgument = true;
+        ReadContext::PointerReset reset(ctx, callPointer);
         ReadContext::PointerScope as(ctx, "argument");
-        (void)where;
         call->fixedArgument = ReadFixedArgument(*argument, m->argument, ctx, call);
       } else if (m->argument != ValueKind::None && m->argument != payload) {
-        return "'" + method + "' takes " + KindName(m->argument) + " but the event passes " + KindName(payload);
+        ctx.FailAt(callPointer + "/method",
+                   "'" + method + "' takes " + KindName(m->argument) + " but the event passes " + KindName(payload));
       }
-      return {};
     };
     ReadContext::PointerScope ts(ctx, "target");
     const Json& t = c["target"];
     if (t.is_object() && t.contains("asset")) {
       ReadAssetRef(t, ctx, typeid(Asset), false, [&](Asset* a) {
-        std::string err = bind(a, ctx.Pointer());
-        if (!err.empty()) ctx.Fail(err);
+        bind(a);
         return true;
       });
     } else {
-      const std::string pointer = ctx.Pointer();
-      ReadObjectRef(t, ctx, typeid(Object), false, [&ctx, bind, pointer](Object* o) {
-        std::string err = bind(o, pointer);
-        if (!err.empty()) ctx.FailAt(pointer, err);
+      ReadObjectRef(t, ctx, typeid(Object), false, [bind](Object* o) {
+        bind(o);
         return true;
       });
     }

@@ -1,5 +1,6 @@
 #include "platform/serialize/SceneReader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,10 @@ struct DecodedJson : DecodedResource {
   Json doc;
   std::string display;
 };
+
+// Templates being built on this thread, outermost first: an instance of one of them inside itself
+// would recurse without end.
+thread_local std::vector<const JsonTemplate*> buildingTemplates;
 
 const TypeRegistry& TypesOf(World& world) {
   auto* types = world.Get<TypeRegistry>();
@@ -162,6 +167,8 @@ SceneObject* BuildObject(const Json& j, Transform* parent, ReadContext& ctx, boo
     const std::string path = j["template"].get<std::string>();
     auto* tmpl = dynamic_cast<JsonTemplate*>(ctx.LoadAsset(path));
     if (!tmpl) ctx.Fail("'" + path + "' is not a template");
+    if (std::find(buildingTemplates.begin(), buildingTemplates.end(), tmpl) != buildingTemplates.end())
+      ctx.Fail("'" + path + "' places an instance of itself");
     SceneObject* root = nullptr;
     try {
       root = tmpl->BuildNested(world, parent);
@@ -378,6 +385,10 @@ bool SceneReader::LoadScene(World& world, std::string_view name) {
 
 SceneObject* JsonTemplate::BuildNested(World& world, Transform* parent) {
   ReadContext ctx(world, TypesOf(world), file_);
+  buildingTemplates.push_back(this);
+  struct Pop {
+    ~Pop() { buildingTemplates.pop_back(); }
+  } pop;
   try {
     if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array() || doc_["objects"].size() != 1)
       ctx.Fail("a template needs \"objects\" with exactly one root object");

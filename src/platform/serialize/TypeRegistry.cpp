@@ -10,7 +10,7 @@
 namespace Platform {
 
 std::string ReadContext::Pointer() const {
-  std::string p;
+  std::string p = base_;
   for (const auto& part : parts_) {
     p += '/';
     for (char c : part) {

@@ -49,6 +49,21 @@ class ReadContext {
   /// Roots against which object paths resolve (the file's top-level objects).
   std::vector<SceneObject*>& Roots() { return roots_; }
 
+  /// Makes Pointer() start again at pointer (for references resolved after the file is read).
+  struct PointerReset {
+    PointerReset(ReadContext& c, std::string pointer) : ctx(c), parts(std::move(c.parts_)), base(std::move(c.base_)) {
+      ctx.parts_.clear();
+      ctx.base_ = std::move(pointer);
+    }
+    ~PointerReset() {
+      ctx.parts_ = std::move(parts);
+      ctx.base_ = std::move(base);
+    }
+    ReadContext& ctx;
+    std::vector<std::string> parts;
+    std::string base;
+  };
+
   struct PointerScope {
     PointerScope(ReadContext& c, std::string part) : ctx(c) { ctx.parts_.push_back(std::move(part)); }
     PointerScope(ReadContext& c, size_t index) : ctx(c) { ctx.parts_.push_back(std::to_string(index)); }
@@ -61,6 +76,7 @@ class ReadContext {
   const TypeRegistry& types_;
   std::string file_;
   std::vector<std::string> parts_;
+  std::string base_;
   std::vector<PendingRef> pending_;
   std::vector<SceneObject*> roots_;
 };

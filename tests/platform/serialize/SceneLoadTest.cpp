@@ -75,11 +75,13 @@ TEST_F(SceneFixture, LoadsASceneWiresReferencesAndRunsHooksInOrder) {
   world.Frame(0.02f);
   std::vector<std::string> expected = {"Awake A", "OnEnable A", "Start A", "Update A", "Update A"};
   EXPECT_EQ(Probe::events, expected);
+  Ref<Counter> counter = p->counter;  // the asset outlives the destroyed component
   world.Destroy(roots[0]);
   EXPECT_TRUE(roots[0]->IsAlive());
   world.Frame(0.02f);
   EXPECT_EQ(Probe::events.back(), "OnDestroy A");
-  EXPECT_FALSE(p->counter->value == 0);
+  ASSERT_TRUE(counter);
+  EXPECT_FALSE(counter->value == 0);
 }
 
 TEST_F(SceneFixture, ReportsTheFileAndPointerOfBadData) {
