@@ -1,0 +1,149 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+
+namespace Platform {
+
+AudioSystem::AudioSystem(World& world) : world_(world), backend_(CreateNullAudioBackend()) {}
+
+AudioSystem::~AudioSystem() {
+  for (Voice& v : voices_)
+    if (v.alive && v.backendVoice) backend_->DestroyVoice(v.backendVoice);
+  for (auto& clip : uploaded_)
+    if (AudioClip* c = clip.Get()) {
+      backend_->DestroyBuffer(c->buffer_);
+      c->buffer_ = 0;
+    }
+}
+
+bool AudioSystem::OpenDevice(const char* deviceName) {
+  std::string error;
+  std::unique_ptr<AudioBackend> device;
+  if (deviceName || IsAudioOutputLikelyPresent()) device = CreateOpenAlAudioBackend(deviceName, error);
+  else error = "no audio device found";
+  if (!device) {
+    world_.GetLog().Info(error + "; sound plays silently on the null audio backend");
+    return false;
+  }
+  SetBackend(std::move(device));
+  world_.GetLog().Info("audio on " + backend_->Name());
+  return true;
+}
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+  if (!backend) return;
+  for (Voice& v : voices_)
+    if (v.alive && v.backendVoice) backend_->DestroyVoice(v.backendVoice);
+  for (auto& clip : uploaded_)
+    if (AudioClip* c = clip.Get()) {
+      backend_->DestroyBuffer(c->buffer_);
+      c->buffer_ = 0;
+    }
+  uploaded_.clear();
+  backend_ = std::move(backend);
+  isNull_ = backend_->Name() == "null";
+  for (Voice& v : voices_) {
+    if (!v.alive) continue;
+    v.backendVoice = backend_->CreateVoice();
+    backend_->SetGain(v.backendVoice, v.gain);
+    backend_->SetPitch(v.backendVoice, v.pitch);
+    backend_->SetLoop(v.backendVoice, v.loop);
+    if (AudioClip* c = v.clip.Get()) backend_->SetBuffer(v.backendVoice, BufferOf(*c));
+  }
+}
+
+uint32_t AudioSystem::CreateVoice() {
+  Voice v;
+  v.alive = true;
+  v.backendVoice = backend_->CreateVoice();
+  if (!freeVoices_.empty()) {
+    const uint32_t id = freeVoices_.back();
+    freeVoices_.pop_back();
+    voices_[id - 1] = v;
+    return id;
+  }
+  voices_.push_back(v);
+  return static_cast<uint32_t>(voices_.size());
+}
+
+void AudioSystem::DestroyVoice(uint32_t voice) {
+  Voice* v = Find(voice);
+  if (!v) return;
+  if (v->backendVoice) backend_->DestroyVoice(v->backendVoice);
+  *v = Voice{};
+  freeVoices_.push_back(voice);
+}
+
+uint32_t AudioSystem::BufferOf(AudioClip& clip) {
+  if (clip.buffer_ == 0) {
+    clip.buffer_ = backend_->CreateBuffer(clip.Data());
+    if (clip.buffer_ != 0) uploaded_.emplace_back(&clip);
+  }
+  return clip.buffer_;
+}
+
+void AudioSystem::AttachClip(uint32_t voice, AudioClip* clip) {
+  Voice* v = Find(voice);
+  if (!v) return;
+  v->clip = clip;
+  if (v->backendVoice) backend_->SetBuffer(v->backendVoice, clip ? BufferOf(*clip) : 0);
+}
+
+void AudioSystem::ReleaseClip(AudioClip& clip) {
+  for (Voice& v : voices_)
+    if (v.alive && v.clip.Get() == &clip) {
+      if (v.backendVoice) backend_->SetBuffer(v.backendVoice, 0);
+      v.clip.Reset();
+    }
+  if (clip.buffer_ == 0) return;
+  backend_->DestroyBuffer(clip.buffer_);
+  clip.buffer_ = 0;
+  std::erase_if(uploaded_, [&clip](const Ref<AudioClip>& r) { return r.Get() == &clip || !r; });
+}
+
+void AudioSystem::SetGain(uint32_t voice, float gain) {
+  if (Voice* v = Find(voice)) {
+    v->gain = gain;
+    if (v->backendVoice) backend_->SetGain(v->backendVoice, gain);
+  }
+}
+
+void AudioSystem::SetPitch(uint32_t voice, float pitch) {
+  if (Voice* v = Find(voice)) {
+    v->pitch = pitch;
+    if (v->backendVoice) backend_->SetPitch(v->backendVoice, pitch);
+  }
+}
+
+void AudioSystem::SetLoop(uint32_t voice, bool loop) {
+  if (Voice* v = Find(voice)) {
+    v->loop = loop;
+    if (v->backendVoice) backend_->SetLoop(v->backendVoice, loop);
+  }
+}
+
+void AudioSystem::Play(uint32_t voice) {
+  if (Voice* v = Find(voice); v && v->backendVoice && v->clip) backend_->Play(v->backendVoice);
+}
+
+void AudioSystem::Stop(uint32_t voice) {
+  if (Voice* v = Find(voice); v && v->backendVoice) backend_->Stop(v->backendVoice);
+}
+
+bool AudioSystem::IsPlaying(uint32_t voice) const {
+  const Voice* v = Find(voice);
+  return v && v->backendVoice && backend_->IsPlaying(v->backendVoice);
+}
+
+float AudioSystem::PositionSeconds(uint32_t voice) const {
+  const Voice* v = Find(voice);
+  return v && v->backendVoice ? backend_->PositionSeconds(v->backendVoice) : 0.0f;
+}
+
+void AudioSystem::RunPhase(FramePhase phase, float) {
+  if (phase == FramePhase::AfterLate) backend_->Advance(world_.GetTime().UnscaledDeltaTime());
+}
+
+}  // namespace Platform

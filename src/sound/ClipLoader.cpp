@@ -1,0 +1,42 @@
+#include "sound/ClipLoader.h"
+
+#include "platform/resources/Resources.h"
+
+namespace Moxel {
+
+namespace {
+
+class ResourcesRequest final : public ClipLoader::Request {
+ public:
+  explicit ResourcesRequest(std::shared_ptr<Platform::ResourceRequest> r) : request_(std::move(r)) {}
+  bool IsDone() const override { return request_->IsDone(); }
+  Platform::Asset* GetAsset() const override { return request_->GetAsset(); }
+  std::string Error() const override { return request_->Error(); }
+
+ private:
+  std::shared_ptr<Platform::ResourceRequest> request_;
+};
+
+class ResourcesClipLoader final : public ClipLoader {
+ public:
+  explicit ResourcesClipLoader(Platform::World& world) : world_(world) {}
+  std::unique_ptr<Request> LoadAsync(std::string_view path) override {
+    auto* resources = world_.Get<Platform::Resources>();
+    if (!resources) return nullptr;
+    return std::make_unique<ResourcesRequest>(resources->LoadAsync(path));
+  }
+  void Unload(Platform::Asset& asset) override {
+    if (auto* resources = world_.Get<Platform::Resources>()) resources->Unload(&asset);
+  }
+
+ private:
+  Platform::World& world_;
+};
+
+}  // namespace
+
+std::unique_ptr<ClipLoader> CreateResourcesClipLoader(Platform::World& world) {
+  return std::make_unique<ResourcesClipLoader>(world);
+}
+
+}  // namespace Moxel
