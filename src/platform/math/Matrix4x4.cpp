@@ -52,8 +52,9 @@ Matrix4x4 Matrix4x4::Orthographic(float l, float rr, float b, float t, float n, 
 }
 
 Matrix4x4 Matrix4x4::View(const Vector3& eye, const Quaternion& rotation) {
-  // Our cameras look along +z; GL looks along -z, so flip x and z of the camera basis.
-  const Vector3 right = rotation * Vector3{-1, 0, 0};
+  // Our cameras look along +z; GL looks along -z. Flipping z alone turns our left-handed world into
+  // GL's right-handed eye space with +x still on the right of the screen.
+  const Vector3 right = rotation * Vector3{1, 0, 0};
   const Vector3 up = rotation * Vector3::Up();
   const Vector3 back = rotation * Vector3{0, 0, -1};
   Matrix4x4 v;

@@ -1,0 +1,50 @@
+// Lit, instanced, with the swallow deformation: an instance whose "_Hole" is set is drawn into that point.
+// Written for both GLSL 3.30 core and GLSL ES 3.00 (the loader adds the version line).
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iHole;     // _Hole (w = 0: unset)
+layout(location = 10) in vec4 iSwallow; // _Max, _Min, _MinEase, _MaxEase
+layout(location = 11) in vec4 iExtra;   // _MinYFactor
+
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadowPos;
+
+// Parts nearest the hole (distance _Min) follow _MinEase, the farthest (_Max) follow _MaxEase, and
+// everything between blends by distance. The vertical pull lags by _MinYFactor early on, so objects
+// stretch toward the nozzle before they lift; at ease 1 every vertex sits in the hole.
+vec3 Swallow(vec3 world) {
+  if (iHole.w == 0.0) return world;
+  float maxD = iSwallow.x;
+  float minD = iSwallow.y;
+  float t = maxD > minD ? clamp((distance(world, iHole.xyz) - minD) / (maxD - minD), 0.0, 1.0) : 0.0;
+  float e = clamp(mix(iSwallow.z, iSwallow.w, t), 0.0, 1.0);
+  float ey = clamp(e * mix(iExtra.x, 1.0, e), 0.0, 1.0);
+  vec3 to = iHole.xyz - world;
+  return world + vec3(to.x * e, to.y * ey, to.z * e);
+}
+
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec3 world = Swallow((model * vec4(aPosition, 1.0)).xyz);
+  // Inverse-transpose for non-uniformly scaled objects.
+  mat3 normalMatrix = transpose(inverse(mat3(model)));
+  vNormal = normalize(normalMatrix * aNormal);
+  vWorld = world;
+  vUv = aUv;
+  vColor = aColor * iColor;
+  vShadowPos = uLightViewProj * vec4(world, 1.0);
+  gl_Position = uViewProj * vec4(world, 1.0);
+}

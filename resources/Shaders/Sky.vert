@@ -1,0 +1,7 @@
+// One triangle that covers the screen, drawn behind everything.
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.999999, 1.0);
+}

@@ -1,0 +1,36 @@
+#include "platform/app/Application.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+#include "platform/core/World.h"
+
+#ifndef DUSTOPOLIS_APP_IDENTIFIER
+#define DUSTOPOLIS_APP_IDENTIFIER "com.dustopolis.game.dev"
+#endif
+
+namespace Platform::Application {
+
+const std::string& Identifier() {
+  static const std::string id = DUSTOPOLIS_APP_IDENTIFIER;
+  return id;
+}
+
+bool IsDevelopmentBuild() { return Identifier().find("dev") != std::string::npos; }
+
+NetworkReachability InternetReachability() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+  bool up = false;
+  for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING)) continue;
+    up = a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6;
+  }
+  freeifaddrs(list);
+  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+bool IsEditor(const World& world) { return world.IsEditor(); }
+
+}  // namespace Platform::Application

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace Platform {
+
+class World;
+
+/// Can the device reach the internet, and how.
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+/// Facts about the running program that the build and the device supply.
+namespace Application {
+/// The build's app identifier; a development build's contains "dev".
+const std::string& Identifier();
+bool IsDevelopmentBuild();
+/// Best effort, no traffic: an interface other than loopback is up and has an address.
+NetworkReachability InternetReachability();
+/// Authoring tools and `--editor` runs.
+bool IsEditor(const World& world);
+}  // namespace Application
+
+}  // namespace Platform

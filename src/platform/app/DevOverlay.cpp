@@ -1,0 +1,118 @@
+#include "platform/app/DevOverlay.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "platform/app/Window.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
+
+namespace Platform {
+
+DevOverlay::DevOverlay(World& world) : world_(world) {}
+DevOverlay::~DevOverlay() { Detach(); }
+
+DevOverlay& DevOverlay::Get(World& world) {
+  if (auto* d = world.Get<DevOverlay>()) return *d;
+  return world.AddSystem(std::make_unique<DevOverlay>(world));
+}
+
+int DevOverlay::AddSlider(std::string name, float* value, float min, float max, SceneObject* owner) {
+  return AddSlider(std::move(name), [value] { return *value; }, [value](float v) { *value = v; }, min, max, owner);
+}
+
+int DevOverlay::AddSlider(std::string name, std::function<float()> get, std::function<void(float)> set, float min,
+                          float max, SceneObject* owner) {
+  Slider s;
+  s.id = nextId_++;
+  s.name = std::move(name);
+  s.get = std::move(get);
+  s.set = std::move(set);
+  s.min = min;
+  s.max = max;
+  s.owner = owner;
+  s.hasOwner = owner != nullptr;
+  sliders_.push_back(std::move(s));
+  return sliders_.back().id;
+}
+
+void DevOverlay::RemoveSlider(int id) {
+  std::erase_if(sliders_, [id](const Slider& s) { return s.id == id; });
+}
+
+const std::vector<DevOverlay::Slider>& DevOverlay::Sliders() {
+  std::erase_if(sliders_, [](const Slider& s) { return s.hasOwner && !s.owner; });
+  return sliders_;
+}
+
+bool DevOverlay::Attach(Window& window) {
+  if (attached_) return true;
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;
+  ImGui::StyleColorsDark();
+  ImGui::GetStyle().WindowRounding = 6.0f;
+  if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window.NativeWindow()), window.NativeContext())) {
+    ImGui::DestroyContext();
+    return false;
+  }
+  if (!ImGui_ImplOpenGL3_Init(window.IsGles() ? "#version 300 es" : "#version 330 core")) {
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    return false;
+  }
+  attached_ = true;
+  return true;
+}
+
+void DevOverlay::Detach() {
+  if (!attached_) return;
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  attached_ = false;
+}
+
+bool DevOverlay::ProcessEvent(const void* sdlEvent) {
+  if (!attached_ || !visible_) return false;
+  const auto* e = static_cast<const SDL_Event*>(sdlEvent);
+  ImGui_ImplSDL2_ProcessEvent(e);
+  const ImGuiIO& io = ImGui::GetIO();
+  const bool mouse = e->type == SDL_MOUSEMOTION || e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP ||
+                     e->type == SDL_MOUSEWHEEL;
+  const bool keys = e->type == SDL_KEYDOWN || e->type == SDL_KEYUP || e->type == SDL_TEXTINPUT;
+  return (mouse && io.WantCaptureMouse) || (keys && io.WantCaptureKeyboard);
+}
+
+void DevOverlay::Draw(float frameSeconds) {
+  const float ms = frameSeconds * 1000.0f;
+  smoothedMs_ = smoothedMs_ == 0 ? ms : smoothedMs_ + (ms - smoothedMs_) * 0.1f;
+  if (!attached_ || !visible_) return;
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowBgAlpha(0.8f);
+  ImGui::Begin("Development (F1)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+  ImGui::Text("frame %.2f ms (%.0f fps)", smoothedMs_, smoothedMs_ > 0 ? 1000.0f / smoothedMs_ : 0.0f);
+  if (auto* rs = world_.Get<RenderSystem>()) {
+    const RenderStats& s = rs->Stats();
+    ImGui::Text("draw calls %d, batches %d, instances %d", s.drawCalls, s.batches, s.instances);
+    ImGui::Text("renderers %d visible / %d", s.visibleRenderers, s.renderers);
+    ImGui::Text("render submit %.2f ms", s.submitMilliseconds);
+  }
+  ImGui::Text("objects %zu, assets %zu", world_.ObjectCount(), world_.AssetCount());
+  for (const Slider& s : Sliders()) {
+    float v = s.get();
+    if (ImGui::SliderFloat(s.name.c_str(), &v, s.min, s.max)) s.set(v);
+  }
+  ImGui::End();
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace Platform

@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/System.h"
+
+namespace Platform {
+
+class World;
+class SceneObject;
+class Window;
+
+/// The development overlay (F1 in windowed runs): frame time, draw calls, object counts, and sliders
+/// that tools register. Headless runs keep the registry and draw nothing.
+class DevOverlay : public System {
+ public:
+  struct Slider {
+    int id = 0;
+    std::string name;
+    std::function<float()> get;
+    std::function<void(float)> set;
+    float min = 0, max = 1;
+    Ref<SceneObject> owner;  ///< the slider goes away with it (when set)
+    bool hasOwner = false;
+  };
+
+  explicit DevOverlay(World& world);
+  ~DevOverlay() override;
+  /// The world's overlay, added if missing.
+  static DevOverlay& Get(World& world);
+
+  /// A slider over a float that must outlive the slider (or owner, when given). Returns its id.
+  int AddSlider(std::string name, float* value, float min, float max, SceneObject* owner = nullptr);
+  int AddSlider(std::string name, std::function<float()> get, std::function<void(float)> set, float min, float max,
+                SceneObject* owner = nullptr);
+  void RemoveSlider(int id);
+  /// Sliders whose owner still exists, in the order they were added.
+  const std::vector<Slider>& Sliders();
+
+  bool IsVisible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
+
+  /// Windowed runs: set up drawing on the window's context / tear it down while it is still current.
+  bool Attach(Window& window);
+  void Detach();
+  /// Feeds an SDL event (as void*, to keep SDL out of this header); true when the overlay consumed it.
+  bool ProcessEvent(const void* sdlEvent);
+  /// Draws the overlay if visible; frameSeconds is the last frame's real duration.
+  void Draw(float frameSeconds);
+
+ private:
+  World& world_;
+  std::vector<Slider> sliders_;
+  int nextId_ = 1;
+  bool visible_ = false;
+  bool attached_ = false;
+  float smoothedMs_ = 0;
+};
+
+}  // namespace Platform

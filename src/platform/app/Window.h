@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+class World;
+
+/// How the game window is opened and how the windowed loop runs.
+struct WindowOptions {
+  std::string title = "Dustopolis";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  /// Not shown on screen (tests, screenshots).
+  bool hidden = false;
+  bool vsync = true;
+  /// Ask for OpenGL ES 3.0 instead of OpenGL 3.3 core.
+  bool gles = false;
+  /// Multisampling of the 3D scene (1 = off).
+  int msaaSamples = 4;
+  /// Stop after this many frames (0: until the window closes or Escape).
+  int frames = 0;
+  /// Fixed frame time in seconds (0: real time).
+  float fixedDeltaSeconds = 0;
+  /// Write the frame to this PNG after screenshotFrame frames, then stop.
+  std::string screenshotPath;
+  int screenshotFrame = 30;
+  /// Called after every frame; returning false ends the loop.
+  std::function<bool(World&)> onFrame;
+};
+
+/// An SDL window with an OpenGL 3.3 core (or ES 3.0) context, resizable and high-DPI aware.
+class Window {
+ public:
+  Window();
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Opens the window and makes its context current; false with a reason otherwise.
+  bool Open(const WindowOptions& options, std::string& error);
+  void Close();
+  bool IsOpen() const;
+  /// Size in pixels (what GL draws), and in window points (what mouse events report).
+  void GetDrawableSize(int& width, int& height) const;
+  void GetWindowSize(int& width, int& height) const;
+  void SetFullscreen(bool on);
+  bool IsFullscreen() const;
+  void Swap();
+  bool IsGles() const;
+  /// SDL_Window* and SDL_GLContext, for the dev overlay.
+  void* NativeWindow() const;
+  void* NativeContext() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+/// The windowed game loop: pumps window events into the world's input (unless another input backend is
+/// installed), pauses while the window is unfocused or minimised, runs World::Frame with real (or fixed)
+/// time, draws through the RenderSystem and the dev overlay (F1), swaps. F11 toggles fullscreen, Escape
+/// quits. With screenshotPath it writes that frame as a PNG and stops. Returns the exit status.
+int RunWindowed(World& world, const WindowOptions& options);
+
+/// Writes RGBA rows (top first) as a PNG; false with a reason otherwise.
+bool WritePng(const std::string& path, int width, int height, const unsigned char* rgba, std::string& error);
+
+}  // namespace Platform

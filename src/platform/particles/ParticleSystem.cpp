@@ -1,0 +1,237 @@
+#include "platform/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/World.h"
+#include "platform/particles/ParticleSimulation.h"
+#include "platform/render/Overlay.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace Platform {
+
+void ParticleMainModule::Describe(TypeBuilder<ParticleMainModule>& t) {
+  t.Field("duration", &ParticleMainModule::duration)
+      .Field("looping", &ParticleMainModule::looping)
+      .Field("startLifetime", &ParticleMainModule::startLifetime)
+      .Field("startSpeed", &ParticleMainModule::startSpeed)
+      .Field("startSize", &ParticleMainModule::startSize)
+      .Field("startColor", &ParticleMainModule::startColor)
+      .Field("gravityModifier", &ParticleMainModule::gravityModifier)
+      .Field("simulationSpace", &ParticleMainModule::simulationSpace)
+      .Field("playOnAwake", &ParticleMainModule::playOnAwake)
+      .Field("maxParticles", &ParticleMainModule::maxParticles);
+}
+
+void ParticleBurst::Describe(TypeBuilder<ParticleBurst>& t) {
+  t.Field("time", &ParticleBurst::time)
+      .Field("count", &ParticleBurst::count)
+      .Field("cycles", &ParticleBurst::cycles)
+      .Field("interval", &ParticleBurst::interval);
+}
+
+void ParticleEmissionModule::Describe(TypeBuilder<ParticleEmissionModule>& t) {
+  t.Field("enabled", &ParticleEmissionModule::enabled)
+      .Field("rateOverTime", &ParticleEmissionModule::rateOverTime)
+      .Field("bursts", &ParticleEmissionModule::bursts);
+}
+
+void ParticleShapeModule::Describe(TypeBuilder<ParticleShapeModule>& t) {
+  t.Field("enabled", &ParticleShapeModule::enabled)
+      .Field("shapeType", &ParticleShapeModule::shapeType)
+      .Field("radius", &ParticleShapeModule::radius)
+      .Field("angle", &ParticleShapeModule::angle)
+      .Field("position", &ParticleShapeModule::position)
+      .Field("rotation", &ParticleShapeModule::rotation);
+}
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
+  t.Field("main", &ParticleSystem::main_)
+      .Field("emission", &ParticleSystem::emission_)
+      .Field("shape", &ParticleSystem::shape_)
+      .Field("randomSeed", &ParticleSystem::randomSeed_)
+      .Method("Play", &ParticleSystem::Play)
+      .Method("Stop", &ParticleSystem::Stop)
+      .Method("Clear", &ParticleSystem::Clear)
+      .Method("Emit", &ParticleSystem::Emit);
+}
+
+void ParticleSystem::Awake() {
+  rng_ = randomSeed_ != 0 ? randomSeed_ : 0x9E3779B9u ^ (HandleIndex() * 2654435761u);
+  if (rng_ == 0) rng_ = 1;
+  EnsureCapacity();
+}
+
+void ParticleSystem::OnEnable() {
+  if (auto* sim = GetWorld().Get<ParticleSimulation>()) sim->Add(*this);
+  if (main_.playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+  if (auto* sim = GetWorld().Get<ParticleSimulation>()) sim->Remove(*this);
+  Stop(true);
+}
+
+void ParticleSystem::EnsureCapacity() {
+  const int wanted = std::max(0, main_.maxParticles);
+  if (wanted != capacity_) {
+    capacity_ = wanted;
+    if (static_cast<int>(particles_.size()) > capacity_) particles_.resize(static_cast<size_t>(capacity_));
+    particles_.reserve(static_cast<size_t>(capacity_));
+  }
+}
+
+void ParticleSystem::Play() {
+  if (playing_) return;
+  playing_ = true;
+  time_ = 0.0f;
+  emitAccumulator_ = 0.0f;
+}
+
+void ParticleSystem::Stop(bool clear) {
+  playing_ = false;
+  if (clear) particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+  EnsureCapacity();
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < capacity_; ++i) EmitOne();
+}
+
+int ParticleSystem::GetParticles(std::span<Particle> out) const {
+  const size_t n = std::min(out.size(), particles_.size());
+  std::copy_n(particles_.begin(), n, out.begin());
+  return static_cast<int>(n);
+}
+
+void ParticleSystem::SetParticles(std::span<const Particle> particles) {
+  EnsureCapacity();
+  const size_t n = std::min(particles.size(), static_cast<size_t>(capacity_));
+  particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+float ParticleSystem::NextFloat() {
+  // xorshift32: each system has its own stream, so particles never disturb the game's shared generator.
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return static_cast<float>(rng_ >> 8) * (1.0f / 16777216.0f);
+}
+
+void ParticleSystem::EmitOne() {
+  Vector3 pos, dir{0, 0, 1};
+  if (shape_.enabled) {
+    const float r = std::max(0.0f, shape_.radius);
+    const float theta = NextFloat() * 2.0f * Mathf::PI;
+    switch (shape_.shapeType) {
+      case ParticleSystemShapeType::Sphere: {
+        const float z = NextFloat() * 2.0f - 1.0f;
+        const float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
+        dir = {s * std::cos(theta), s * std::sin(theta), z};
+        pos = dir * (r * std::cbrt(NextFloat()));
+        break;
+      }
+      case ParticleSystemShapeType::Circle: {
+        const float rr = r * std::sqrt(NextFloat());
+        dir = {std::cos(theta), std::sin(theta), 0.0f};
+        pos = dir * rr;
+        break;
+      }
+      case ParticleSystemShapeType::Cone: {
+        const float u = std::sqrt(NextFloat());
+        pos = Vector3{std::cos(theta), std::sin(theta), 0.0f} * (r * u);
+        // Particles at the rim leave at the full opening angle, those at the centre straight along +z.
+        const float tilt = shape_.angle * Mathf::Deg2Rad * u;
+        dir = {std::cos(theta) * std::sin(tilt), std::sin(theta) * std::sin(tilt), std::cos(tilt)};
+        break;
+      }
+    }
+    if (!(shape_.rotation == Vector3{})) {
+      const Quaternion q = Quaternion::Euler(shape_.rotation);
+      pos = q * pos;
+      dir = q * dir;
+    }
+    pos += shape_.position;
+  }
+  Particle p;
+  p.position = pos;
+  p.velocity = dir * main_.startSpeed;
+  if (main_.simulationSpace == ParticleSystemSimulationSpace::World) {
+    const Transform& t = GetTransform();
+    p.position = t.TransformPoint(pos);
+    p.velocity = t.TransformDirection(p.velocity);
+  }
+  p.remainingLifetime = p.startLifetime = main_.startLifetime;
+  p.startSize = main_.startSize;
+  p.startColor = main_.startColor;
+  particles_.push_back(p);
+}
+
+void ParticleSystem::EmitBurstsIn(float from, float to) {
+  for (const ParticleBurst& b : emission_.bursts)
+    for (int c = 0; c < std::max(1, b.cycles); ++c) {
+      const float at = b.time + static_cast<float>(c) * b.interval;
+      if (at >= from && at < to) Emit(b.count);
+    }
+}
+
+void ParticleSystem::Simulate(float dt) {
+  EnsureCapacity();
+  Vector3 gravity{0.0f, -9.81f * main_.gravityModifier, 0.0f};
+  if (main_.simulationSpace == ParticleSystemSimulationSpace::Local && main_.gravityModifier != 0.0f)
+    gravity = GetTransform().InverseTransformDirection(gravity);
+  size_t live = 0;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle p = particles_[i];
+    p.remainingLifetime -= dt;
+    if (p.remainingLifetime <= 0.0f) continue;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    particles_[live++] = p;
+  }
+  particles_.resize(live);
+
+  if (!playing_) return;
+  const float duration = std::max(1e-4f, main_.duration);
+  const float from = time_;
+  const float to = time_ + dt;
+  const float end = std::min(to, duration);
+  if (emission_.enabled) {
+    emitAccumulator_ += std::max(0.0f, emission_.rateOverTime) * (end - from);
+    const int n = static_cast<int>(emitAccumulator_);
+    emitAccumulator_ -= static_cast<float>(n);
+    Emit(n);
+    EmitBurstsIn(from, end);
+  }
+  if (to < duration) {
+    time_ = to;
+  } else if (main_.looping) {
+    time_ = std::fmod(to - duration, duration);
+    if (emission_.enabled) {
+      emitAccumulator_ += std::max(0.0f, emission_.rateOverTime) * time_;
+      const int n = static_cast<int>(emitAccumulator_);
+      emitAccumulator_ -= static_cast<float>(n);
+      Emit(n);
+      EmitBurstsIn(0.0f, time_);
+    }
+  } else {
+    time_ = duration;
+    playing_ = false;
+  }
+}
+
+void ParticleSystem::AppendBillboards(OverlaySink& sink, uint32_t texture) const {
+  const bool local = main_.simulationSpace == ParticleSystemSimulationSpace::Local;
+  const Matrix4x4& m = GetTransform().LocalToWorldMatrix();
+  auto& out = sink.Billboards();
+  for (const Particle& p : particles_) {
+    Billboard b;
+    b.position = local ? m.MultiplyPoint(p.position) : p.position;
+    b.size = p.startSize;
+    b.color = p.startColor;
+    b.texture = texture;
+    out.push_back(b);
+  }
+}
+
+}  // namespace Platform

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Asset.h"
+#include "platform/math/Color.h"
+
+namespace Platform {
+
+template <class T>
+class TypeBuilder;
+
+/// A shader and its properties, shared by every renderer slot that uses it. Stored as a data asset:
+/// {"type": "Platform::Material", "shader": "Shaders/Lit", "color": "#e8d8b0", "texture": "Textures/Road"}.
+class Material : public Asset {
+ public:
+  Material() = default;
+  explicit Material(const Color& c) : color(c) {}
+
+  /// Resource path of the shader pair "<shader>.vert" / "<shader>.frag"; the lit shader (with the swallow
+  /// deformation) by default.
+  std::string shader = "Shaders/Lit";
+  /// Base colour (display colour, alpha 1 for opaque).
+  Color color;
+  /// Optional image (resource path without extension, a PNG); empty: none.
+  std::string texture;
+
+  /// Checks that the shader and texture exist; logs one error naming the file and field otherwise.
+  void OnEnable() override;
+  /// Set when OnEnable found a missing shader: renderers skip the material instead of guessing.
+  bool IsBroken() const { return broken_; }
+
+  static void Describe(TypeBuilder<Material>& t);
+
+ private:
+  bool broken_ = false;
+};
+
+}  // namespace Platform

@@ -1,0 +1,27 @@
+#pragma once
+// Private to the render module: what the render system asks of a drawing backend.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderSystem.h"
+
+namespace Platform {
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  /// Draws one frame into the current default framebuffer (frame.camera may be null: sky and overlay only).
+  virtual void Draw(RenderSystem& rs, const FrameData& frame, std::vector<OverlayQuad>& quads,
+                    const std::vector<Billboard>& billboards) = 0;
+  virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+  /// Draw calls issued by the last Draw.
+  virtual int DrawCalls() const = 0;
+};
+
+/// OpenGL 3.3 core / OpenGL ES 3.0 backend on the context current on this thread; null with error.
+std::unique_ptr<RenderBackend> CreateGlBackend(World& world, std::string& error);
+/// Draws nothing and reads nothing (tests that want a backend object without a GPU).
+std::unique_ptr<RenderBackend> CreateNullBackend();
+
+}  // namespace Platform

@@ -1,0 +1,648 @@
+// OpenGL 3.3 core / OpenGL ES 3.0 drawing of the render system's frame: shadow map, sky, instanced
+// scene, billboards and the screen overlay.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderBackend.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr GLuint kInstanceFirstLocation = 4;
+constexpr GLuint kInstanceVec4s = 8;  // model (4), color, hole, swallow, extra
+
+struct SpriteVertex {
+  float x, y, z, u, v, r, g, b, a;
+};
+
+bool ReadText(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+class RenderGl : public RenderBackend {
+ public:
+  explicit RenderGl(World& world) : world_(world) {}
+  ~RenderGl() override;
+  bool Init(std::string& error);
+  void Draw(RenderSystem& rs, const FrameData& frame, std::vector<OverlayQuad>& quads,
+            const std::vector<Billboard>& billboards) override;
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  int DrawCalls() const override { return drawCalls_; }
+
+ private:
+  struct Program {
+    GLuint id = 0;
+    GLint viewProj = -1, lightViewProj = -1, sunDirection = -1, sunColor = -1, ambientSky = -1,
+          ambientGround = -1, fogColor = -1, fogRange = -1, cameraPosition = -1, shadowOn = -1,
+          shadowStrength = -1, shadowTexel = -1, shadowMap = -1, hasTexture = -1, texture = -1;
+    bool failed = false;
+  };
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint32_t version = 0;
+  };
+  struct GpuTexture {
+    GLuint id = 0;
+    uint32_t version = 0;
+  };
+
+  GLuint Compile(GLenum type, const std::string& source, const std::string& name, std::string& error);
+  GLuint Link(const std::string& vertFile, const std::string& fragFile, const std::string& defines, std::string& error);
+  Program& LitProgram(const std::string& shader, bool depth);
+  GpuMesh* Upload(const Mesh& mesh);
+  GLuint Texture(RenderSystem& rs, TextureId id);
+  void EnsureTargets(int w, int h, int samples);
+  void EnsureShadowMap(int size);
+  Matrix4x4 LightMatrix(const FrameData& frame, const RenderSettings& s) const;
+  void DrawBatches(RenderSystem& rs, const FrameData& frame, bool shadowPass, const Matrix4x4& lightVP,
+                   const RenderSettings& s);
+  void DrawSky(const FrameData& frame, const RenderSettings& s);
+  void DrawBillboards(RenderSystem& rs, const FrameData& frame, const std::vector<Billboard>& billboards);
+  void DrawOverlay(RenderSystem& rs, std::vector<OverlayQuad>& quads, int w, int h);
+  void FlushSprites(RenderSystem& rs, TextureId tex, bool alpha);
+
+  World& world_;
+  std::string header_;
+  std::unordered_map<std::string, Program> programs_;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::unordered_map<TextureId, GpuTexture> textures_;
+  GLuint white_ = 0;
+  GLuint instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint skyProgram_ = 0, spriteProgram_ = 0;
+  GLuint spriteVao_ = 0, spriteVbo_ = 0;
+  size_t spriteCapacity_ = 0;
+  std::vector<SpriteVertex> sprites_;
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 0;
+  int drawCalls_ = 0;
+  int lastW_ = 0, lastH_ = 0;
+  std::vector<uint32_t> billboardOrder_;
+};
+
+RenderGl::~RenderGl() {
+  for (auto& [k, p] : programs_)
+    if (p.id) glDeleteProgram(p.id);
+  for (auto& [k, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteProgram(skyProgram_);
+  glDeleteProgram(spriteProgram_);
+  glDeleteVertexArrays(1, &spriteVao_);
+  glDeleteBuffers(1, &spriteVbo_);
+  if (sceneFbo_) {
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+  }
+  if (shadowFbo_) {
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+  }
+}
+
+bool RenderGl::Init(std::string& error) {
+  const bool desktop = epoxy_is_desktop_gl();
+  const int version = epoxy_gl_version();
+  if ((desktop && version < 33) || (!desktop && version < 30)) {
+    error = "OpenGL 3.3 or OpenGL ES 3.0 is needed, the context offers " + std::to_string(version / 10) + "." +
+            std::to_string(version % 10);
+    return false;
+  }
+  header_ = desktop ? "#version 330 core\n"
+                    : "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                      "precision highp sampler2DShadow;\n";
+  const std::string dir = world_.ResourcesRoot() + "/Shaders/";
+  skyProgram_ = Link(dir + "Sky.vert", dir + "Sky.frag", "", error);
+  if (!skyProgram_) return false;
+  spriteProgram_ = Link(dir + "Sprite.vert", dir + "Sprite.frag", "", error);
+  if (!spriteProgram_) return false;
+
+  const uint8_t px[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &spriteVao_);
+  glGenBuffers(1, &spriteVbo_);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(20));
+  glBindVertexArray(0);
+  // The lit shader must build: without it nothing of the scene would show.
+  if (LitProgram("Shaders/Lit", false).failed || LitProgram("Shaders/Lit", true).failed) {
+    error = "the lit shader did not build (see the log)";
+    return false;
+  }
+  return true;
+}
+
+GLuint RenderGl::Compile(GLenum type, const std::string& source, const std::string& name, std::string& error) {
+  GLuint s = glCreateShader(type);
+  const char* src = source.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = name + ": " + log;
+    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint RenderGl::Link(const std::string& vertFile, const std::string& fragFile, const std::string& defines,
+                      std::string& error) {
+  std::string vs, fs;
+  if (!ReadText(vertFile, vs)) {
+    error = vertFile + ": cannot read shader";
+    return 0;
+  }
+  if (!ReadText(fragFile, fs)) {
+    error = fragFile + ": cannot read shader";
+    return 0;
+  }
+  GLuint v = Compile(GL_VERTEX_SHADER, header_ + defines + "#line 1\n" + vs, vertFile, error);
+  if (!v) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, header_ + defines + "#line 1\n" + fs, fragFile, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = vertFile + " + " + fragFile + ": link failed: " + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+RenderGl::Program& RenderGl::LitProgram(const std::string& shader, bool depth) {
+  const std::string key = shader + (depth ? "#depth" : "");
+  auto it = programs_.find(key);
+  if (it != programs_.end()) return it->second;
+  Program& p = programs_[key];
+  const std::string root = world_.ResourcesRoot() + "/";
+  std::string error;
+  p.id = Link(root + shader + ".vert", root + (depth ? "Shaders/Depth" : shader) + ".frag", "", error);
+  if (!p.id) {
+    // Shown once per shader; its materials are skipped from then on.
+    world_.GetLog().Error(error.rfind(root, 0) == 0 ? "resources/" + error.substr(root.size()) : error);
+    p.failed = true;
+    return p;
+  }
+  auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.viewProj = loc("uViewProj");
+  p.lightViewProj = loc("uLightViewProj");
+  p.sunDirection = loc("uSunDirection");
+  p.sunColor = loc("uSunColor");
+  p.ambientSky = loc("uAmbientSky");
+  p.ambientGround = loc("uAmbientGround");
+  p.fogColor = loc("uFogColor");
+  p.fogRange = loc("uFogRange");
+  p.cameraPosition = loc("uCameraPosition");
+  p.shadowOn = loc("uShadowOn");
+  p.shadowStrength = loc("uShadowStrength");
+  p.shadowTexel = loc("uShadowTexel");
+  p.shadowMap = loc("uShadowMap");
+  p.hasTexture = loc("uHasTexture");
+  p.texture = loc("uTexture");
+  return p;
+}
+
+RenderGl::GpuMesh* RenderGl::Upload(const Mesh& mesh) {
+  GpuMesh& g = meshes_[mesh.Uid()];
+  if (g.version == mesh.Version()) return &g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  for (GLuint i = 0; i < kInstanceVec4s; ++i) {
+    glEnableVertexAttribArray(kInstanceFirstLocation + i);
+    glVertexAttribDivisor(kInstanceFirstLocation + i, 1);
+  }
+  glBindVertexArray(0);
+  g.version = mesh.Version();
+  return &g;
+}
+
+GLuint RenderGl::Texture(RenderSystem& rs, TextureId id) {
+  const RenderSystem::TextureData* data = rs.GetTexture(id);
+  if (!data || data->pixels.empty()) return white_;
+  GpuTexture& t = textures_[id];
+  if (t.version == data->version) return t.id;
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (data->channels == 1) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, data->width, data->height, 0, GL_RED, GL_UNSIGNED_BYTE, data->pixels.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data->width, data->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 data->pixels.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  t.version = data->version;
+  return t.id;
+}
+
+void RenderGl::EnsureTargets(int w, int h, int samples) {
+  if (samples <= 1) {
+    if (sceneFbo_) {
+      glDeleteFramebuffers(1, &sceneFbo_);
+      glDeleteRenderbuffers(1, &sceneColor_);
+      glDeleteRenderbuffers(1, &sceneDepth_);
+      sceneFbo_ = 0;
+    }
+    return;
+  }
+  if (sceneFbo_ && w == targetW_ && h == targetH_ && samples == targetSamples_) return;
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = std::min(samples, static_cast<int>(maxSamples));
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // No multisampling here: draw straight into the window.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  targetW_ = w;
+  targetH_ = h;
+  targetSamples_ = samples;
+}
+
+void RenderGl::EnsureShadowMap(int size) {
+  if (shadowFbo_ && size == shadowSize_) return;
+  if (!shadowFbo_) {
+    glGenFramebuffers(1, &shadowFbo_);
+    glGenTextures(1, &shadowTex_);
+  }
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowSize_ = size;
+}
+
+Matrix4x4 RenderGl::LightMatrix(const FrameData& frame, const RenderSettings& s) const {
+  // Centre the shadow square where the camera looks at the ground (y = 0), or ahead of it.
+  Vector3 centre = frame.cameraPosition + frame.cameraForward * s.shadowExtent;
+  if (frame.cameraForward.y < -0.05f) {
+    const float t = -frame.cameraPosition.y / frame.cameraForward.y;
+    if (t > 0 && t < s.shadowExtent * 3) centre = frame.cameraPosition + frame.cameraForward * t;
+  }
+  const Vector3 dir = frame.sunDirection.Normalized();
+  const Quaternion rot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
+  const float depth = s.shadowExtent * 4;
+  Matrix4x4 flip;
+  flip.m[2][2] = -1;
+  Matrix4x4 view = flip * Matrix4x4::TRS(Vector3{}, rot, Vector3::One()).Inverse();
+  // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
+  Vector3 c = view.MultiplyPoint(centre);
+  const float texel = 2 * s.shadowExtent / static_cast<float>(std::max(1, s.shadowMapSize));
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  const Matrix4x4 proj = Matrix4x4::Orthographic(c.x - s.shadowExtent, c.x + s.shadowExtent, c.y - s.shadowExtent,
+                                                 c.y + s.shadowExtent, -c.z - depth, -c.z + depth);
+  return proj * view;
+}
+
+void RenderGl::DrawBatches(RenderSystem& rs, const FrameData& frame, bool shadowPass, const Matrix4x4& lightVP,
+                           const RenderSettings& s) {
+  const Program* current = nullptr;
+  for (const DrawBatch& b : frame.batches) {
+    const GLsizei count = static_cast<GLsizei>(shadowPass ? b.shadowCount : b.count);
+    if (count == 0) continue;
+    Program& p = LitProgram(b.material->shader, shadowPass);
+    if (p.failed) continue;
+    if (&p != current) {
+      current = &p;
+      glUseProgram(p.id);
+      const Matrix4x4& vp = shadowPass ? lightVP : frame.viewProjection;
+      glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, vp.Data());
+      glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, lightVP.Data());
+      if (!shadowPass) {
+        const Vector3 sun = frame.sunDirection.Normalized();
+        glUniform3f(p.sunDirection, sun.x, sun.y, sun.z);
+        const Color sc = frame.hasSun ? frame.sunColor : Color{0, 0, 0, 1};
+        glUniform3f(p.sunColor, sc.r, sc.g, sc.b);
+        glUniform3f(p.ambientSky, s.ambientSky.r, s.ambientSky.g, s.ambientSky.b);
+        glUniform3f(p.ambientGround, s.ambientGround.r, s.ambientGround.g, s.ambientGround.b);
+        glUniform3f(p.fogColor, s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b);
+        glUniform2f(p.fogRange, s.fogStart, s.fogEnd);
+        glUniform3f(p.cameraPosition, frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
+        glUniform1i(p.shadowOn, frame.shadows ? 1 : 0);
+        glUniform1f(p.shadowStrength, frame.shadowStrength);
+        const float texel = 1.0f / static_cast<float>(std::max(1, shadowSize_));
+        glUniform2f(p.shadowTexel, texel, texel);
+        glUniform1i(p.shadowMap, 1);
+        glUniform1i(p.texture, 0);
+      }
+    }
+    if (!shadowPass) {
+      const TextureId tex = rs.MaterialTexture(*b.material);
+      glUniform1i(p.hasTexture, tex ? 1 : 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, Texture(rs, tex));
+    }
+    GpuMesh* g = Upload(*b.mesh);
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t base = static_cast<size_t>(b.first) * sizeof(InstanceData);
+    for (GLuint i = 0; i < kInstanceVec4s; ++i)
+      glVertexAttribPointer(kInstanceFirstLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<void*>(base + i * 16));
+    const Submesh sm = b.mesh->GetSubmesh(b.submesh);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(sm.firstIndex) * 4), count);
+    ++drawCalls_;
+  }
+  glBindVertexArray(0);
+}
+
+void RenderGl::DrawSky(const FrameData& frame, const RenderSettings& s) {
+  glUseProgram(skyProgram_);
+  const Matrix4x4 inv = frame.viewProjection.Inverse();
+  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInverseViewProj"), 1, GL_FALSE, inv.Data());
+  glUniform3f(glGetUniformLocation(skyProgram_, "uCameraPosition"), frame.cameraPosition.x, frame.cameraPosition.y,
+              frame.cameraPosition.z);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uSkyTop"), s.skyTop.r, s.skyTop.g, s.skyTop.b);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uSkyHorizon"), s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b);
+  glUniform1i(glGetUniformLocation(skyProgram_, "uHasCamera"), frame.camera ? 1 : 0);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+}
+
+void RenderGl::FlushSprites(RenderSystem& rs, TextureId tex, bool alpha) {
+  if (sprites_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  const size_t bytes = sprites_.size() * sizeof(SpriteVertex);
+  if (bytes > spriteCapacity_) {
+    spriteCapacity_ = std::max(bytes, spriteCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sprites_.data());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, Texture(rs, tex));
+  glUniform1i(glGetUniformLocation(spriteProgram_, "uAlphaTexture"), alpha ? 1 : 0);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
+  ++drawCalls_;
+  sprites_.clear();
+}
+
+void RenderGl::DrawBillboards(RenderSystem& rs, const FrameData& frame, const std::vector<Billboard>& billboards) {
+  if (billboards.empty() || !frame.camera) return;
+  const Matrix4x4& v = frame.view;
+  const Vector3 right{v.m[0][0], v.m[1][0], v.m[2][0]}, up{v.m[0][1], v.m[1][1], v.m[2][1]};
+  // Back to front, so blended particles overlap correctly.
+  billboardOrder_.resize(billboards.size());
+  for (uint32_t i = 0; i < billboardOrder_.size(); ++i) billboardOrder_[i] = i;
+  std::sort(billboardOrder_.begin(), billboardOrder_.end(), [&](uint32_t a, uint32_t b) {
+    return (billboards[a].position - frame.cameraPosition).SqrMagnitude() >
+           (billboards[b].position - frame.cameraPosition).SqrMagnitude();
+  });
+  glUseProgram(spriteProgram_);
+  glUniformMatrix4fv(glGetUniformLocation(spriteProgram_, "uMatrix"), 1, GL_FALSE, frame.viewProjection.Data());
+  glUniform1i(glGetUniformLocation(spriteProgram_, "uTexture"), 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(spriteVao_);
+  TextureId tex = billboards[billboardOrder_[0]].texture;
+  for (uint32_t i : billboardOrder_) {
+    const Billboard& b = billboards[i];
+    if (b.texture != tex) {
+      FlushSprites(rs, tex, false);
+      tex = b.texture;
+    }
+    const Vector3 r = right * (b.size * 0.5f), u = up * (b.size * 0.5f);
+    const Vector3 c[4] = {b.position - r - u, b.position + r - u, b.position + r + u, b.position - r + u};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k : {0, 1, 2, 0, 2, 3})
+      sprites_.push_back({c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1], b.color.r, b.color.g, b.color.b, b.color.a});
+  }
+  FlushSprites(rs, tex, false);
+  glDepthMask(GL_TRUE);
+}
+
+void RenderGl::DrawOverlay(RenderSystem& rs, std::vector<OverlayQuad>& quads, int w, int h) {
+  if (quads.empty()) return;
+  std::stable_sort(quads.begin(), quads.end(),
+                   [](const OverlayQuad& a, const OverlayQuad& b) { return a.sortingOrder < b.sortingOrder; });
+  glUseProgram(spriteProgram_);
+  const Matrix4x4 ortho = Matrix4x4::Orthographic(0, static_cast<float>(w), 0, static_cast<float>(h), -1, 1);
+  glUniformMatrix4fv(glGetUniformLocation(spriteProgram_, "uMatrix"), 1, GL_FALSE, ortho.Data());
+  glUniform1i(glGetUniformLocation(spriteProgram_, "uTexture"), 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(spriteVao_);
+  TextureId tex = quads[0].texture;
+  bool alpha = quads[0].alphaTexture;
+  for (const OverlayQuad& q : quads) {
+    if (q.texture != tex || q.alphaTexture != alpha) {
+      FlushSprites(rs, tex, alpha);
+      tex = q.texture;
+      alpha = q.alphaTexture;
+    }
+    const float p[4][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
+    for (int k : {0, 1, 2, 0, 2, 3})
+      sprites_.push_back({p[k][0], p[k][1], 0, p[k][2], p[k][3], q.color.r, q.color.g, q.color.b, q.color.a});
+  }
+  FlushSprites(rs, tex, alpha);
+}
+
+void RenderGl::Draw(RenderSystem& rs, const FrameData& frame, std::vector<OverlayQuad>& quads,
+                    const std::vector<Billboard>& billboards) {
+  drawCalls_ = 0;
+  const RenderSettings& s = rs.Settings();
+  const int w = static_cast<int>(rs.ScreenSize().x), h = static_cast<int>(rs.ScreenSize().y);
+  lastW_ = w;
+  lastH_ = h;
+
+  // Instances go up once per frame; every pass and batch reads its range of the same buffer.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t bytes = frame.instances.size() * sizeof(InstanceData);
+  if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+  if (instanceCapacity_ > 0) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
+  }
+
+  Matrix4x4 lightVP;
+  const bool shadows = frame.camera && frame.shadows && frame.hasSun && !frame.batches.empty();
+  if (shadows) {
+    EnsureShadowMap(std::max(256, s.shadowMapSize));
+    lightVP = LightMatrix(frame, s);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    DrawBatches(rs, frame, true, lightVP, s);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  EnsureTargets(w, h, s.msaaSamples);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glViewport(0, 0, w, h);
+  glClearColor(s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawSky(frame, s);
+  if (frame.camera) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_ ? shadowTex_ : white_);
+    FrameData& f = const_cast<FrameData&>(frame);
+    const bool keep = f.shadows;
+    f.shadows = shadows;  // no shadow map was drawn: sample none
+    DrawBatches(rs, frame, false, lightVP, s);
+    f.shadows = keep;
+    glActiveTexture(GL_TEXTURE0);
+    DrawBillboards(rs, frame, billboards);
+  }
+  if (sceneFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  DrawOverlay(rs, quads, w, h);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+bool RenderGl::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (lastW_ <= 0 || lastH_ <= 0) return false;
+  width = lastW_;
+  height = lastH_;
+  std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height - 1 - y) * row], row);
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateGlBackend(World& world, std::string& error) {
+  auto gl = std::make_unique<RenderGl>(world);
+  if (!gl->Init(error)) return nullptr;
+  return gl;
+}
+
+}  // namespace Platform

@@ -1,0 +1,30 @@
+#include "platform/render/RenderModule.h"
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/HumanoidRenderer.h"
+#include "platform/render/MeshPrimitives.h"
+#include "platform/render/ModelLoader.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace Platform {
+
+void RegisterRender(World& world, TypeRegistry& types) {
+  types.Asset<Material>("Platform::Material");
+  types.Abstract<Mesh>("Platform::Mesh");
+  types.Abstract<Renderer>("Platform::Renderer");
+  types.Component<MeshRenderer>("Platform::MeshRenderer");
+  types.Component<HumanoidRenderer>("Platform::HumanoidRenderer");
+  types.Component<Camera>("Platform::Camera");
+  types.Component<Light>("Platform::Light");
+  types.Component<RenderEnvironment>("Platform::RenderEnvironment");
+  if (!world.Get<RenderSystem>()) {
+    auto& rs = world.AddSystem(std::make_unique<RenderSystem>(world));
+    world.Alias<OverlaySink>(rs);
+  }
+  Primitives::Register(world);
+  ModelLoader::Install(world);
+}
+
+}  // namespace Platform

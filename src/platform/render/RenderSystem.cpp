@@ -1,0 +1,293 @@
+#include "platform/render/RenderSystem.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+
+namespace Platform {
+
+namespace {
+
+struct Plane {
+  Vector3 n;
+  float d;
+};
+
+// The six planes of a view-projection matrix, normals pointing inside.
+void FrustumPlanes(const Matrix4x4& m, Plane out[6]) {
+  auto row = [&](int r) { return Vector4{m.m[0][r], m.m[1][r], m.m[2][r], m.m[3][r]}; };
+  const Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  const Vector4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (int i = 0; i < 6; ++i) {
+    const float len = p[i].xyz().Magnitude();
+    out[i] = {p[i].xyz() / len, p[i].w / len};
+  }
+}
+
+bool BoxInside(const Plane planes[6], const Bounds& b, float margin) {
+  const Vector3 e = b.extents + Vector3{margin, margin, margin};
+  for (int i = 0; i < 6; ++i) {
+    const Vector3& n = planes[i].n;
+    const float r = e.x * std::fabs(n.x) + e.y * std::fabs(n.y) + e.z * std::fabs(n.z);
+    if (Vector3::Dot(n, b.center) + planes[i].d < -r) return false;
+  }
+  return true;
+}
+
+void Put(float* dst, const Vector4& v) {
+  dst[0] = v.x;
+  dst[1] = v.y;
+  dst[2] = v.z;
+  dst[3] = v.w;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world) : world_(world) {}
+RenderSystem::~RenderSystem() {
+  for (Renderer* r : renderers_) {
+    r->system_ = nullptr;
+    r->systemIndex_ = -1;
+  }
+}
+
+void RenderSystem::Add(Renderer& r) {
+  if (r.system_) return;
+  r.system_ = this;
+  r.systemIndex_ = static_cast<int32_t>(renderers_.size());
+  renderers_.push_back(&r);
+}
+
+void RenderSystem::Remove(Renderer& r) {
+  if (r.system_ != this || r.systemIndex_ < 0) return;
+  const auto i = static_cast<size_t>(r.systemIndex_);
+  renderers_[i] = renderers_.back();
+  renderers_[i]->systemIndex_ = static_cast<int32_t>(i);
+  renderers_.pop_back();
+  r.system_ = nullptr;
+  r.systemIndex_ = -1;
+}
+
+Camera* RenderSystem::MainCamera() {
+  if (mainCameraValid_) {
+    Camera* c = mainCamera_.Get();
+    if (c && c->IsActiveAndEnabled() && c->GetSceneObject().CompareTag("MainCamera")) return c;
+  }
+  mainCamera_.Reset();
+  std::vector<SceneObject*> tagged;
+  world_.FindAllWithTag("MainCamera", tagged);
+  for (SceneObject* o : tagged)
+    if (Camera* c = o->GetComponent<Camera>(); c && c->IsEnabled()) {
+      mainCamera_ = c;
+      break;
+    }
+  mainCameraValid_ = mainCamera_.Get() != nullptr;
+  return mainCamera_.Get();
+}
+
+void RenderSystem::SetSun(Light* light) {
+  ClearSun(light);
+  suns_.emplace_back(light);
+}
+
+void RenderSystem::ClearSun(Light* light) {
+  std::erase_if(suns_, [light](const Ref<Light>& r) { return !r || r.Get() == light; });
+}
+
+Light* RenderSystem::Sun() const {
+  for (auto it = suns_.rbegin(); it != suns_.rend(); ++it)
+    if (Light* l = it->Get()) return l;
+  return nullptr;
+}
+
+void RenderSystem::SetScreenSize(int width, int height) {
+  screen_ = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
+}
+
+void RenderSystem::Cull(const Camera& camera, std::vector<Renderer*>& out) {
+  out.clear();
+  Plane planes[6];
+  FrustumPlanes(camera.ViewProjectionMatrix(), planes);
+  const Vector3 eye = camera.GetTransform().Position();
+  for (Renderer* r : renderers_) {
+    const int layer = r->GetSceneObject().Layer();
+    if (!camera.cullingMask.Contains(layer)) continue;
+    const Bounds b = r->GetBounds();
+    const float limit = camera.CullDistanceFor(layer);
+    if ((b.center - eye).SqrMagnitude() > limit * limit) continue;
+    if (!BoxInside(planes, b, settings_.cullMargin)) continue;
+    out.push_back(r);
+  }
+}
+
+int RenderSystem::StateOf(const Material& m) {
+  for (size_t i = 0; i < states_.size(); ++i)
+    if (states_[i].first == m.shader && states_[i].second == m.texture) return static_cast<int>(i);
+  states_.emplace_back(m.shader, m.texture);
+  return static_cast<int>(states_.size() - 1);
+}
+
+void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
+  frame.camera = &camera;
+  frame.view = camera.WorldToCameraMatrix();
+  frame.projection = camera.ProjectionMatrix();
+  frame.viewProjection = frame.projection * frame.view;
+  frame.cameraPosition = camera.GetTransform().Position();
+  frame.cameraForward = camera.GetTransform().Forward();
+  if (Light* sun = Sun()) {
+    frame.hasSun = true;
+    frame.sunDirection = sun->Direction();
+    frame.sunColor = sun->color * sun->intensity;
+    frame.shadows = sun->shadows;
+    frame.shadowStrength = sun->shadowStrength;
+  } else {
+    frame.hasSun = false;
+    frame.shadows = false;
+  }
+
+  Cull(camera, visible_);
+  items_.clear();
+  for (Bucket& b : buckets_) {
+    b.casters.clear();
+    b.others.clear();
+  }
+  const LitProperties& ids = LitProperties::Get();
+  for (Renderer* r : visible_) {
+    const size_t firstItem = items_.size();
+    r->CollectDrawItems(items_);
+    for (size_t i = firstItem; i < items_.size(); ++i) {
+      const DrawItem& item = items_[i];
+      const Material* mat = r->GetSharedMaterial(item.slot);
+      if (!mat || mat->IsBroken()) continue;
+      const BucketKey key{item.mesh->Uid(), item.submesh, StateOf(*mat)};
+      auto [it, added] = bucketIndex_.try_emplace(key, static_cast<uint32_t>(buckets_.size()));
+      if (added) buckets_.emplace_back();
+      Bucket& bucket = buckets_[it->second];
+      if (bucket.casters.empty() && bucket.others.empty()) {
+        bucket.mesh = item.mesh;
+        bucket.submesh = item.submesh;
+        bucket.material = mat;
+      }
+      InstanceData& d = (r->castShadows ? bucket.casters : bucket.others).emplace_back();
+      std::memcpy(d.model, item.model.Data(), sizeof d.model);
+      Color c = mat->color;
+      Vector4 hole{}, swallow{}, extra{};
+      if (const MaterialPropertyBlock* block = r->PropertyBlock(item.slot)) {
+        if (const Vector4* v = block->Find(ids.color)) c = {c.r * v->x, c.g * v->y, c.b * v->z, c.a * v->w};
+        if (const Vector4* v = block->Find(ids.hole)) hole = {v->x, v->y, v->z, 1.0f};
+        swallow = {block->GetFloat(ids.max), block->GetFloat(ids.min), block->GetFloat(ids.minEase),
+                   block->GetFloat(ids.maxEase)};
+        extra = {block->GetFloat(ids.minYFactor), 0, 0, 0};
+      }
+      Put(d.color, {c.r, c.g, c.b, c.a});
+      Put(d.hole, hole);
+      Put(d.swallow, swallow);
+      Put(d.extra, extra);
+    }
+  }
+
+  frame.instances.clear();
+  frame.batches.clear();
+  for (Bucket& b : buckets_) {
+    const size_t n = b.casters.size() + b.others.size();
+    if (n == 0) continue;
+    DrawBatch batch{b.mesh, b.submesh, b.material, static_cast<uint32_t>(frame.instances.size()),
+                    static_cast<uint32_t>(n), static_cast<uint32_t>(b.casters.size())};
+    frame.instances.insert(frame.instances.end(), b.casters.begin(), b.casters.end());
+    frame.instances.insert(frame.instances.end(), b.others.begin(), b.others.end());
+    frame.batches.push_back(batch);
+  }
+  stats_.renderers = RendererCount();
+  stats_.visibleRenderers = static_cast<int>(visible_.size());
+  stats_.instances = static_cast<int>(frame.instances.size());
+  stats_.batches = static_cast<int>(frame.batches.size());
+}
+
+TextureId RenderSystem::CreateTexture(int width, int height, int channels, const uint8_t* pixels) {
+  textures_.emplace_back();
+  const auto id = static_cast<TextureId>(textures_.size());
+  UpdateTexture(id, width, height, channels, pixels);
+  return id;
+}
+
+void RenderSystem::UpdateTexture(TextureId id, int width, int height, int channels, const uint8_t* pixels) {
+  if (id == 0 || id > textures_.size() || width <= 0 || height <= 0 || (channels != 1 && channels != 4)) return;
+  TextureData& t = textures_[id - 1];
+  t.width = width;
+  t.height = height;
+  t.channels = channels;
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels);
+  if (pixels) {
+    t.pixels.assign(pixels, pixels + bytes);
+  } else {
+    t.pixels.assign(bytes, 255);
+  }
+  ++t.version;
+}
+
+const RenderSystem::TextureData* RenderSystem::GetTexture(TextureId id) const {
+  return id == 0 || id > textures_.size() ? nullptr : &textures_[id - 1];
+}
+
+TextureId RenderSystem::MaterialTexture(const Material& m) {
+  if (m.texture.empty()) return 0;
+  auto it = materialTextures_.find(m.texture);
+  if (it != materialTextures_.end()) return it->second;
+  const std::string file = world_.ResourcesRoot() + "/" + m.texture + ".png";
+  int w = 0, h = 0, n = 0;
+  TextureId id = 0;
+  if (uint8_t* px = stbi_load(file.c_str(), &w, &h, &n, 4)) {
+    // GL wants the bottom row first.
+    std::vector<uint8_t> flipped(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&flipped[static_cast<size_t>(y) * static_cast<size_t>(w) * 4],
+                  px + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4, static_cast<size_t>(w) * 4);
+    stbi_image_free(px);
+    id = CreateTexture(w, h, 4, flipped.data());
+  } else {
+    world_.GetLog().Error("resources/" + m.texture + ".png: cannot read image: " + stbi_failure_reason());
+  }
+  materialTextures_[m.texture] = id;
+  return id;
+}
+
+bool RenderSystem::AttachGpu(std::string& error) {
+  backend_ = CreateGlBackend(world_, error);
+  return backend_ != nullptr;
+}
+
+void RenderSystem::DetachGpu() { backend_.reset(); }
+
+bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  return backend_ && backend_->ReadPixels(rgba, width, height);
+}
+
+void RenderSystem::RunPhase(FramePhase phase, float) {
+  if (phase != FramePhase::Render) return;
+  if (backend_) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Camera* cam = MainCamera();
+    if (cam) {
+      BuildFrame(*cam, frame_);
+    } else {
+      frame_.camera = nullptr;
+      frame_.instances.clear();
+      frame_.batches.clear();
+    }
+    stats_.cullMilliseconds = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    backend_->Draw(*this, frame_, Quads(), Billboards());
+    stats_.drawCalls = backend_->DrawCalls();
+    stats_.submitMilliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  Clear();
+}
+
+}  // namespace Platform

@@ -1,0 +1,191 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/anim/Pose.h"
+#include "platform/core/Object.h"
+#include "platform/core/System.h"
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/Overlay.h"
+
+namespace Platform {
+
+class World;
+class Renderer;
+class Camera;
+class Light;
+class Material;
+class Mesh;
+class SceneObject;
+class RenderBackend;
+struct DrawItem;
+
+/// The scene-wide look; RenderEnvironment components write it, code may too.
+struct RenderSettings {
+  Color skyTop{0.42f, 0.66f, 0.93f, 1};
+  Color skyHorizon{0.80f, 0.90f, 0.98f, 1};
+  Color ambientSky{0.66f, 0.72f, 0.84f, 1};
+  Color ambientGround{0.52f, 0.48f, 0.44f, 1};
+  float fogStart = 60.0f;
+  float fogEnd = 220.0f;
+  /// Half the side of the square the sun's shadow map covers, around the camera's view of the ground.
+  float shadowExtent = 40.0f;
+  int shadowMapSize = 2048;
+  /// Multisampling of the 3D scene (1 = off).
+  int msaaSamples = 4;
+  /// Objects this far outside the view are still drawn, so their shadows reach into it.
+  float cullMargin = 3.0f;
+};
+
+/// Counters of the last drawn frame.
+struct RenderStats {
+  int renderers = 0;         ///< enabled renderers in the world
+  int visibleRenderers = 0;  ///< after layer, distance and view culling
+  int instances = 0;         ///< mesh parts drawn
+  int batches = 0;           ///< instanced groups (mesh part + shader + texture)
+  int drawCalls = 0;         ///< GL draw calls, all passes
+  float cullMilliseconds = 0;    ///< CPU time of culling and batching
+  float submitMilliseconds = 0;  ///< CPU time of the whole render phase (culling, batching, GL calls)
+};
+
+/// Per-instance values: model matrix, colour and the swallow deformation inputs.
+struct InstanceData {
+  float model[16];
+  float color[4];
+  float hole[4];     ///< "_Hole"; w = 0 while unset (no deformation)
+  float swallow[4];  ///< "_Max", "_Min", "_MinEase", "_MaxEase"
+  float extra[4];    ///< "_MinYFactor", then unused
+};
+
+/// Instances sharing a mesh part, shader and texture: one draw call per pass.
+struct DrawBatch {
+  const Mesh* mesh = nullptr;
+  int submesh = 0;
+  const Material* material = nullptr;  ///< the first material of the batch (shader and texture)
+  uint32_t first = 0;
+  uint32_t count = 0;
+  uint32_t shadowCount = 0;  ///< the first shadowCount instances cast shadows
+};
+
+/// What one camera sees this frame, ready for a backend.
+struct FrameData {
+  const Camera* camera = nullptr;
+  Matrix4x4 view, projection, viewProjection;
+  Vector3 cameraPosition, cameraForward;
+  bool hasSun = false;
+  Vector3 sunDirection{0.3f, -0.8f, 0.5f};
+  Color sunColor{1, 1, 1, 1};
+  bool shadows = false;
+  float shadowStrength = 0.5f;
+  std::vector<InstanceData> instances;
+  std::vector<DrawBatch> batches;
+};
+
+/// The world's renderer: lists renderers, cameras and the sun, culls and batches what the main camera
+/// sees, and hands that to the GPU backend (none in headless runs). Also the overlay sink of UI and
+/// particles: their contents are drawn after the 3D scene and cleared at every Render phase.
+class RenderSystem : public System, public OverlaySink {
+ public:
+  explicit RenderSystem(World& world);
+  ~RenderSystem() override;
+
+  void Add(Renderer& r);
+  void Remove(Renderer& r);
+  int RendererCount() const { return static_cast<int>(renderers_.size()); }
+
+  /// Camera::Main: cached; looked up again after a camera is enabled or disabled or the tag changes.
+  Camera* MainCamera();
+  void InvalidateMainCamera() { mainCameraValid_ = false; }
+  void SetSun(Light* light);
+  void ClearSun(Light* light);
+  Light* Sun() const;
+
+  RenderSettings& Settings() { return settings_; }
+  const RenderStats& Stats() const { return stats_; }
+
+  /// Humanoid poses come from the animation module through this hook (object → pose, or null).
+  using PoseSource = std::function<const Pose*(const SceneObject&)>;
+  void SetPoseSource(PoseSource source) { poseSource_ = std::move(source); }
+  const Pose* PoseOf(const SceneObject& obj) const { return poseSource_ ? poseSource_(obj) : nullptr; }
+
+  /// Renderers the camera draws: active, on a layer of its mask, within the layer's cull distance
+  /// (to the bounds' centre) and inside the view (with settings' margin).
+  void Cull(const Camera& camera, std::vector<Renderer*>& out);
+  /// Culls and batches for camera into frame (reuses its storage).
+  void BuildFrame(const Camera& camera, FrameData& frame);
+
+  /// Window or offscreen target size in pixels.
+  void SetScreenSize(int width, int height);
+  Vector2 ScreenSize() const override { return screen_; }
+
+  TextureId CreateTexture(int width, int height, int channels, const uint8_t* pixels) override;
+  void UpdateTexture(TextureId id, int width, int height, int channels, const uint8_t* pixels) override;
+  /// CPU copy of a texture (backends upload it when version changes); null for unknown ids and 0.
+  struct TextureData {
+    int width = 0, height = 0, channels = 4;
+    std::vector<uint8_t> pixels;
+    uint32_t version = 1;
+  };
+  const TextureData* GetTexture(TextureId id) const;
+  /// The texture of a material's image, loaded on first use; 0 when it has none or it fails (logged).
+  TextureId MaterialTexture(const Material& m);
+
+  /// Starts drawing with OpenGL in the context current on this thread; false with a reason otherwise.
+  bool AttachGpu(std::string& error);
+  /// Frees GPU objects; call while the context is still current.
+  void DetachGpu();
+  bool HasGpu() const { return backend_ != nullptr; }
+  /// The last drawn frame, RGBA rows from the top; false without a GPU.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  void RunPhase(FramePhase phase, float dt) override;
+  World& GetWorld() const { return world_; }
+
+ private:
+  struct BucketKey {
+    uint64_t mesh;
+    int submesh;
+    int state;
+    bool operator==(const BucketKey&) const = default;
+  };
+  struct BucketHash {
+    size_t operator()(const BucketKey& k) const {
+      return std::hash<uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(k.submesh) << 32) ^
+                                   static_cast<uint64_t>(k.state));
+    }
+  };
+  struct Bucket {
+    const Mesh* mesh = nullptr;
+    int submesh = 0;
+    const Material* material = nullptr;
+    std::vector<InstanceData> casters, others;
+  };
+  int StateOf(const Material& m);
+
+  World& world_;
+  std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> visible_;
+  std::vector<DrawItem> items_;
+  std::unordered_map<BucketKey, uint32_t, BucketHash> bucketIndex_;
+  std::vector<Bucket> buckets_;
+  std::vector<std::pair<std::string, std::string>> states_;  // (shader, texture) per state id
+  std::unordered_map<std::string, TextureId> materialTextures_;
+  std::vector<TextureData> textures_;  // id - 1
+  FrameData frame_;
+  RenderSettings settings_;
+  RenderStats stats_;
+  PoseSource poseSource_;
+  Vector2 screen_{1280, 720};
+  Ref<Camera> mainCamera_;
+  bool mainCameraValid_ = false;
+  std::vector<Ref<Light>> suns_;  // most recently enabled last
+  std::unique_ptr<RenderBackend> backend_;
+};
+
+}  // namespace Platform

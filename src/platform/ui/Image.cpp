@@ -1,0 +1,11 @@
+#include "platform/ui/Image.h"
+
+#include "platform/serialize/TypeRegistry.h"
+
+namespace Platform {
+
+void Image::Describe(TypeBuilder<Image>& t) {
+  t.Field("color", &Image::color_).Field("raycastTarget", &Image::raycastTarget_);
+}
+
+}  // namespace Platform

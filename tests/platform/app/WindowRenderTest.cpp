@@ -1,0 +1,192 @@
+// Renders small scenes offscreen (SDL's offscreen driver, EGL) and checks pixels.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "../render/RenderFixture.h"
+#include "platform/app/DevOverlay.h"
+#include "platform/app/Window.h"
+#include "platform/render/Shader.h"
+
+using namespace Platform;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class WindowRenderTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    WindowOptions o;
+    o.hidden = true;
+    o.width = 320;
+    o.height = 200;
+    o.gles = GetParam();
+    std::string error;
+    ASSERT_TRUE(window.Open(o, error)) << error;
+    ASSERT_TRUE(w.render->AttachGpu(error)) << error;
+    w.render->SetScreenSize(320, 200);
+    w.render->Settings().msaaSamples = 1;  // exact edges for pixel checks
+    cam = w.MainCamera({0, 2, -6});
+    cam->GetTransform().SetEulerAngles({10, 0, 0});
+    SceneObject* sun = w.world.CreateObject("Sun");
+    sun->GetTransform().SetEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+    red = w.NewMaterial({0.9f, 0.1f, 0.1f, 1});
+    blue = w.NewMaterial({0.1f, 0.2f, 0.9f, 1});
+  }
+  void TearDown() override { w.render->DetachGpu(); }
+
+  MeshRenderer* Box(const Vector3& p, Material* m) {
+    MeshRenderer* r = w.Box(p);
+    r->materials = {m};
+    return r;
+  }
+  void Render() {
+    w.Step();
+    int width = 0, height = 0;
+    ASSERT_TRUE(w.render->ReadPixels(pixels, width, height));
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 200);
+  }
+  // Pixel at x, y counted from the bottom-left, as screen points are.
+  Rgb At(float x, float y) const {
+    const size_t i = (static_cast<size_t>(199 - static_cast<int>(y)) * 320 + static_cast<size_t>(x)) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+  Rgb AtWorld(const Vector3& p) const {
+    const Vector3 s = cam->WorldToScreenPoint(p);
+    return At(s.x, s.y);
+  }
+
+  Window window;
+  TestSupport::RenderWorld w;
+  Camera* cam = nullptr;
+  Material* red = nullptr;
+  Material* blue = nullptr;
+  std::vector<uint8_t> pixels;
+};
+
+TEST_P(WindowRenderTest, ObjectsAppearWhereTheCameraProjectsThem) {
+  Box({0, 0.5f, 0}, red);
+  Box({2.5f, 0.5f, 0}, blue);
+  Render();
+  const Rgb centre = AtWorld({0, 0.5f, -0.5f});
+  EXPECT_GT(centre.r, 2 * centre.g);
+  EXPECT_GT(centre.r, 2 * centre.b);
+  // The blue box is to the right: our +x is the screen's right, not a mirror image.
+  const Vector3 s = cam->WorldToScreenPoint({2.5f, 0.5f, -0.5f});
+  EXPECT_GT(s.x, 160);
+  const Rgb right = At(s.x, s.y);
+  EXPECT_GT(right.b, 2 * right.r);
+  // Sky above, brighter toward the top is blue-ish.
+  const Rgb sky = At(160, 195);
+  EXPECT_GT(sky.b, sky.r);
+  EXPECT_GT(sky.b, 150);
+}
+
+TEST_P(WindowRenderTest, SwallowShaderLeavesObjectsAloneUntilTheEasesDrawThemIntoTheHole) {
+  MeshRenderer* box = Box({0, 0.5f, 0}, red);
+  const int hole = Shader::PropertyToID("_Hole");
+  MaterialPropertyBlock b;
+  b.SetVector(hole, {0, 3, 0, 1});
+  b.SetFloat(Shader::PropertyToID("_Max"), 3.5f);
+  b.SetFloat(Shader::PropertyToID("_Min"), 2.0f);
+  b.SetFloat(Shader::PropertyToID("_MinEase"), 0.0f);
+  b.SetFloat(Shader::PropertyToID("_MaxEase"), 0.0f);
+  box->SetPropertyBlock(b, 0);
+  Render();
+  const Rgb before = AtWorld({0, 0.5f, -0.5f});
+  EXPECT_GT(before.r, 2 * before.g);
+
+  b.SetFloat(Shader::PropertyToID("_MinEase"), 1.0f);
+  b.SetFloat(Shader::PropertyToID("_MaxEase"), 1.0f);
+  box->SetPropertyBlock(b, 0);
+  Render();
+  const Rgb after = AtWorld({0, 0.5f, -0.5f});
+  EXPECT_LT(after.r, 2 * after.g) << "the box should be gone into the hole";
+}
+
+TEST_P(WindowRenderTest, OverlayQuadsDrawOverTheSceneInSortingOrder) {
+  Box({0, 0.5f, 0}, red);
+  auto& quads = w.render->Quads();
+  OverlayQuad top;
+  top.x0 = 100, top.y0 = 50, top.x1 = 200, top.y1 = 150;
+  top.color = {0, 1, 0, 1};
+  top.sortingOrder = 5;
+  OverlayQuad below = top;
+  below.color = {1, 1, 1, 1};
+  below.sortingOrder = 1;
+  quads.push_back(top);
+  quads.push_back(below);  // submitted later, drawn earlier
+  const uint8_t half[1] = {128};
+  OverlayQuad glyph;
+  glyph.x0 = 10, glyph.y0 = 10, glyph.x1 = 40, glyph.y1 = 40;
+  glyph.color = {0, 0, 0, 1};
+  glyph.texture = w.render->CreateTexture(1, 1, 1, half);
+  glyph.alphaTexture = true;
+  quads.push_back(glyph);
+  Render();
+  const Rgb q = At(150, 100);
+  EXPECT_EQ(q.g, 255);
+  EXPECT_LT(q.r, 10);
+  const Rgb g = At(25, 25);  // black at half coverage over the scene
+  EXPECT_GT(g.r, 40);
+  EXPECT_LT(g.r, 160);
+  EXPECT_TRUE(w.render->Quads().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, WindowRenderTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GlEs3" : "Gl33Core"; });
+
+TEST(RunWindowedTest, ScreenshotRunWritesThePngAndEnds) {
+  TestSupport::RenderWorld w;
+  SceneObject* cam = w.world.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>();
+  w.Box({0, 0, 5});
+  const std::string path = testing::TempDir() + "render_shot.png";
+  std::remove(path.c_str());
+  WindowOptions o;
+  o.hidden = true;
+  o.width = 200;
+  o.height = 120;
+  o.screenshotPath = path;
+  o.screenshotFrame = 3;
+  EXPECT_EQ(RunWindowed(w.world, o), 0);
+  EXPECT_EQ(w.world.FrameNumber(), 3u);
+  int x = 0, y = 0, n = 0;
+  uint8_t* px = stbi_load(path.c_str(), &x, &y, &n, 4);
+  ASSERT_NE(px, nullptr);
+  stbi_image_free(px);
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 120);
+  EXPECT_FALSE(w.render->HasGpu());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunWindowedTest, FrameLimitEndsTheLoopWithTheDevOverlayShowing) {
+  TestSupport::RenderWorld w;
+  DevOverlay& dev = DevOverlay::Get(w.world);
+  dev.SetVisible(true);
+  float value = 1;
+  dev.AddSlider("value", &value, 0, 2);
+  WindowOptions o;
+  o.hidden = true;
+  o.width = 320;
+  o.height = 200;
+  o.frames = 3;
+  EXPECT_EQ(RunWindowed(w.world, o), 0);
+  EXPECT_EQ(w.world.FrameNumber(), 3u);
+  EXPECT_TRUE(w.log.errors.empty()) << w.log.errors[0];
+}
+
+}  // namespace

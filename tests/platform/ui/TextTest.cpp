@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/serialize/LoadError.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiModule.h"
+#include "platform/ui/TestOverlaySink.h"
+#include "platform/ui/UiTestHelpers.h"
+#include "support/TestWorld.h"
+
+using namespace Platform;
+
+namespace {
+
+class TextLabels : public ::testing::Test {
+ protected:
+  TextLabels() : sink(TestSupport::TestOverlaySink::Install(tw.world)) {
+    RegisterUi(tw.world, tw.types);
+    canvas = TestSupport::MakeCanvas(tw.world);
+  }
+  // A 300 x 100 label in the middle of the 800 x 600 screen: x 250..550, y 250..350.
+  Text* MakeLabel(const std::string& s, int size = 20, TextAnchor a = TextAnchor::UpperLeft) {
+    auto* t = TestSupport::MakeRect(tw.world, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100}}, "Label")
+                  ->GetSceneObject().AddComponent<Text>();
+    t->SetText(s);
+    t->SetFontSize(size);
+    t->SetAlignment(a);
+    return t;
+  }
+  Rect2D QuadBounds() const {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto& q : sink.Quads()) {
+      x0 = std::min(x0, q.x0);
+      y0 = std::min(y0, q.y0);
+      x1 = std::max(x1, q.x1);
+      y1 = std::max(y1, q.y1);
+    }
+    return Rect2D::MinMax({x0, y0}, {x1, y1});
+  }
+  TestSupport::TestWorld tw;
+  TestSupport::TestOverlaySink& sink;
+  SceneObject* canvas = nullptr;
+};
+
+TEST_F(TextLabels, MeasuresGrowWithTheTextAndAddUpGlyphByGlyph) {
+  Text* t = MakeLabel("");
+  ASSERT_NE(t->GetFont(), nullptr) << "the shipped font should load";
+  EXPECT_EQ(t->GetPreferredSize(), Vector2{});
+  auto width = [&](const char* s) {
+    t->SetText(s);
+    return t->GetPreferredSize().x;
+  };
+  EXPECT_GT(width("Level 10"), width("Level 1"));
+  EXPECT_FLOAT_EQ(width("ab"), width("a") + width("b"));
+  EXPECT_GT(width("W"), width("i"));
+  t->SetText("Level 1");
+  const Vector2 one = t->GetPreferredSize();
+  t->SetText("Level 1\nLevel 1");
+  const Vector2 two = t->GetPreferredSize();
+  EXPECT_FLOAT_EQ(two.x, one.x);
+  EXPECT_NEAR(two.y - one.y, t->GetFont()->GetMetrics(20).lineHeight, 1e-3f);
+  t->SetFontSize(40);
+  EXPECT_NEAR(t->GetPreferredSize().x, 2.0f * one.x, 0.05f * one.x);
+}
+
+TEST_F(TextLabels, LongLinesBreakAtSpacesUnlessOverflowIsAllowed) {
+  Text* t = MakeLabel("one two three");
+  t->SetText("one two");
+  const float twoWords = t->GetPreferredSize().x;
+  t->SetText("one two three");
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(t->BreakLines(twoWords + 1.0f), (Lines{"one two", "three"}));
+  EXPECT_EQ(t->BreakLines(1.0f), (Lines{"one", "two", "three"}));  // a word wider than the box stands alone
+  t->SetText("one\ntwo three");
+  EXPECT_EQ(t->BreakLines(1000.0f), (Lines{"one", "two three"}));
+  t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+  t->SetText("one two three");
+  EXPECT_EQ(t->BreakLines(1.0f), (Lines{"one two three"}));
+}
+
+struct AlignCase {
+  TextAnchor anchor;
+  int column, row;  // 0 left/upper, 1 centre, 2 right/lower
+};
+
+TEST_F(TextLabels, GlyphQuadsSitInsideTheRectangleWhereTheAlignmentPutsThem) {
+  const AlignCase cases[] = {{TextAnchor::UpperLeft, 0, 0},   {TextAnchor::MiddleCenter, 1, 1},
+                             {TextAnchor::LowerRight, 2, 2},  {TextAnchor::UpperRight, 2, 0},
+                             {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::MiddleLeft, 0, 1}};
+  Text* t = MakeLabel("Level 1", 20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    t->SetAlignment(c.anchor);
+    tw.Step();
+    ASSERT_EQ(sink.Quads().size(), 6u);  // the space has no quad
+    const Rect2D b = QuadBounds();
+    EXPECT_GE(b.XMin(), 250.0f);
+    EXPECT_LE(b.XMax(), 550.0f);
+    EXPECT_GE(b.YMin(), 250.0f);
+    EXPECT_LE(b.YMax(), 350.0f);
+    const float slackX = 300.0f - b.width, slackY = 100.0f - b.height;
+    const float left = b.XMin() - 250.0f, bottom = b.YMin() - 250.0f;
+    // Side bearings and the font's ascender leave a few pixels; the alignment decides the rest.
+    EXPECT_NEAR(left, slackX * 0.5f * static_cast<float>(c.column), 6.0f);
+    EXPECT_NEAR(bottom, slackY * 0.5f * static_cast<float>(2 - c.row), 8.0f);
+    for (const auto& q : sink.Quads()) {
+      EXPECT_TRUE(q.alphaTexture);
+      EXPECT_EQ(q.texture, sink.creates.front().id);
+    }
+  }
+}
+
+TEST_F(TextLabels, TheGlyphAtlasIsUploadedOnceAndUpdatedOnlyForNewGlyphs) {
+  Text* t = MakeLabel("Level 1");
+  tw.Step(3);
+  ASSERT_EQ(sink.creates.size(), 1u);
+  EXPECT_EQ(sink.creates[0].channels, 1);
+  EXPECT_TRUE(sink.updates.empty());
+  t->SetText("Level 11");
+  tw.Step();
+  EXPECT_TRUE(sink.updates.empty());
+  t->SetText("Level 2");
+  tw.Step();
+  ASSERT_EQ(sink.updates.size(), 1u);
+  EXPECT_EQ(sink.updates[0].channels, 1);
+}
+
+TEST_F(TextLabels, GlyphsFollowTheCanvasScaleAndTheirOpacity) {
+  Text* t = MakeLabel("H", 20);
+  t->SetOpacity(0.5f);
+  tw.Step();
+  ASSERT_EQ(sink.Quads().size(), 1u);
+  const float h1 = sink.Quads()[0].y1 - sink.Quads()[0].y0;
+  EXPECT_FLOAT_EQ(sink.Quads()[0].color.a, 0.5f);
+  auto* scaler = canvas->AddComponent<CanvasScaler>();
+  scaler->SetUiScaleMode(CanvasScaleMode::ConstantPixelSize);
+  scaler->SetScaleFactor(2.0f);
+  tw.Step();
+  ASSERT_EQ(sink.Quads().size(), 1u);
+  EXPECT_NEAR(sink.Quads()[0].y1 - sink.Quads()[0].y0, 2.0f * h1, 2.0f);
+}
+
+TEST_F(TextLabels, NonAsciiTextDecodesAsUtf8) {
+  Text* t = MakeLabel("\xC3\xA9t\xC3\xA9");  // "été"
+  tw.Step();
+  EXPECT_EQ(sink.Quads().size(), 3u);
+  t->SetText("a\xC3");  // truncated sequence: one replacement glyph, no overrun
+  tw.Step();
+  EXPECT_EQ(sink.Quads().size(), 2u);
+}
+
+TEST_F(TextLabels, AMissingFontIsALoadErrorNamingTheFile) {
+  try {
+    tw.Build(R"({"objects": [{"name": "Label", "components": [{"type": "Platform::Text", "font": {"asset": "Fonts/Missing"}}]}]})");
+    ADD_FAILURE() << "expected a load error";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("Fonts/Missing"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
