@@ -1,0 +1,21 @@
+#include "game/city/Car.h"
+
+#include "game/city/Person.h"
+#include "platform/core/World.h"
+
+namespace Game {
+
+void Car::Describe(Platform::TypeBuilder<Car>& t) {
+  t.Field("speed", &Car::speed).Field("Points", &Car::Points).Field("CurrentIdx", &Car::CurrentIdx);
+}
+
+void Car::Update() {
+  if (!StepAlongLoop(GetTransform(), Points, CurrentIdx, IsCounter, speed * GetWorld().GetTime().DeltaTime()) &&
+      !reported_) {
+    reported_ = true;
+    GetWorld().GetLog().Error("Car on '" + GetSceneObject().Name() + "': no way point " + std::to_string(CurrentIdx) +
+                              " among " + std::to_string(Points.size()));
+  }
+}
+
+}  // namespace Game

@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/anim/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace Game {
+
+/// Spins a prop about its local vertical axis at `speed` degrees per second.
+class Fan : public Platform::Behaviour {
+ public:
+  void Update() override;
+  float Rotation() const { return rotation; }
+  static void Describe(Platform::TypeBuilder<Fan>& t) { t.Field("speed", &Fan::speed); }
+
+ private:
+  float speed = 0.0f;
+  float rotation = 0.0f;  // kept in [0, 360)
+};
+
+}  // namespace Game
+
+/// Starts one numbered animation: sets the animator parameter "animation_<animation_num>" once.
+class Character_control : public Platform::Behaviour {
+ public:
+  int animation_num = 0;
+  void Start() override;
+  static void Describe(Platform::TypeBuilder<Character_control>& t) {
+    t.Field("animation_num", &Character_control::animation_num);
+  }
+
+ private:
+  Platform::Ref<Platform::Animator> animator;
+};
+
+/// Test controller: the mouse looks around, the movement axes drive the body through the physics.
+class SimpleController : public Platform::Behaviour {
+ public:
+  float Speed = 0.0f;
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+  static void Describe(Platform::TypeBuilder<SimpleController>& t) { t.Field("Speed", &SimpleController::Speed); }
+
+ private:
+  Platform::Ref<Platform::Transform> MainCamera;  // the object tagged "MainCamera"
+  Platform::Ref<Platform::RigidBody> RB;
+};

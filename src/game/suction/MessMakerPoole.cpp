@@ -1,0 +1,98 @@
+#include "game/suction/MessMakerPoole.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+
+using Platform::SceneObject;
+
+void MessMakerPoole::Start() { Prepare(); }
+
+void MessMakerPoole::Prepare() {
+  if (prepared_) return;
+  prepared_ = true;
+  ResolveLayer();
+  LimitDrawDistance();
+  Poole.clear();
+  for (int kind = 0; kind < KindCount(); ++kind) {
+    Poole.emplace_back();
+    for (int i = 0; i < StartSize; ++i) {
+      SceneObject* copy = MakeCopy(kind);
+      if (!copy) break;
+      for (Platform::Transform* child : copy->GetTransform().Children()) child->GetSceneObject().SetLayer(Layer);
+      copy->SetActive(false);
+    }
+  }
+}
+
+void MessMakerPoole::ResolveLayer() {
+  const uint32_t mask = MessMakerLayer.value;
+  // log2 of a one-bit mask is the bit's index; nearbyint rounds ties to even.
+  const double index = mask == 0 ? 0.0 : std::nearbyint(std::log2(static_cast<double>(mask)));
+  Layer = static_cast<int>(std::clamp(index, 0.0, 31.0));
+  if (std::popcount(mask) != 1)
+    GetWorld().GetLog().Error("MessMakerPoole on '" + GetSceneObject().Name() +
+                              "': MessMakerLayer must name exactly one layer; using layer " + std::to_string(Layer));
+}
+
+void MessMakerPoole::LimitDrawDistance() {
+  Platform::Camera* camera = Platform::Camera::Main(GetWorld());
+  if (!camera) {
+    GetWorld().GetLog().Error("MessMakerPoole on '" + GetSceneObject().Name() +
+                              "': no main camera, the clutter's draw distance is not limited");
+    return;
+  }
+  std::array<float, 32> distances{};
+  const std::array<float, 32> current = camera->GetLayerCullDistances();
+  for (float d : current)
+    if (d > 0.0f) {
+      distances = current;
+      break;
+    }
+  distances[static_cast<size_t>(Layer)] = static_cast<float>(DrawDistance);
+  camera->SetLayerCullDistances(distances);
+}
+
+SceneObject* MessMakerPoole::MakeCopy(int kind) {
+  Platform::TemplateAsset* tmpl = PooledObjects[static_cast<size_t>(kind)].Get();
+  if (!tmpl) {
+    GetWorld().GetLog().Error("MessMakerPoole on '" + GetSceneObject().Name() + "': PooledObjects[" +
+                              std::to_string(kind) + "] is not a template");
+    return nullptr;
+  }
+  SceneObject* copy = tmpl->Instantiate(&GetTransform(), false);
+  if (!copy) return nullptr;
+  copy->SetLayer(Layer);
+  Poole[static_cast<size_t>(kind)].push_back(copy);
+  return copy;
+}
+
+int MessMakerPoole::CopyCount(int kind) const {
+  if (kind < 0 || static_cast<size_t>(kind) >= Poole.size()) return 0;
+  return static_cast<int>(Poole[static_cast<size_t>(kind)].size());
+}
+
+SceneObject* MessMakerPoole::TakeFromPoole(int objNumber, const Platform::Vector3& pos) {
+  Prepare();
+  if (objNumber < 0 || objNumber >= KindCount()) {
+    GetWorld().GetLog().Error("MessMakerPoole on '" + GetSceneObject().Name() + "': no clutter kind " +
+                              std::to_string(objNumber));
+    return nullptr;
+  }
+  for (auto& ref : Poole[static_cast<size_t>(objNumber)]) {
+    SceneObject* copy = ref.Get();
+    if (!copy || copy->ActiveSelf()) continue;
+    copy->GetTransform().SetPosition(pos);
+    copy->SetActive(true);
+    return copy;
+  }
+  SceneObject* copy = MakeCopy(objNumber);
+  if (!copy) return nullptr;
+  copy->GetTransform().SetPosition(pos);
+  copy->SetActive(true);
+  return copy;
+}

@@ -1,0 +1,202 @@
+#include "platform/physics/GridBroadphase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::PhysicsDetail {
+
+namespace {
+constexpr uint32_t kBuckets = 1u << 16;
+
+inline int32_t CellOf(float v, float inv) {
+  const float c = v * inv;
+  // Far-away or non-finite coordinates collapse into the outermost cells instead of overflowing.
+  if (!(c > -1.0e8f)) return -100000000;
+  if (!(c < 1.0e8f)) return 100000000;
+  const int32_t i = static_cast<int32_t>(c);
+  return c < static_cast<float>(i) ? i - 1 : i;  // floor without a library call
+}
+}  // namespace
+
+GridBroadphase::GridBroadphase(float cellSize, btOverlappingPairCache* cache)
+    : inv_(1.0f / (cellSize > 0.01f ? cellSize : 0.01f)), bucketMask_(kBuckets - 1) {
+  if (!cache) {
+    ownedCache_ = std::make_unique<btHashedOverlappingPairCache>();
+    cache = ownedCache_.get();
+  }
+  cache_ = cache;
+  buckets_.assign(kBuckets, -1);
+}
+
+GridBroadphase::~GridBroadphase() = default;
+
+GridBroadphase::Rect GridBroadphase::RectOf(const btVector3& mn, const btVector3& mx) const {
+  return {CellOf(mn.x(), inv_), CellOf(mn.z(), inv_), CellOf(mx.x(), inv_), CellOf(mx.z(), inv_)};
+}
+
+int32_t& GridBroadphase::Bucket(int32_t x, int32_t z) {
+  uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
+  return buckets_[h & bucketMask_];
+}
+
+void GridBroadphase::Insert(Proxy* p) {
+  if (p->rect.Cells() > kMaxCells) {
+    p->bigIndex = static_cast<int32_t>(big_.size());
+    big_.push_back(p);
+    return;
+  }
+  for (int32_t x = p->rect.x0; x <= p->rect.x1; ++x)
+    for (int32_t z = p->rect.z0; z <= p->rect.z1; ++z) {
+      int32_t n = freeNode_;
+      if (n >= 0) {
+        freeNode_ = nodes_[static_cast<size_t>(n)].next;
+      } else {
+        n = static_cast<int32_t>(nodes_.size());
+        nodes_.push_back({});
+      }
+      int32_t& head = Bucket(x, z);
+      nodes_[static_cast<size_t>(n)] = {p, head};
+      head = n;
+    }
+}
+
+void GridBroadphase::Erase(Proxy* p) {
+  if (p->bigIndex >= 0) {
+    big_[static_cast<size_t>(p->bigIndex)] = big_.back();
+    big_[static_cast<size_t>(p->bigIndex)]->bigIndex = p->bigIndex;
+    big_.pop_back();
+    p->bigIndex = -1;
+    return;
+  }
+  for (int32_t x = p->rect.x0; x <= p->rect.x1; ++x)
+    for (int32_t z = p->rect.z0; z <= p->rect.z1; ++z) {
+      for (int32_t* link = &Bucket(x, z); *link >= 0; link = &nodes_[static_cast<size_t>(*link)].next) {
+        Node& node = nodes_[static_cast<size_t>(*link)];
+        if (node.proxy != p) continue;
+        const int32_t n = *link;
+        *link = node.next;
+        node.next = freeNode_;
+        freeNode_ = n;
+        break;
+      }
+    }
+}
+
+void GridBroadphase::Visit(Proxy* p, const Proxy* q, const Rect& before, const Rect& after, bool existed,
+                           btDispatcher* dispatcher) {
+  if (q == p) return;
+  const bool was = existed && q->rect.Intersects(before);
+  const bool is = q->rect.Intersects(after);
+  if (was == is) return;
+  auto* qq = const_cast<Proxy*>(q);
+  if (is) cache_->addOverlappingPair(p, qq);  // the cache applies the filter; duplicates are found
+  else cache_->removeOverlappingPair(p, qq, dispatcher);
+}
+
+void GridBroadphase::UpdatePairs(Proxy* p, const Rect& before, const Rect& after, bool existed,
+                                 btDispatcher* dispatcher) {
+  const bool bigNow = after.Cells() > kMaxCells;
+  const bool bigBefore = existed && before.Cells() > kMaxCells;
+  if (bigNow || bigBefore) {
+    // Large proxies are rare; checking all is simpler than walking their cells.
+    for (Proxy* q : proxies_) Visit(p, q, before, after, existed, dispatcher);
+    return;
+  }
+  for (Proxy* q : big_) Visit(p, q, before, after, existed, dispatcher);
+  // Cells of the old rectangle, then of the new one; a proxy met twice is harmless (the test is exact).
+  if (existed)
+    for (int32_t x = before.x0; x <= before.x1; ++x)
+      for (int32_t z = before.z0; z <= before.z1; ++z)
+        for (int32_t n = Bucket(x, z); n >= 0; n = nodes_[static_cast<size_t>(n)].next)
+          Visit(p, nodes_[static_cast<size_t>(n)].proxy, before, after, existed, dispatcher);
+  for (int32_t x = after.x0; x <= after.x1; ++x)
+    for (int32_t z = after.z0; z <= after.z1; ++z) {
+      if (existed && x >= before.x0 && x <= before.x1 && z >= before.z0 && z <= before.z1) continue;
+      for (int32_t n = Bucket(x, z); n >= 0; n = nodes_[static_cast<size_t>(n)].next)
+        Visit(p, nodes_[static_cast<size_t>(n)].proxy, before, after, existed, dispatcher);
+    }
+}
+
+btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                               void* userPtr, int group, int mask, btDispatcher* dispatcher) {
+  Proxy* p;
+  if (!free_.empty()) {
+    p = free_.back();
+    free_.pop_back();
+  } else {
+    pool_.push_back(std::make_unique<Proxy>());
+    p = pool_.back().get();
+  }
+  p->m_clientObject = userPtr;
+  p->m_collisionFilterGroup = group;
+  p->m_collisionFilterMask = mask;
+  p->m_aabbMin = aabbMin;
+  p->m_aabbMax = aabbMax;
+  p->m_uniqueId = uid_++;
+  (void)shapeType;
+  p->rect = RectOf(aabbMin, aabbMax);
+  p->index = static_cast<int32_t>(proxies_.size());
+  p->bigIndex = -1;
+  proxies_.push_back(p);
+  UpdatePairs(p, p->rect, p->rect, false, dispatcher);
+  Insert(p);
+  return p;
+}
+
+void GridBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  auto* p = static_cast<Proxy*>(proxy);
+  Erase(p);
+  cache_->removeOverlappingPairsContainingProxy(p, dispatcher);
+  proxies_[static_cast<size_t>(p->index)] = proxies_.back();
+  proxies_[static_cast<size_t>(p->index)]->index = p->index;
+  proxies_.pop_back();
+  p->index = -1;
+  p->m_clientObject = nullptr;
+  free_.push_back(p);
+}
+
+void GridBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                             btDispatcher* dispatcher) {
+  auto* p = static_cast<Proxy*>(proxy);
+  p->m_aabbMin = aabbMin;
+  p->m_aabbMax = aabbMax;
+  const Rect r = RectOf(aabbMin, aabbMax);
+  if (r == p->rect) return;
+  const Rect before = p->rect;
+  Erase(p);
+  p->rect = r;
+  UpdatePairs(p, before, r, true, dispatcher);
+  Insert(p);
+}
+
+void GridBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+  aabbMin = proxy->m_aabbMin;
+  aabbMax = proxy->m_aabbMax;
+}
+
+void GridBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                             const btVector3& aabbMin, const btVector3& aabbMax) {
+  // Ray casts are rare next to steps: a slab test against every box is fast enough and exact.
+  (void)rayTo;
+  for (size_t i = 0; i < proxies_.size(); ++i) {
+    Proxy* p = proxies_[i];
+    const btVector3 bounds[2] = {p->m_aabbMin - aabbMax, p->m_aabbMax - aabbMin};
+    btScalar tmin = 0.0f;
+    if (btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0.0f, callback.m_lambda_max))
+      callback.process(p);
+  }
+}
+
+void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+  for (size_t i = 0; i < proxies_.size(); ++i) {
+    Proxy* p = proxies_[i];
+    if (TestAabbAgainstAabb2(aabbMin, aabbMax, p->m_aabbMin, p->m_aabbMax)) callback.process(p);
+  }
+}
+
+void GridBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+  aabbMin.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+  aabbMax.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+}
+
+}  // namespace Platform::PhysicsDetail

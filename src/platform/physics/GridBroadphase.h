@@ -1,0 +1,81 @@
+#pragma once
+// Private to the physics module: a broadphase for many small, slowly moving objects.
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Platform::PhysicsDetail {
+
+/// Uniform grid on x/z. A pair exists while two proxies share a grid cell (a superset of AABB
+/// overlap; the narrow phase decides the rest), so a proxy that moves inside its cells costs one
+/// comparison and pairs change only when it crosses a cell border. Proxies spanning many cells are
+/// kept in a short list of large ones that everything is checked against.
+class GridBroadphase : public btBroadphaseInterface {
+ public:
+  /// Cells covered by a box: x0..x1 by z0..z1, inclusive.
+  struct Rect {
+    int32_t x0, z0, x1, z1;
+    bool operator==(const Rect&) const = default;
+    bool Intersects(const Rect& o) const { return x0 <= o.x1 && o.x0 <= x1 && z0 <= o.z1 && o.z0 <= z1; }
+    int64_t Cells() const { return int64_t(x1 - x0 + 1) * int64_t(z1 - z0 + 1); }
+  };
+  explicit GridBroadphase(float cellSize, btOverlappingPairCache* cache = nullptr);
+  ~GridBroadphase() override;
+
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int group, int mask, btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+  void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+  void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+               const btVector3& aabbMin, const btVector3& aabbMax) override;
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+  void calculateOverlappingPairs(btDispatcher*) override {}
+  btOverlappingPairCache* getOverlappingPairCache() override { return cache_; }
+  const btOverlappingPairCache* getOverlappingPairCache() const override { return cache_; }
+  void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+  void printStats() override {}
+
+  size_t ProxyCount() const { return proxies_.size(); }
+  /// Cells covered by a box.
+  Rect RectOf(const btVector3& mn, const btVector3& mx) const;
+
+ private:
+  struct Proxy : btBroadphaseProxy {
+    Rect rect{};
+    int32_t index = -1;     // in proxies_
+    int32_t bigIndex = -1;  // in big_, when large
+  };
+  static constexpr int64_t kMaxCells = 64;
+
+  int32_t& Bucket(int32_t x, int32_t z);
+  void Insert(Proxy* p);
+  void Erase(Proxy* p);
+  /// Adds and removes the pairs of p after its rectangle went from before to after.
+  void UpdatePairs(Proxy* p, const Rect& before, const Rect& after, bool existed, btDispatcher* dispatcher);
+  void Visit(Proxy* p, const Proxy* q, const Rect& before, const Rect& after, bool existed, btDispatcher* dispatcher);
+
+  float inv_;
+  std::unique_ptr<btOverlappingPairCache> ownedCache_;
+  btOverlappingPairCache* cache_;
+  // Buckets are singly linked lists of pooled nodes, so moving between cells never allocates once
+  // the pool has grown to the number of covered cells.
+  struct Node {
+    Proxy* proxy;
+    int32_t next;
+  };
+  std::vector<int32_t> buckets_;
+  std::vector<Node> nodes_;
+  int32_t freeNode_ = -1;
+  uint32_t bucketMask_;
+  std::vector<Proxy*> proxies_;
+  std::vector<Proxy*> big_;
+  std::vector<std::unique_ptr<Proxy>> pool_;
+  std::vector<Proxy*> free_;
+  int uid_ = 1;
+};
+
+}  // namespace Platform::PhysicsDetail

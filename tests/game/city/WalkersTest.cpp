@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "CityFixture.h"
+#include "game/city/Car.h"
+#include "game/city/Person.h"
+#include "platform/physics/Collider.h"
+
+using namespace Platform;
+using CityTest::CityWorld;
+
+namespace {
+
+std::string Loop(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    if (i) s += ", ";
+    // Corners of a 10 x 10 square (or fewer points of it).
+    const int x = (i == 1 || i == 2) ? 10 : 0, z = (i >= 2) ? 10 : 0;
+    s += R"({"name": "P)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) + "]}";
+  }
+  return s;
+}
+
+std::string Refs(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += std::string(i ? ", " : "") + R"({"object": "P)" + std::to_string(i) + R"("})";
+  return s;
+}
+
+float DistanceToSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
+  const Vector3 ab = b - a;
+  const float len2 = ab.SqrMagnitude();
+  const float t = len2 > 0 ? std::clamp(Vector3::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return (a + ab * t - p).Magnitude();
+}
+
+}  // namespace
+
+TEST(PeopleSpawner, EveryCopyStandsOnTheSegmentBehindItsDirectionOnLoopsOfOneTwoAndFourPoints) {
+  for (int n : {1, 2, 4}) {
+    CityWorld w;
+    w.world.GetRandom().Seed(7);
+    w.Build(R"({"objects": [)" + Loop(n) + R"(, {"name": "Street", "children": [{"name": "Spawner", "components": [
+        {"type": "Game::PeopleSpawner", "points": [)" + Refs(n) + R"(],
+         "personTemplate": {"template": "Templates/City/Pedestrian"}, "amount": 40}]}]}]})");
+    std::vector<Game::Person*> people;
+    w.world.FindObjectsOfType(people);
+    ASSERT_EQ(people.size(), 40u) << n << " points";
+    std::vector<Vector3> pts;
+    for (int i = 0; i < n; ++i) pts.push_back(w.world.Find("P" + std::to_string(i))->GetTransform().Position());
+    int counters = 0;
+    for (Game::Person* p : people) {
+      EXPECT_EQ(p->GetTransform().GetParent()->GetSceneObject().Name(), "Street") << "a sibling of the spawner";
+      ASSERT_EQ(p->Points.size(), static_cast<size_t>(n));
+      const int idx = p->CurrentIdx;
+      ASSERT_GE(idx, 0);
+      ASSERT_LT(idx, n);
+      // The neighbour lies ahead in the walking direction: idx - 1 for counter walkers, wrapping.
+      const int next = p->IsCounter ? (idx == 0 ? n - 1 : idx - 1) : (idx + 1) % n;
+      EXPECT_LT(DistanceToSegment(p->GetTransform().Position(), pts[static_cast<size_t>(idx)], pts[static_cast<size_t>(next)]), 1e-3f);
+      counters += p->IsCounter ? 1 : 0;
+    }
+    EXPECT_GT(counters, 5);
+    EXPECT_LT(counters, 35);
+  }
+}
+
+TEST(Loops, TheIndexWrapsAtBothEnds) {
+  struct Case {
+    int idx;
+    bool counter;
+    int count;
+    int expected;
+  };
+  const Case cases[] = {{0, true, 4, 3}, {3, false, 4, 0}, {1, false, 4, 2}, {2, true, 4, 1},
+                        {0, false, 1, 0}, {0, true, 1, 0}, {0, true, 2, 1}, {1, false, 2, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Game::NextIndex(c.idx, c.counter, c.count), c.expected) << c.idx << (c.counter ? " counter " : " forward ") << c.count;
+}
+
+TEST(Person, WalksTowardItsTargetFacingItAndTakesTheNextPointOnArrival) {
+  CityWorld w;
+  auto roots = w.Build(R"({"objects": [)" + Loop(4) + R"(, {"name": "Walker", "components": [
+      {"type": "Game::Person", "speed": 2, "Points": [)" + Refs(4) + R"(], "CurrentIdx": 1}]}]})");
+  auto* walker = w.world.Find("Walker");
+  auto* person = walker->GetComponent<Game::Person>();
+  w.Step(30);  // 0.5 s at 2 units/s toward (10, 0, 0): along +x
+  EXPECT_NEAR(walker->GetTransform().Position().x, 1.0f, 1e-3f);
+  EXPECT_NEAR(walker->GetTransform().EulerAngles().y, 90.0f, 1e-2f) << "facing +x";
+  w.Step(270);  // 5 s reaches (10, 0, 0) and turns toward (10, 0, 10)
+  EXPECT_EQ(person->CurrentIdx, 2);
+  w.Step(30);
+  EXPECT_NEAR(walker->GetTransform().EulerAngles().y, 0.0f, 1.0f) << "facing +z (it turned 0.1 short of the corner)";
+  person->IsCounter = true;
+  w.Step(630);  // on to point 2 (4.5 s), back to point 1 (5 s)
+  EXPECT_EQ(person->CurrentIdx, 0) << "then on toward point 0";
+}
+
+TEST(Person, ALoopOfOnePointKeepsTheWalkerOnItFacingYawZero) {
+  CityWorld w;
+  w.Build(R"({"objects": [{"name": "P0", "position": [3, 0, 3]}, {"name": "Walker", "position": [3, 0, 3],
+      "rotation": [0, 45, 0], "components": [{"type": "Game::Person", "Points": [{"object": "P0"}]}]}]})");
+  auto* walker = w.world.Find("Walker");
+  w.Step(10);
+  EXPECT_EQ(walker->GetTransform().Position(), (Vector3{3, 0, 3}));
+  EXPECT_NEAR(walker->GetTransform().EulerAngles().y, 0.0f, 1e-3f);
+  EXPECT_EQ(walker->GetComponent<Game::Person>()->CurrentIdx, 0);
+}
+
+TEST(Person, AReleasedPedestrianWaitsForWalkWithoutATransitionBeforeItWalksAgain) {
+  CityWorld w;
+  w.Build(R"({"objects": [)" + Loop(2) + R"(, {"name": "Street", "children": [{"name": "Spawner", "components": [
+      {"type": "Game::PeopleSpawner", "points": [)" + Refs(2) + R"(],
+       "personTemplate": {"template": "Templates/City/Pedestrian"}, "amount": 1}]}]}]})");
+  auto* person = w.world.FindObjectOfType<Game::Person>();
+  auto* animator = person->GetComponent<Animator>();
+  ASSERT_TRUE(animator);
+  animator->Play("Down");
+  for (int f = 0; f < 30; ++f) {
+    person->IsMoving = false;  // what the pull does every frame
+    w.Step();
+  }
+  const Vector3 at = person->GetTransform().Position();
+  w.Step(60);  // released while in Down and then Lay
+  EXPECT_FALSE(person->IsMoving);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Lay"));
+  animator->Play("Up");
+  int frames = 0;
+  bool sawBlend = false;
+  while (!person->IsMoving && frames < 120) {
+    w.Step();
+    ++frames;
+    sawBlend = sawBlend || animator->IsInTransition(0);
+    if (animator->IsInTransition(0)) EXPECT_FALSE(person->IsMoving) << "not during the blend to Walk";
+  }
+  EXPECT_TRUE(sawBlend);
+  EXPECT_NEAR(frames, 62, 2) << "0.8 s of Up, 0.2 s of blend, then the next frame's check";
+  EXPECT_EQ(person->GetTransform().Position(), at) << "it resumes on the frame after it sees Walk";
+  w.Step();
+  EXPECT_NE(person->GetTransform().Position(), at);
+}
+
+TEST(Templates, ThePedestrianAndCarTemplatesCarryTheirCollidersAnimatorAndWalkers) {
+  CityWorld w;
+  auto* ped = w.Res().Load<TemplateAsset>("Templates/City/Pedestrian")->Instantiate(nullptr);
+  ASSERT_TRUE(ped);
+  EXPECT_EQ(ped->Tag(), "Suckable");
+  EXPECT_TRUE(ped->GetComponent<Collider>());
+  EXPECT_FALSE(ped->GetComponent<Collider>()->IsTrigger());
+  ASSERT_TRUE(ped->GetComponent<Animator>());
+  EXPECT_TRUE(ped->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+  EXPECT_TRUE(ped->GetComponent<Game::Person>());
+  auto* car = w.Res().Load<TemplateAsset>("Templates/City/Car")->Instantiate(nullptr);
+  ASSERT_TRUE(car);
+  EXPECT_EQ(car->Tag(), "Suckable");
+  EXPECT_TRUE(car->GetComponent<Collider>());
+  EXPECT_TRUE(car->GetComponent<Game::Car>());
+  EXPECT_TRUE(w.log.errors.empty());
+}
+
+TEST(Car, DrivesItsLoopWithoutEverStopping) {
+  CityWorld w;
+  w.Build(R"({"objects": [)" + Loop(4) + R"(, {"name": "Car", "components": [
+      {"type": "Game::Car", "speed": 10, "Points": [)" + Refs(4) + R"(], "CurrentIdx": 1}]}]})");
+  auto* car = w.world.Find("Car");
+  w.Step(60 * 4);  // one lap of 40 units
+  EXPECT_LT((car->GetTransform().Position() - Vector3{0, 0, 0}).Magnitude(), 0.3f);
+  EXPECT_EQ(car->GetComponent<Game::Car>()->CurrentIdx, 1);
+}
+
+TEST(WayPointLoading, AnEmptyLoopIsALoadErrorNamingTheFileAndPlace) {
+  struct Case {
+    const char* component;
+    const char* pointer;
+  };
+  const Case cases[] = {
+      {R"({"type": "Game::PeopleSpawner", "points": []})", "inline: /objects/0/components/0/points"},
+      {R"({"type": "Game::Car", "Points": []})", "inline: /objects/0/components/0/Points"},
+  };
+  for (const Case& c : cases) {
+    CityWorld w;
+    try {
+      w.Build(std::string(R"({"objects": [{"name": "X", "components": [)") + c.component + "]}]}");
+      ADD_FAILURE() << c.component;
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.pointer), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("at least one way point"), std::string::npos) << e.what();
+    }
+  }
+}
