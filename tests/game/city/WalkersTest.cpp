@@ -131,7 +131,9 @@ TEST(Person, AReleasedPedestrianWaitsForWalkWithoutATransitionBeforeItWalksAgain
     w.Step();
     ++frames;
     sawBlend = sawBlend || animator->IsInTransition(0);
-    if (animator->IsInTransition(0)) EXPECT_FALSE(person->IsMoving) << "not during the blend to Walk";
+    if (animator->IsInTransition(0)) {
+      EXPECT_FALSE(person->IsMoving) << "not during the blend to Walk";
+    }
   }
   EXPECT_TRUE(sawBlend);
   EXPECT_NEAR(frames, 62, 2) << "0.8 s of Up, 0.2 s of blend, then the next frame's check";
