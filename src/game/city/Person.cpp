@@ -33,14 +33,7 @@ bool StepAlongLoop(Platform::Transform& self, const std::vector<Platform::Ref<Pl
   pos = pos + v.Normalized() * distance;
   self.SetPosition(pos);
   const float yaw = MathUtils::Angle2D(Vector2{0.0f, 1.0f}, Vector2{-v.x, v.z});
-  const Platform::Quaternion q = self.LocalRotation();
-  if (!self.GetParent() && q.x == 0.0f && q.z == 0.0f) {
-    // Upright root walker: its x and z Euler angles are 0, so the new rotation is the yaw alone.
-    self.SetLocalRotation(Platform::Quaternion::AngleAxis(yaw, Vector3::Up()));
-  } else {
-    const Vector3 e = self.EulerAngles();
-    self.SetEulerAngles({e.x, yaw, e.z});
-  }
+  self.SetYaw(yaw);  // keeps x and z; cheap for an upright walker
   if ((goal - pos).Magnitude() <= 0.1f) currentIdx = NextIndex(currentIdx, isCounter, count);
   return true;
 }

@@ -79,8 +79,7 @@ void Suckable::TurnBackToHole(const Vector3& holePosition) {
   Platform::Transform& t = GetTransform();
   const Vector3 d = t.Position() - holePosition;
   const float yaw = MathUtils::Angle2D({0.0f, 1.0f}, {-d.x, d.z});
-  const Vector3 e = t.EulerAngles();
-  t.SetEulerAngles({e.x, yaw, e.z});
+  t.SetYaw(yaw);
 }
 
 void Suckable::Update() {

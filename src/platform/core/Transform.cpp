@@ -62,6 +62,27 @@ void Transform::SetRotation(const Quaternion& q) {
   else SetLocalRotation(parent_->Rotation().Inverse() * q);
 }
 
+void Transform::SetLocalYaw(float yawDegrees) {
+  // A rotation about y alone has exactly zero x and z parts: skip the Euler round trip and its trigonometry.
+  if (localRotation_.x == 0.0f && localRotation_.z == 0.0f) {
+    SetLocalRotation(Quaternion::AngleAxis(yawDegrees, Vector3::Up()));
+    return;
+  }
+  Vector3 e = LocalEulerAngles();
+  e.y = yawDegrees;
+  SetLocalEulerAngles(e);
+}
+
+void Transform::SetYaw(float yawDegrees) {
+  if (!parent_) {
+    SetLocalYaw(yawDegrees);
+    return;
+  }
+  Vector3 e = EulerAngles();
+  e.y = yawDegrees;
+  SetEulerAngles(e);
+}
+
 Vector3 Transform::LossyScale() const {
   Vector3 s = localScale_;
   for (Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);

@@ -44,6 +44,10 @@ class Transform : public Object {
   void SetRotation(const Quaternion& q);
   Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+  /// Sets the y Euler angle (world), keeping the x and z angles; cheap for a rotation that is a pure yaw.
+  void SetYaw(float yawDegrees);
+  /// Local variant of SetYaw.
+  void SetLocalYaw(float yawDegrees);
   /// World scale, ignoring skew.
   Vector3 LossyScale() const;
 

@@ -89,7 +89,7 @@ void World::OnComponentRunning(Component& c) {
   if (!c.started_) {
     if (!c.startQueued_) {
       c.startQueued_ = true;
-      pendingStart_.push_back(&c);
+      pendingStart_.emplace_back(&c);
     }
     return;
   }
@@ -132,9 +132,10 @@ void World::CompactLists() {
 
 void World::RunStarts() {
   if (pendingStart_.empty()) return;
-  std::vector<Component*> batch;
+  std::vector<Ref<Component>> batch;
   batch.swap(pendingStart_);
-  for (Component* c : batch) {
+  for (const Ref<Component>& ref : batch) {
+    Component* c = ref.Get();  // null once destroyed while waiting
     if (!c) continue;
     c->startQueued_ = false;
     if (!c->running_ || c->started_ || c->destroyed_) continue;
@@ -258,7 +259,6 @@ void World::DestroyImmediate(Component* c) {
   c->destroyed_ = true;
   if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
   OnComponentStopped(*c);
-  if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
   handles_.Unregister(*c);
   // The slot is erased when the dispatch ends, so loops over the component list stay valid.
   deadComponentOwners_.emplace_back(c->owner_);
@@ -300,8 +300,7 @@ void World::DestroyTree(SceneObject& o) {
     c->destroyed_ = true;
     if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
     OnComponentStopped(*c);
-    if (c->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
-    handles_.Unregister(*c);
+      handles_.Unregister(*c);
   }
   o.disposables_.Dispose();
 }

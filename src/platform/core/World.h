@@ -172,7 +172,7 @@ class World {
   std::vector<SceneObject*> roots_;
   List lists_[3];
   size_t listHoles_[3] = {0, 0, 0};
-  std::vector<Component*> pendingStart_;
+  std::vector<Ref<Component>> pendingStart_;  // handles: a destroyed component drops out by itself
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<std::unique_ptr<SceneObject>> graveyardObjects_;
