@@ -2,9 +2,7 @@
 // allocations per update (the per-frame path must allocate nothing).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/AllocationCounter.h"
 
 #include "platform/audio/AudioClip.h"
 #include "platform/resources/Resources.h"
@@ -14,21 +12,6 @@
 #include "sound/ClipManager.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundModule.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -82,9 +65,9 @@ void BM_SoundManagerUpdate(benchmark::State& state) {
 
   long allocs = 0;
   for (auto _ : state) {
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = Bench::AllocationCount();
     sm->ManualUpdate(0.016f);
-    allocs += allocations.load(std::memory_order_relaxed) - before;
+    allocs += Bench::AllocationCount() - before;
   }
   state.counters["allocs_per_update"] =
       benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));

@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/AllocationCounter.h"
 
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
@@ -14,23 +12,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// malloc/free back the counting operator new; GCC cannot see that they pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace Platform;
 
@@ -95,13 +76,13 @@ void RunFrames(benchmark::State& state, void (*populate)(World&)) {
   Install(world);
   populate(world);
   for (int i = 0; i < 240; ++i) world.Frame(1.0f / 60.0f);  // reach the steady state
-  long before = allocations.load();
+  long before = Bench::AllocationCount();
   long frames = 0;
   for (auto _ : state) {
     world.Frame(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 
 void BM_ParticleFrame(benchmark::State& state) { RunFrames(state, AddParticles); }

@@ -1,23 +1,318 @@
 #include "app/AutoplayBot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "game/flow/GameStateController.h"
+#include "game/flow/Level.h"
+#include "game/flow/ReactiveValue.h"
+#include "game/suction/Player.h"
+#include "game/suction/Suckable.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+
 namespace App {
 
 namespace {
-constexpr uint64_t kPeriodFrames = 60;
-constexpr float kCentreX = 640.0f, kCentreY = 360.0f;
+using Platform::InputEvent;
+using Platform::Vector2;
+using Platform::Vector3;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+// Half the player's width plus a little: cells closer than this to a wall are not walked.
+constexpr float kWallClearance = 0.6f;
+constexpr uint64_t kPlanEveryFrames = 10;
+// Close enough to walk straight at the target instead of along the grid path.
+constexpr float kDirectRange = 2.5f;
+constexpr double kIgnoreSeconds = 30.0;
+// A new target must be this much nearer (path length) before the bot switches to it.
+constexpr float kSwitchMargin = 2.0f;
+
+void PrintLine(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
 }  // namespace
 
-void AutoplayBot::Poll(uint64_t frame, std::vector<Platform::InputEvent>& out) {
-  Platform::InputEvent e;
-  e.x = kCentreX;
-  e.y = kCentreY;
-  if (frame % kPeriodFrames == 10) {
-    e.type = Platform::InputEvent::Type::PointerDown;
-    out.push_back(e);
-  } else if (frame % kPeriodFrames == 11) {
-    e.type = Platform::InputEvent::Type::PointerUp;
-    out.push_back(e);
+AutoplayBot::AutoplayBot(Platform::World& world) : AutoplayBot(world, Settings{}) {}
+
+AutoplayBot::AutoplayBot(Platform::World& world, Settings settings) : world_(world), settings_(std::move(settings)) {
+  if (!settings_.report) settings_.report = PrintLine;
+}
+
+bool AutoplayBot::Bind() {
+  if (state_) return true;
+  state_ = dynamic_cast<Game::GameStateController*>(world_.FindAsset("Assets/Flow/GameStateController"));
+  levelNumber_ = dynamic_cast<Game::IntValue*>(world_.FindAsset("Assets/Flow/LevelNumber"));
+  return static_cast<bool>(state_);
+}
+
+void AutoplayBot::Push(std::vector<InputEvent>& out, InputEvent::Type type, Vector2 at, Platform::Key key) {
+  InputEvent e;
+  e.type = type;
+  e.key = key;
+  e.x = at.x;
+  e.y = at.y;
+  out.push_back(std::move(e));
+}
+
+void AutoplayBot::Poll(uint64_t /*frame*/, std::vector<InputEvent>& out) {
+  if (escapeFrames_ > 0 && --escapeFrames_ == 0) Push(out, InputEvent::Type::KeyUp, {}, Platform::Key::Escape);
+  if (!Bind()) return;
+  const double now = world_.GetTime().TimeSinceStart();
+  const auto state = state_->GameState();
+  const int s = static_cast<int>(state);
+  if (s != lastState_) {
+    if (state == Game::GameStates::Started) playStarted_ = now;
+    // The level is judged by its own flag: only a won level counts, whatever ended the play.
+    if (state == Game::GameStates::Ended && lastState_ == static_cast<int>(Game::GameStates::Started)) {
+      auto* level = world_.FindObjectOfType<Game::Level>();
+      if (level && level->IsSuccess()) {
+        ++levelsWon_;
+        const int shown = levelNumber_ ? levelNumber_->Value() + 1 : levelsWon_;
+        char line[96];
+        std::snprintf(line, sizeof line, "level %d won in %.1f s", shown, now - playStarted_);
+        settings_.report(line);
+        if (settings_.levelLimit > 0 && levelsWon_ >= settings_.levelLimit && !finished_) {
+          finished_ = true;
+          Push(out, InputEvent::Type::KeyDown, {}, Platform::Key::Escape);
+          escapeFrames_ = 1;
+        }
+      }
+    }
+    lastState_ = s;
+    stateSince_ = now;
+    target_.Reset();
+    path_.clear();
   }
+  if (tapPending_) {
+    Push(out, InputEvent::Type::PointerUp, settings_.pressPoint);
+    tapPending_ = false;
+    return;
+  }
+  switch (state) {
+    case Game::GameStates::Loaded:
+      if (pressed_) Release(out);
+      else if (!finished_ && now - stateSince_ >= settings_.tapDelaySeconds) Tap(out);
+      break;
+    case Game::GameStates::Started:
+      if (!finished_) Play(out);
+      break;
+    default:
+      if (pressed_) Release(out);
+      break;
+  }
+}
+
+void AutoplayBot::Tap(std::vector<InputEvent>& out) {
+  Push(out, InputEvent::Type::PointerDown, settings_.pressPoint);
+  tapPending_ = true;
+}
+
+void AutoplayBot::Release(std::vector<InputEvent>& out) {
+  Push(out, InputEvent::Type::PointerUp, settings_.pressPoint);
+  pressed_ = false;
+}
+
+void AutoplayBot::Play(std::vector<InputEvent>& out) {
+  auto* player = world_.FindObjectOfType<Game::Player>();
+  if (!player) return;
+  if (!pressed_) {
+    // The press point becomes the centre of the stick; the drag starts from the next frame.
+    Push(out, InputEvent::Type::PointerDown, settings_.pressPoint);
+    pressed_ = true;
+    return;
+  }
+  const Vector3 pos = player->GetTransform().Position();
+  const uint64_t frame = world_.FrameNumber();
+  const double now = world_.GetTime().TimeSinceStart();
+  if (target_ && !target_->IsSucked() && now - targetSince_ > settings_.giveUpSeconds) {
+    ignored_.push_back(target_);
+    ignoredUntil_.push_back(now + kIgnoreSeconds);
+    target_.Reset();
+  }
+  const bool targetDone = !target_ || target_->IsSucked() || !target_->GetSceneObject().ActiveInHierarchy();
+  if (targetDone || frame - lastPlanFrame_ >= kPlanEveryFrames) {
+    Plan(pos, player->SuckingPower());
+    lastPlanFrame_ = frame;
+  }
+  const Vector3 dir = Steer(pos);
+  Vector2 at = settings_.pressPoint;
+  const float len = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+  // Screen x drives world x and screen y drives world z, so the drag points the way to walk.
+  if (len > 1e-4f) at = at + Vector2{dir.x / len, dir.z / len} * settings_.dragRadiusPixels;
+  Push(out, InputEvent::Type::PointerMove, at);
+}
+
+int AutoplayBot::Grid::CellOf(const Vector3& p) const {
+  const int x = static_cast<int>(std::floor((p.x - origin.x) / cell));
+  const int z = static_cast<int>(std::floor((p.z - origin.y) / cell));
+  return Inside(x, z) ? Index(x, z) : -1;
+}
+
+Vector3 AutoplayBot::Grid::Centre(int index) const {
+  const int x = index % width, z = index / width;
+  return {origin.x + (static_cast<float>(x) + 0.5f) * cell, 0.0f, origin.y + (static_cast<float>(z) + 0.5f) * cell};
+}
+
+void AutoplayBot::RebuildGridIfWallsChanged() {
+  walls_.clear();
+  world_.FindAllWithTag("Wall", walls_);
+  // Cheap identity of the wall set: a level change or an opened wall changes it.
+  size_t signature = walls_.size();
+  for (auto* w : walls_) {
+    const Vector3 c = w->GetTransform().Position();
+    signature = signature * 31u + static_cast<size_t>(std::lround(c.x * 8.0f)) * 7u + static_cast<size_t>(std::lround(c.z * 8.0f));
+  }
+  if (signature == grid_.signature && !grid_.blocked.empty()) return;
+  grid_.signature = signature;
+
+  Vector2 lo{kInf, kInf}, hi{-kInf, -kInf};
+  std::vector<Platform::Bounds> boxes;
+  boxes.reserve(walls_.size());
+  for (auto* w : walls_) {
+    auto* c = w->GetComponent<Platform::Collider>();
+    if (!c || c->IsTrigger()) continue;
+    const Platform::Bounds b = c->GetBounds();
+    boxes.push_back(b);
+    lo = {std::min(lo.x, b.Min().x), std::min(lo.y, b.Min().z)};
+    hi = {std::max(hi.x, b.Max().x), std::max(hi.y, b.Max().z)};
+  }
+  if (boxes.empty()) lo = {-50.0f, -50.0f}, hi = {50.0f, 50.0f};
+  lo = lo - Vector2{4.0f, 4.0f};
+  hi = hi + Vector2{4.0f, 4.0f};
+  grid_.origin = lo;
+  grid_.width = std::clamp(static_cast<int>(std::ceil((hi.x - lo.x) / grid_.cell)), 1, 400);
+  grid_.height = std::clamp(static_cast<int>(std::ceil((hi.y - lo.y) / grid_.cell)), 1, 400);
+  const size_t n = static_cast<size_t>(grid_.width) * static_cast<size_t>(grid_.height);
+  grid_.blocked.assign(n, 0);
+  grid_.distance.assign(n, kInf);
+  grid_.parent.assign(n, -1);
+  for (const auto& b : boxes) {
+    const Vector3 mn = b.Min(), mx = b.Max();
+    const int x0 = std::max(0, static_cast<int>(std::floor((mn.x - kWallClearance - lo.x) / grid_.cell)));
+    const int x1 = std::min(grid_.width - 1, static_cast<int>(std::floor((mx.x + kWallClearance - lo.x) / grid_.cell)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((mn.z - kWallClearance - lo.y) / grid_.cell)));
+    const int z1 = std::min(grid_.height - 1, static_cast<int>(std::floor((mx.z + kWallClearance - lo.y) / grid_.cell)));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        const Vector3 c = grid_.Centre(grid_.Index(x, z));
+        if (c.x > mn.x - kWallClearance && c.x < mx.x + kWallClearance && c.z > mn.z - kWallClearance &&
+            c.z < mx.z + kWallClearance)
+          grid_.blocked[grid_.Index(x, z)] = 1;
+      }
+  }
+}
+
+void AutoplayBot::Flood(int from) {
+  std::fill(grid_.distance.begin(), grid_.distance.end(), kInf);
+  std::fill(grid_.parent.begin(), grid_.parent.end(), -1);
+  if (from < 0) return;
+  auto& heap = grid_.heap;
+  heap.clear();
+  const auto cmp = [](const auto& a, const auto& b) { return a.first > b.first; };
+  grid_.distance[from] = 0.0f;
+  heap.push_back({0.0f, from});
+  static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+  static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), cmp);
+    const auto [d, i] = heap.back();
+    heap.pop_back();
+    if (d > grid_.distance[i]) continue;
+    const int x = i % grid_.width, z = i / grid_.width;
+    for (int k = 0; k < 8; ++k) {
+      const int nx = x + kDx[k], nz = z + kDz[k];
+      if (!grid_.Inside(nx, nz)) continue;
+      const int j = grid_.Index(nx, nz);
+      if (grid_.blocked[j]) continue;
+      // No cutting a blocked corner diagonally.
+      if (k >= 4 && (grid_.blocked[grid_.Index(nx, z)] || grid_.blocked[grid_.Index(x, nz)])) continue;
+      const float nd = d + (k < 4 ? 1.0f : 1.41421356f) * grid_.cell;
+      if (nd < grid_.distance[j]) {
+        grid_.distance[j] = nd;
+        grid_.parent[j] = i;
+        heap.push_back({nd, j});
+        std::push_heap(heap.begin(), heap.end(), cmp);
+      }
+    }
+  }
+}
+
+int AutoplayBot::ReachableCellNear(int cell) const {
+  if (cell < 0) return -1;
+  if (grid_.distance[cell] < kInf) return cell;
+  // Objects beside a wall sit in its clearance band: walk to the nearest reached cell next to it.
+  const int x = cell % grid_.width, z = cell / grid_.width;
+  int best = -1;
+  for (int r = 1; r <= 2 && best < 0; ++r)
+    for (int dz = -r; dz <= r; ++dz)
+      for (int dx = -r; dx <= r; ++dx) {
+        if (!grid_.Inside(x + dx, z + dz)) continue;
+        const int j = grid_.Index(x + dx, z + dz);
+        if (grid_.distance[j] < kInf && (best < 0 || grid_.distance[j] < grid_.distance[best])) best = j;
+      }
+  return best;
+}
+
+void AutoplayBot::Plan(const Vector3& playerPos, int power) {
+  const double now = world_.GetTime().TimeSinceStart();
+  for (size_t i = 0; i < ignored_.size();) {
+    if (!ignored_[i] || ignoredUntil_[i] <= now) {
+      ignored_[i] = ignored_.back();
+      ignored_.pop_back();
+      ignoredUntil_[i] = ignoredUntil_.back();
+      ignoredUntil_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  RebuildGridIfWallsChanged();
+  Flood(grid_.CellOf(playerPos));
+
+  scratch_.clear();
+  world_.FindObjectsOfType(scratch_);
+  Game::Suckable* best = nullptr;
+  int bestCell = -1;
+  float bestCost = kInf, currentCost = kInf;
+  int currentCell = -1;
+  for (Game::Suckable* s : scratch_) {
+    if (s->IsSucked() || s->suckPowerNeeded >= power) continue;
+    if (std::find(ignored_.begin(), ignored_.end(), s) != ignored_.end()) continue;
+    const int cell = ReachableCellNear(grid_.CellOf(s->GetTransform().Position()));
+    if (cell < 0) continue;
+    const float cost = grid_.distance[cell];
+    if (target_ == s) currentCost = cost, currentCell = cell;
+    if (cost < bestCost) bestCost = cost, best = s, bestCell = cell;
+  }
+  if (target_ && currentCell >= 0 && currentCost <= bestCost + kSwitchMargin) {
+    best = target_.Get();
+    bestCell = currentCell;
+  }
+  if (best != target_.Get()) targetSince_ = now;
+  target_ = best;
+  path_.clear();
+  pathStep_ = 0;
+  for (int c = bestCell; c >= 0; c = grid_.parent[c]) path_.push_back(c);
+  std::reverse(path_.begin(), path_.end());
+}
+
+Vector3 AutoplayBot::Steer(const Vector3& playerPos) {
+  if (!target_) return {};
+  const Vector3 t = target_->GetTransform().Position();
+  const Vector3 direct{t.x - playerPos.x, 0.0f, t.z - playerPos.z};
+  if (direct.x * direct.x + direct.z * direct.z < kDirectRange * kDirectRange || path_.size() < 2) return direct;
+  while (pathStep_ + 1 < path_.size()) {
+    const Vector3 c = grid_.Centre(path_[pathStep_]);
+    if ((c.x - playerPos.x) * (c.x - playerPos.x) + (c.z - playerPos.z) * (c.z - playerPos.z) > grid_.cell * grid_.cell)
+      break;
+    ++pathStep_;
+  }
+  const Vector3 aim = grid_.Centre(path_[std::min(pathStep_ + 1, path_.size() - 1)]);
+  return {aim.x - playerPos.x, 0.0f, aim.z - playerPos.z};
 }
 
 }  // namespace App

@@ -40,9 +40,12 @@ std::string Usage() {
   --seed N            seed of the shared random generator (default: from the clock; logged)
   --scene NAME        scene to load from resources/Scenes (default Game)
   --input FILE        scripted input: one event per line keyed by frame number
-  --autoplay          a bot taps to start each level (cannot be combined with --input)
+  --autoplay          a bot plays: taps to start, drags toward what the vacuum can take (not with --input);
+                      headless, it quits after --levels won levels or 20 minutes of game time
+  --levels N          with --autoplay: won levels before the bot quits (default 2; 0: play on)
   --resources DIR     resources folder (default: "resources" beside the executable, else the source tree's)
   --screenshot PATH   save a picture of the last frame (needs the renderer)
+  --window WxH        window size in pixels (default 1280x720; e.g. 720x1280 for a phone's shape)
   --log-level LEVEL   info (default) or error
   --editor            run as inside the editor
   --help              show this text
@@ -75,6 +78,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(v)) return false;
       if (!ParseInteger(v, n)) return Fail(error, "--seed expects a whole number from 0 to 4294967295, got '" + v + "'");
       o.seed = n;
+    } else if (flag == "--levels") {
+      if (!value(v)) return false;
+      if (!ParseInteger(v, o.levels) || o.levels < 0) return Fail(error, "--levels expects a whole number from 0, got '" + v + "'");
     } else if (flag == "--scene") {
       if (!value(o.scene)) return false;
     } else if (flag == "--input") {
@@ -83,6 +89,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.resourcesDir)) return false;
     } else if (flag == "--screenshot") {
       if (!value(o.screenshot)) return false;
+    } else if (flag == "--window") {
+      if (!value(v)) return false;
+      const size_t x = v.find('x');
+      if (x == std::string::npos || !ParseInteger(v.substr(0, x), o.windowWidth) ||
+          !ParseInteger(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64 ||
+          o.windowWidth > 8192 || o.windowHeight > 8192)
+        return Fail(error, "--window expects WIDTHxHEIGHT in pixels (64 to 8192), got '" + v + "'");
     } else if (flag == "--log-level") {
       if (!value(v)) return false;
       if (v == "info") o.logLevel = Platform::LogLevel::Info;

@@ -18,9 +18,11 @@ struct Options {
   std::string inputFile;            // scripted input
   std::string resourcesDir;         // empty: beside the executable, else the source tree's
   std::string screenshot;
+  int windowWidth = 1280, windowHeight = 720;  // --window WxH
   Platform::LogLevel logLevel = Platform::LogLevel::Info;
   bool editor = false;
   bool autoplay = false;
+  int levels = 2;                   // --autoplay: quit after this many won levels; 0: play on
   bool help = false;
 };
 

@@ -54,7 +54,9 @@ int Run(const App::Options& options) {
   world.GetLog().Info("seed " + std::to_string(seed));
 
   Platform::ScriptedInput script;
-  App::AutoplayBot bot;
+  App::AutoplayBot::Settings botSettings;
+  botSettings.levelLimit = options.levels;
+  App::AutoplayBot bot(world, botSettings);
   if (!options.inputFile.empty()) {
     std::string error;
     if (!script.LoadFile(options.inputFile, error)) {
@@ -69,14 +71,20 @@ int Run(const App::Options& options) {
   if (!Platform::SceneReader::LoadScene(world, options.scene)) return 1;
   world.GetLog().Info("scene " + options.scene + " loaded");
 
-  if (!options.screenshot.empty()) world.GetLog().Info("--screenshot needs the renderer, which this build lacks; no picture");
+  if (!options.screenshot.empty() && !App::HasWindowSupport()) world.GetLog().Info("--screenshot needs the renderer, which this build lacks; no picture");
 
   if (!options.headless) {
     if (App::HasWindowSupport()) return App::RunWindowed(world, options);
     world.GetLog().Info("no window support in this build; running headless");
   }
-  const uint64_t limit = options.frames ? *options.frames : App::DefaultFrameLimit(options.inputFile.empty() ? 0 : script.LastFrame());
-  return App::RunHeadless(world, options, limit);
+  const uint64_t limit = options.frames     ? *options.frames
+                         : options.autoplay ? App::kAutoplayFrameLimit
+                                            : App::DefaultFrameLimit(options.inputFile.empty() ? 0 : script.LastFrame());
+  const int status = App::RunHeadless(world, options, limit);
+  if (options.autoplay && !bot.IsFinished())
+    std::printf("autoplay: stopped after %llu frames with %d level(s) won\n", static_cast<unsigned long long>(world.FrameNumber()),
+                bot.LevelsWon());
+  return status;
 }
 
 }  // namespace

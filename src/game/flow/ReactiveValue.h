@@ -46,7 +46,10 @@ class BoolValue : public ReactiveValue<bool> {
 /// An int reactive value (the score, the level number).
 class IntValue : public ReactiveValue<int> {
  public:
-  static void Describe(Platform::TypeBuilder<IntValue>& t) { t.Base<IReadonlyReactiveValue<int>>(); }
+  static void Describe(Platform::TypeBuilder<IntValue>& t) {
+    // Bindable so a scene can clear the score between plays (points scored during the win effect).
+    t.Base<IReadonlyReactiveValue<int>>().Method("SetValue", static_cast<void (IntValue::*)(const int&)>(&IntValue::SetValue));
+  }
 };
 
 /// A float reactive value.

@@ -61,6 +61,12 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
+  // Once a context works, the video system and the GL driver stay loaded until the process ends: drivers
+  // do not free what they allocated when unloaded, and a later window need not load them again.
+  static const bool driverResident = [] {
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  }();
+  (void)driverResident;
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   impl_->gles = o.gles;

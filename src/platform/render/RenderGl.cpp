@@ -79,7 +79,8 @@ class RenderGl : public RenderBackend {
 
   World& world_;
   std::string header_;
-  std::unordered_map<std::string, Program> programs_;
+  // By shader path; [1] holds the depth-only variants of the shadow pass. Lookups build no key string.
+  std::unordered_map<std::string, Program> programs_[2];
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<TextureId, GpuTexture> textures_;
   GLuint white_ = 0;
@@ -100,8 +101,9 @@ class RenderGl : public RenderBackend {
 };
 
 RenderGl::~RenderGl() {
-  for (auto& [k, p] : programs_)
-    if (p.id) glDeleteProgram(p.id);
+  for (auto& variants : programs_)
+    for (auto& [k, p] : variants)
+      if (p.id) glDeleteProgram(p.id);
   for (auto& [k, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -226,10 +228,10 @@ GLuint RenderGl::Link(const std::string& vertFile, const std::string& fragFile, 
 }
 
 RenderGl::Program& RenderGl::LitProgram(const std::string& shader, bool depth) {
-  const std::string key = shader + (depth ? "#depth" : "");
-  auto it = programs_.find(key);
-  if (it != programs_.end()) return it->second;
-  Program& p = programs_[key];
+  auto& variants = programs_[depth ? 1 : 0];
+  auto it = variants.find(shader);
+  if (it != variants.end()) return it->second;
+  Program& p = variants[shader];
   const std::string root = world_.ResourcesRoot() + "/";
   std::string error;
   p.id = Link(root + shader + ".vert", root + (depth ? "Shaders/Depth" : shader) + ".frag", "", error);

@@ -202,16 +202,24 @@ void Resources::WorkerLoop() {
 
 void Resources::CompleteReady(bool all) {
   if (inFlight_.empty()) return;
+  // Finishing may load again and re-enter; each call works on its own list.
   std::vector<std::shared_ptr<ResourceRequest>> ready;
+  ready.swap(readyScratch_);
   const uint64_t frame = world_.FrameNumber();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     // Never in the frame that issued it, so frame-by-frame behaviour does not depend on decode speed.
-    auto it = std::stable_partition(inFlight_.begin(), inFlight_.end(), [&](const std::shared_ptr<ResourceRequest>& r) {
-      return !r->decodedReady_ || (!all && r->issuedFrame_ >= frame);
-    });
-    ready.assign(std::make_move_iterator(it), std::make_move_iterator(inFlight_.end()));
-    inFlight_.erase(it, inFlight_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < inFlight_.size(); ++i) {
+      std::shared_ptr<ResourceRequest>& r = inFlight_[i];
+      if (!r->decodedReady_ || (!all && r->issuedFrame_ >= frame)) {
+        if (kept != i) inFlight_[kept] = std::move(r);
+        ++kept;
+      } else {
+        ready.push_back(std::move(r));
+      }
+    }
+    inFlight_.resize(kept);
   }
   for (auto& req : ready) {
     if (req->decoded_) {
@@ -225,6 +233,8 @@ void Resources::CompleteReady(bool all) {
     req->decoded_.reset();
     req->done_ = true;
   }
+  ready.clear();
+  if (readyScratch_.empty()) readyScratch_.swap(ready);
 }
 
 void Resources::FinishPending() {

@@ -110,6 +110,7 @@ class Resources : public System {
   std::vector<std::string> loggedFailures_;
   std::vector<std::string> loading_;  // paths being loaded synchronously, to catch cycles
   std::vector<std::shared_ptr<ResourceRequest>> inFlight_;
+  std::vector<std::shared_ptr<ResourceRequest>> readyScratch_;  // kept so frames with loads pending allocate nothing
   std::mutex mutex_;
   std::condition_variable wake_, decodedSignal_;
   std::deque<std::shared_ptr<ResourceRequest>> queue_;

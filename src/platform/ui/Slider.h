@@ -2,12 +2,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/serialize/Response.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Platform {
 
 template <class T>
 class TypeBuilder;
-class RectTransform;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 

@@ -1,0 +1,79 @@
+// One frame of level 1 of the Game scene in play: every component, physics, animation, particles, tasks,
+// tweens and the UI layout, without rendering. Reports milliseconds and heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "app/AutoplayBot.h"
+#include "app/Modules.h"
+#include "game/flow/GameStateController.h"
+#include "platform/core/World.h"
+#include "platform/serialize/SceneReader.h"
+#include "platform/serialize/Serialization.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The game as the executable builds it, started by the bot and played for warmupFrames.
+struct Game {
+  Platform::World world;
+  std::unique_ptr<App::AutoplayBot> bot;
+
+  Game(bool walking, int warmupFrames) {
+    world.MakeCurrent();
+    world.GetLog().SetLevel(Platform::LogLevel::Error);
+    App::RegisterModules(world, Platform::InstallSerialization(world, DUSTOPOLIS_RESOURCES_DIR));
+    world.GetRandom().Seed(1);
+    App::AutoplayBot::Settings s;
+    s.levelLimit = 0;
+    s.report = [](const std::string&) {};
+    bot = std::make_unique<App::AutoplayBot>(world, s);
+    world.GetInput().SetBackend(bot.get());
+    Platform::SceneReader::LoadScene(world, "Game");
+    auto* state = dynamic_cast<::Game::GameStateController*>(world.FindAsset("Assets/Flow/GameStateController"));
+    for (int i = 0; i < 2000 && state->GameState() != ::Game::GameStates::Started; ++i) world.Frame(kDt);
+    if (!walking) world.GetInput().SetBackend(nullptr);
+    for (int i = 0; i < warmupFrames; ++i) world.Frame(kDt);
+  }
+  ~Game() { world.GetInput().SetBackend(nullptr); }
+};
+
+void Run(benchmark::State& state, bool walking) {
+  Game game(walking, 600);
+  const long before = allocations.load();
+  for (auto _ : state) game.world.Frame(kDt);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
+}
+
+// The bot walks the player through the city, pulling and swallowing as it goes.
+void BM_Level1FrameInPlay(benchmark::State& state) { Run(state, true); }
+// Play has started but nobody touches the screen: pedestrians, cars, fans, particles and the UI.
+void BM_Level1FrameIdle(benchmark::State& state) { Run(state, false); }
+
+}  // namespace
+
+// 50 s of game time each, well inside the level, so the frames measured are all of level 1.
+BENCHMARK(BM_Level1FrameInPlay)->Iterations(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level1FrameIdle)->Iterations(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
