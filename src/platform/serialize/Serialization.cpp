@@ -2,13 +2,19 @@
 
 #include "platform/resources/Resources.h"
 #include "platform/serialize/SceneReader.h"
+#include "platform/serialize/TypeRegistry.h"
 
 namespace Platform {
 
 TypeRegistry& InstallSerialization(World& world, const std::string& resourcesRoot) {
   world.SetResourcesRoot(resourcesRoot);
   TypeRegistry* types = world.Get<TypeRegistry>();
-  if (!types) types = &world.AddSystem(std::make_unique<TypeRegistry>());
+  if (!types) {
+    types = &world.AddSystem(std::make_unique<TypeRegistry>());
+    // Scene objects are valid response targets: an event list can show or hide an object.
+    TypeBuilder<SceneObject> b(*types, types->Abstract<SceneObject>("Platform::SceneObject"));
+    b.Method("SetActive", &SceneObject::SetActive);
+  }
   if (!world.Get<Resources>()) {
     world.AddSystem(std::make_unique<Resources>(world));
     SceneReader::InstallLoaders(world);
