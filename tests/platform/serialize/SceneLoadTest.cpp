@@ -152,3 +152,26 @@ TEST_F(SceneFixture, WritesAnUnchangedSceneBackByteIdentically) {
 }
 
 }  // namespace
+
+namespace {
+
+class Trigger : public Behaviour {
+ public:
+  Response<> onFire;
+  static void Describe(TypeBuilder<Trigger>& t) { t.Field("onFire", &Trigger::onFire); }
+};
+
+TEST_F(SceneFixture, AResponseCanShowAndHideASceneObject) {
+  types->Component<Trigger>("Test::Trigger");
+  auto roots = SceneReader::BuildScene(world, SceneReader::Parse(R"({"objects": [
+    {"name": "Hint", "active": false},
+    {"name": "Button", "components": [{"type": "Test::Trigger", "onFire": [
+      {"target": {"object": "Hint"}, "method": "SetActive", "argument": true}]}]}
+  ]})", "test"), "test");
+  ASSERT_EQ(roots.size(), 2u);
+  EXPECT_FALSE(roots[0]->ActiveSelf());
+  roots[1]->GetComponent<Trigger>()->onFire.Invoke();
+  EXPECT_TRUE(roots[0]->ActiveSelf());
+}
+
+}  // namespace
