@@ -2,10 +2,7 @@
 // tweens and the UI layout, without rendering. Reports milliseconds and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "app/AutoplayBot.h"
 #include "app/Modules.h"
@@ -13,21 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/serialize/SceneReader.h"
 #include "platform/serialize/Serialization.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -59,10 +42,13 @@ struct Game {
 
 void Run(benchmark::State& state, bool walking) {
   Game game(walking, 600);
-  const long before = allocations.load();
+  Bench::ArmAllocationTrap();
+  const long before = Bench::AllocationCount();
   for (auto _ : state) game.world.Frame(kDt);
+  const long after = Bench::AllocationCount();
+  Bench::DisarmAllocationTrap();
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
   state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
 }
 

@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
+#include <vector>
 
 #include "game/city/CityModule.h"
 #include "game/flow/FlowModule.h"
@@ -20,23 +20,7 @@
 #include "platform/serialize/Serialization.h"
 #include "platform/task/TaskModule.h"
 #include "platform/tween/TweenModule.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// malloc/free back the counting operator new; GCC cannot see that they pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 using namespace Platform;
 
@@ -94,13 +78,16 @@ struct SwallowScene {
 void BM_SwallowFrame(benchmark::State& state) {
   SwallowScene scene;
   long frames = 0;
-  const long before = allocations.load();
+  Bench::ArmAllocationTrap();
+  const long before = Bench::AllocationCount();
   for (auto _ : state) {
     scene.world.Frame(1.0f / 60.0f);
     ++frames;
   }
+  const long after = Bench::AllocationCount();
+  Bench::DisarmAllocationTrap();
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(frames));
   state.counters["swallowing"] = kSwallowed;
 }
 BENCHMARK(BM_SwallowFrame)->Unit(benchmark::kMillisecond);

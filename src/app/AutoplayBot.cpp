@@ -29,6 +29,8 @@ constexpr float kDirectRange = 2.5f;
 constexpr double kIgnoreSeconds = 30.0;
 // A new target must be this much nearer (path length) before the bot switches to it.
 constexpr float kSwitchMargin = 2.0f;
+// Targets given up on at once, before the ignore list has to grow.
+constexpr size_t kIgnoredRoom = 64;
 
 void PrintLine(const std::string& line) {
   std::fputs(line.c_str(), stdout);
@@ -41,6 +43,9 @@ AutoplayBot::AutoplayBot(Platform::World& world) : AutoplayBot(world, Settings{}
 
 AutoplayBot::AutoplayBot(Platform::World& world, Settings settings) : world_(world), settings_(std::move(settings)) {
   if (!settings_.report) settings_.report = PrintLine;
+  // The bot is part of every frame's input; its lists should not grow while it plays.
+  ignored_.reserve(kIgnoredRoom);
+  ignoredUntil_.reserve(kIgnoredRoom);
 }
 
 bool AutoplayBot::Bind() {
@@ -171,8 +176,8 @@ void AutoplayBot::RebuildGridIfWallsChanged() {
   grid_.signature = signature;
 
   Vector2 lo{kInf, kInf}, hi{-kInf, -kInf};
-  std::vector<Platform::Bounds> boxes;
-  boxes.reserve(walls_.size());
+  auto& boxes = wallBoxes_;
+  boxes.clear();
   for (auto* w : walls_) {
     auto* c = w->GetComponent<Platform::Collider>();
     if (!c || c->IsTrigger()) continue;
@@ -191,6 +196,9 @@ void AutoplayBot::RebuildGridIfWallsChanged() {
   grid_.blocked.assign(n, 0);
   grid_.distance.assign(n, kInf);
   grid_.parent.assign(n, -1);
+  // A path visits each cell at most once, and the search queue rarely holds more entries than cells.
+  path_.reserve(n);
+  grid_.heap.reserve(n);
   for (const auto& b : boxes) {
     const Vector3 mn = b.Min(), mx = b.Max();
     const int x0 = std::max(0, static_cast<int>(std::floor((mn.x - kWallClearance - lo.x) / grid_.cell)));

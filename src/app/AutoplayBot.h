@@ -6,6 +6,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/input/Input.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Vector.h"
 
 namespace Platform {
@@ -96,6 +97,7 @@ class AutoplayBot : public Platform::InputBackend {
   Grid grid_;
   std::vector<Game::Suckable*> scratch_;
   std::vector<Platform::SceneObject*> walls_;
+  std::vector<Platform::Bounds> wallBoxes_;
   std::vector<Platform::Ref<Game::Suckable>> ignored_;
   std::vector<double> ignoredUntil_;
   Platform::Ref<Game::Suckable> target_;

@@ -1,5 +1,7 @@
 #include "game/suction/MessMaker.h"
 
+#include <algorithm>
+
 #include "game/suction/MessMakerPoole.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -9,6 +11,11 @@ using Platform::Vector3;
 bool MessMaker::IsThePlayer(Platform::Collider& other) const {
   MessMakerPoole* pool = messMakerPoole.Get();
   return pool && pool->Player && &other.GetSceneObject() == pool->Player.Get();
+}
+
+void MessMaker::Awake() {
+  // The player's visits happen mid-play; the list of placed copies should not grow then.
+  Objects.reserve(static_cast<size_t>(std::max(0, Number)));
 }
 
 void MessMaker::OnTriggerEnter(Platform::Collider& other) {

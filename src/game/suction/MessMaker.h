@@ -21,6 +21,7 @@ class MessMaker : public Platform::Behaviour {
   const std::vector<Platform::Ref<Platform::SceneObject>>& PlacedObjects() const { return Objects; }
   bool IsPlayerInside() const { return active; }
 
+  void Awake() override;
   void OnTriggerEnter(Platform::Collider& other) override;
   void OnTriggerExit(Platform::Collider& other) override;
 

@@ -19,6 +19,9 @@ void Suckable::Awake() {
   renderers.assign(found.begin(), found.end());
   castShadowsAtCreation.clear();
   for (Platform::Renderer* r : found) castShadowsAtCreation.push_back(r->IsShadowCasting());
+  // The swallow feeds every slot each frame; room made now keeps those frames free of allocations.
+  materialPropertyBlock.Reserve(SwallowShaderIds::kCount);
+  for (Platform::Renderer* r : found) r->ReservePropertyBlocks(SwallowShaderIds::kCount);
   if (!settings)
     GetWorld().GetLog().Error("Suckable on '" + GetSceneObject().Name() + "': settings is not set; it cannot be taken");
   if (suckTimeModifier <= 0.0f)

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 
 #include "platform/math/Vector.h"
 #include "platform/render/MaterialPropertyBlock.h"
@@ -11,6 +12,8 @@ class SuctionSettings;
 
 /// Ids of the swallow shader's inputs, resolved once per process.
 struct SwallowShaderIds {
+  /// How many inputs FeedSwallowShader sets per material slot.
+  static constexpr size_t kCount = 6;
   int hole, max, min, minEase, maxEase, minYFactor;
   static const SwallowShaderIds& Get();
 };

@@ -30,6 +30,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   /// Enabled and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
+  /// Between its OnEnable and OnDisable hooks (false again from the moment OnDisable is due).
+  bool IsRunning() const { return running_; }
   template <class T>
   T* GetComponent() const;
 

@@ -16,6 +16,10 @@ class World;
 class SceneObject : public Object {
  public:
   ~SceneObject() override;
+  /// Objects come from a slab of cache-line aligned slots, so objects created one after another sit
+  /// next to each other in memory (frame loops walk them in creation order).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -106,10 +110,9 @@ class SceneObject : public Object {
   void ActivateComponent(Component& c);
   void DeactivateComponent(Component& c);
 
+  // Hot fields (read by per-frame hooks and physics) first, next to the transform; names, the component
+  // list and the disposables are touched rarely and follow.
   World* world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  std::string templateSource_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -117,9 +120,12 @@ class SceneObject : public Object {
   bool destroyQueued_ = false;
   bool destroying_ = false;
   bool deferAwake_ = false;  // set while a loader fills fields; World::AwakeTree clears it
+  Transform transform_;
   int32_t worldIndex_ = -1;
   int32_t rootIndex_ = -1;
-  Transform transform_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::string templateSource_;
   std::vector<std::unique_ptr<Component>> components_;
   CompositeDisposable disposables_;
 };

@@ -1,8 +1,10 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/SceneObject.h"
+#include "platform/math/Mathf.h"
 
 namespace Platform {
 
@@ -40,8 +42,7 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
   return world_;
 }
 
-Vector3 Transform::Position() const {
-  if (!parent_) return localPosition_;
+Vector3 Transform::ChildPosition() const {
   const Matrix4x4& m = LocalToWorldMatrix();
   return {m.m[3][0], m.m[3][1], m.m[3][2]};
 }
@@ -65,7 +66,10 @@ void Transform::SetRotation(const Quaternion& q) {
 void Transform::SetLocalYaw(float yawDegrees) {
   // A rotation about y alone has exactly zero x and z parts: skip the Euler round trip and its trigonometry.
   if (localRotation_.x == 0.0f && localRotation_.z == 0.0f) {
-    SetLocalRotation(Quaternion::AngleAxis(yawDegrees, Vector3::Up()));
+    // (0, sin, 0, cos) is a unit quaternion already: no axis or result normalisation needed.
+    const float half = yawDegrees * Mathf::Deg2Rad * 0.5f;
+    localRotation_ = {0.0f, std::sin(half), 0.0f, std::cos(half)};
+    MarkDirty();
     return;
   }
   Vector3 e = LocalEulerAngles();

@@ -38,7 +38,7 @@ class Transform : public Object {
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-  Vector3 Position() const;
+  Vector3 Position() const { return parent_ ? ChildPosition() : localPosition_; }
   void SetPosition(const Vector3& p);
   Quaternion Rotation() const;
   void SetRotation(const Quaternion& q);
@@ -74,16 +74,19 @@ class Transform : public Object {
   friend class World;
   void MarkDirty();
   void DetachChild(Transform* child);
+  Vector3 ChildPosition() const;
 
+  // What every frame reads and writes comes first, so a moving object touches as few cache lines as
+  // possible; the children list and the cached matrix follow.
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  uint32_t version_ = 1;
+  mutable bool dirty_ = true;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_{1, 1, 1};
+  std::vector<Transform*> children_;
   mutable Matrix4x4 world_;
-  mutable bool dirty_ = true;
-  uint32_t version_ = 1;
 };
 
 }  // namespace Platform

@@ -156,6 +156,17 @@ void World::Dispatch(int which) {
   List& l = lists_[which];
   const size_t n = l.size();
   for (size_t i = 0; i < n; ++i) {
+    // Components and their objects are scattered on the heap: fetch them ahead of their turn, the
+    // component first and, once that has arrived, its object's hot lines (flags and transform).
+    if (i + 16 < n)
+      if (const Component* ahead = l[i + 16]) __builtin_prefetch(ahead);
+    if (i + 8 < n)
+      if (const Component* ahead = l[i + 8]) {
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+        const char* o = reinterpret_cast<const char*>(ahead->owner_);
+        __builtin_prefetch(o);
+        __builtin_prefetch(o + 64);
+      }
     Component* c = l[i];
     if (!c) continue;
     try {

@@ -43,6 +43,13 @@ void ParticleSimulation::RunPhase(FramePhase phase, float dt) {
     texture_ = sink->CreateTexture(kSize, kSize, 4, pixels);
     textureSink_ = sink;
   }
+  if (sink) {
+    // Room for every enabled system at its cap, so a burst reaching a new peak does not grow the buffer
+    // mid-play; this only allocates when a system with more room is enabled.
+    size_t room = sink->Billboards().size();
+    for (const ParticleSystem* ps : systems_) room += static_cast<size_t>(ps->capacity_);
+    sink->Billboards().reserve(room);
+  }
   // Index loop: a system stays in place while it simulates (nothing here enables or disables objects).
   for (size_t i = 0; i < systems_.size(); ++i) {
     ParticleSystem& ps = *systems_[i];

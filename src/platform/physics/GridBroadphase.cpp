@@ -7,15 +7,6 @@ namespace Platform::PhysicsDetail {
 
 namespace {
 constexpr uint32_t kBuckets = 1u << 16;
-
-inline int32_t CellOf(float v, float inv) {
-  const float c = v * inv;
-  // Far-away or non-finite coordinates collapse into the outermost cells instead of overflowing.
-  if (!(c > -1.0e8f)) return -100000000;
-  if (!(c < 1.0e8f)) return 100000000;
-  const int32_t i = static_cast<int32_t>(c);
-  return c < static_cast<float>(i) ? i - 1 : i;  // floor without a library call
-}
 }  // namespace
 
 GridBroadphase::GridBroadphase(float cellSize, btOverlappingPairCache* cache)
@@ -29,10 +20,6 @@ GridBroadphase::GridBroadphase(float cellSize, btOverlappingPairCache* cache)
 }
 
 GridBroadphase::~GridBroadphase() = default;
-
-GridBroadphase::Rect GridBroadphase::RectOf(const btVector3& mn, const btVector3& mx) const {
-  return {CellOf(mn.x(), inv_), CellOf(mn.z(), inv_), CellOf(mx.x(), inv_), CellOf(mx.z(), inv_)};
-}
 
 int32_t& GridBroadphase::Bucket(int32_t x, int32_t z) {
   uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;

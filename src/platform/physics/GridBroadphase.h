@@ -41,7 +41,9 @@ class GridBroadphase : public btBroadphaseInterface {
 
   size_t ProxyCount() const { return proxies_.size(); }
   /// Cells covered by a box.
-  Rect RectOf(const btVector3& mn, const btVector3& mx) const;
+  Rect RectOf(const btVector3& mn, const btVector3& mx) const {
+    return {CellOf(mn.x()), CellOf(mn.z()), CellOf(mx.x()), CellOf(mx.z())};
+  }
 
  private:
   struct Proxy : btBroadphaseProxy {
@@ -50,6 +52,14 @@ class GridBroadphase : public btBroadphaseInterface {
     int32_t bigIndex = -1;  // in big_, when large
   };
   static constexpr int64_t kMaxCells = 64;
+  int32_t CellOf(float v) const {
+    const float c = v * inv_;
+    // Far-away or non-finite coordinates collapse into the outermost cells instead of overflowing.
+    if (!(c > -1.0e8f)) return -100000000;
+    if (!(c < 1.0e8f)) return 100000000;
+    const int32_t i = static_cast<int32_t>(c);
+    return c < static_cast<float>(i) ? i - 1 : i;  // floor without a library call
+  }
 
   int32_t& Bucket(int32_t x, int32_t z);
   void Insert(Proxy* p);

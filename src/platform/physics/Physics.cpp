@@ -223,6 +223,15 @@ struct Physics::Impl {
     // needs to update its awake bodies.
     dynamics->setForceUpdateAllAabbs(false);
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), 0xFFFFFFFFu);
+    // Room for a typical step's events up front: the first entries and exits of a run then allocate nothing.
+    constexpr size_t kEvents = 64;
+    keys.reserve(kEvents);
+    relayered.reserve(kEvents);
+    triggerEvents.reserve(kEvents);
+    pendingExits.reserve(kEvents);
+    dispatchTriggers.reserve(2 * kEvents);
+    contactEvents.reserve(kEvents);
+    points.reserve(4 * kEvents);
   }
   ~Impl() {
     for (auto& e : entries) {
@@ -661,8 +670,10 @@ void Physics::Step(float dt) {
 
   // Reports: exits of colliders that left the simulation first, then this step's entries and exits,
   // then contacts. Hooks may add or remove colliders; those changes land in the next step's buffers.
+  // Copies rather than swaps, so each buffer keeps its own capacity and steady steps allocate nothing.
   m.dispatchTriggers.clear();
-  m.dispatchTriggers.swap(m.pendingExits);
+  m.dispatchTriggers.insert(m.dispatchTriggers.end(), m.pendingExits.begin(), m.pendingExits.end());
+  m.pendingExits.clear();
   m.dispatchTriggers.insert(m.dispatchTriggers.end(), m.triggerEvents.begin(), m.triggerEvents.end());
   m.triggerEvents.clear();
   for (const auto& ev : m.dispatchTriggers) {

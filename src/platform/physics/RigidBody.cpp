@@ -25,8 +25,10 @@ void RigidBody::RebuildColliders() {
   GetSceneObject().GetComponentsInChildren(colliders);
   for (Collider* c : colliders)
     if (c->IsInSimulation()) physics->Remove(*c);
+  // Only colliders between their enable and disable hooks: while an object is being destroyed its
+  // components are disabled one by one, and one already disabled must not re-enter the simulation.
   for (Collider* c : colliders)
-    if (c->IsActiveAndEnabled()) physics->Add(*c);
+    if (c->IsRunning()) physics->Add(*c);
 }
 
 void RigidBody::OnEnable() {

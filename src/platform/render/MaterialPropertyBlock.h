@@ -20,6 +20,8 @@ class MaterialPropertyBlock {
   float GetFloat(int id) const;
   Vector4 GetVector(int id) const;
   bool HasProperty(int id) const { return Find(id) != nullptr; }
+  /// Makes room for n values, so filling the block up to n later does not allocate.
+  void Reserve(size_t n) { entries_.reserve(n); }
   /// Forgets every value; keeps the storage, so refilling the block does not allocate.
   void Clear() { entries_.clear(); }
   bool IsEmpty() const { return entries_.empty(); }

@@ -41,6 +41,15 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int slot) {
   hasBlock_[i] = block.IsEmpty() ? 0 : 1;
 }
 
+void Renderer::ReservePropertyBlocks(size_t entries) {
+  const auto slots = static_cast<size_t>(GetMaterialCount());
+  if (blocks_.size() < slots) {
+    blocks_.resize(slots);
+    hasBlock_.resize(slots, 0);
+  }
+  for (auto& b : blocks_) b.Reserve(entries);
+}
+
 bool Renderer::HasPropertyBlock(int slot) const { return PropertyBlock(slot) != nullptr; }
 
 const MaterialPropertyBlock* Renderer::PropertyBlock(int slot) const {

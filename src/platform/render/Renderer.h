@@ -41,6 +41,9 @@ class Renderer : public Component {
   /// Stores a copy of block for the slot; an empty block removes the overrides.
   void SetPropertyBlock(const MaterialPropertyBlock& block, int slot);
   bool HasPropertyBlock(int slot) const;
+  /// Makes room for entries values in every slot's block, so later SetPropertyBlock calls that fit
+  /// do not allocate (for code that feeds blocks every frame).
+  void ReservePropertyBlocks(size_t entries);
   /// The block of a slot as stored (null when none), for the render system.
   const MaterialPropertyBlock* PropertyBlock(int slot) const;
   void SetShadowCasting(bool on) { castShadows = on; }

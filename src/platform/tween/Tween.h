@@ -28,6 +28,21 @@ struct TweenState {
   bool notified = false;    // callbacks and awaiters have run
   std::vector<std::function<void()>> onComplete;
   std::vector<TweenAwaiter*> waiters;
+
+  /// Back to a fresh state for reuse; the lists keep their storage.
+  void Reset() {
+    kind = Kind::Float;
+    transform.Reset();
+    target.Reset();
+    set = nullptr;
+    fromScale = toScale = Vector3{};
+    from = to = 0;
+    durationSeconds = elapsedSeconds = 0;
+    ease = Ease::Linear;
+    done = completed = notified = false;
+    onComplete.clear();
+    waiters.clear();
+  }
 };
 
 /// co_await of a tween inside a Task; yields true when the tween reached its end, false when it was

@@ -36,6 +36,18 @@ void Tween::Kill() const {
   if (state_ && !state_->done) state_->done = true;
 }
 
+// Pops and scale pulses start mid-play; with room for this many at once and reused states they do not
+// allocate. A few states are made up front so even the first ones do not.
+constexpr size_t kTypicalTweens = 32;
+constexpr size_t kReadyStates = 8;
+
+Tweens::Tweens() {
+  active_.reserve(kTypicalTweens);
+  finished_.reserve(kTypicalTweens);
+  spare_.reserve(kTypicalTweens);
+  for (size_t i = 0; i < kReadyStates; ++i) spare_.push_back(std::make_shared<Detail::TweenState>());
+}
+
 Tweens::~Tweens() {
   // Awaiters keep their state alive and are freed with their task frames; nothing resumes from here.
   for (auto& s : active_) s->onComplete.clear();
@@ -48,8 +60,15 @@ Tween Tweens::Add(std::shared_ptr<Detail::TweenState> state) {
   return Tween(std::move(state));
 }
 
+std::shared_ptr<Detail::TweenState> Tweens::NewState() {
+  if (spare_.empty()) return std::make_shared<Detail::TweenState>();
+  auto s = std::move(spare_.back());
+  spare_.pop_back();
+  return s;
+}
+
 Tween Tweens::ScaleFrom(Transform& transform, const Vector3& from, float durationSeconds, Ease ease) {
-  auto s = std::make_shared<Detail::TweenState>();
+  auto s = NewState();
   s->kind = Detail::TweenState::Kind::Scale;
   s->transform = &transform;
   s->toScale = transform.LocalScale();
@@ -66,7 +85,7 @@ Tween Tweens::ScaleFrom(Transform& transform, const Vector3& from, float duratio
 
 Tween Tweens::FloatFrom(Object& target, const std::function<float()>& get, std::function<void(float)> set, float from,
                         float durationSeconds, Ease ease) {
-  auto s = std::make_shared<Detail::TweenState>();
+  auto s = NewState();
   s->target = &target;
   s->set = std::move(set);
   s->from = from;
@@ -78,7 +97,7 @@ Tween Tweens::FloatFrom(Object& target, const std::function<float()>& get, std::
 
 Tween Tweens::FloatTo(Object& target, const std::function<float()>& get, std::function<void(float)> set, float to,
                       float durationSeconds, Ease ease) {
-  auto s = std::make_shared<Detail::TweenState>();
+  auto s = NewState();
   s->target = &target;
   s->set = std::move(set);
   s->from = get ? get() : 0.0f;
@@ -148,6 +167,12 @@ void Tweens::RunPhase(FramePhase phase, float dt) {
     return true;
   });
   for (auto& s : finished_) Notify(*s);
+  for (auto& s : finished_)
+    if (s.use_count() == 1) {
+      // No handle or awaiter refers to it any more: keep it for the next tween.
+      s->Reset();
+      spare_.push_back(std::move(s));
+    }
   finished_.clear();
 }
 

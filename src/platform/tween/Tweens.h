@@ -14,7 +14,7 @@ class World;
 /// their callbacks and awaiters in the same phase. A tween whose target is destroyed stops quietly.
 class Tweens : public System {
  public:
-  Tweens() = default;
+  Tweens();
   ~Tweens() override;
 
   /// Sets the local scale to from now and eases it back to the current local scale over durationSeconds.
@@ -35,9 +35,11 @@ class Tweens : public System {
 
  private:
   Tween Add(std::shared_ptr<Detail::TweenState> state);
+  /// A fresh state, reused from a finished tween nobody holds any more when there is one.
+  std::shared_ptr<Detail::TweenState> NewState();
   static void Apply(Detail::TweenState& s);
   static void Notify(Detail::TweenState& s);
-  std::vector<std::shared_ptr<Detail::TweenState>> active_, finished_;
+  std::vector<std::shared_ptr<Detail::TweenState>> active_, finished_, spare_;
 };
 
 }  // namespace Platform

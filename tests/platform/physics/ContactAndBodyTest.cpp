@@ -91,3 +91,26 @@ TEST(Bodies, DeactivatedObjectsLeaveTheSimulationAndComeBack) {
   w.Step(2);
   EXPECT_EQ(w.physics->Stats().colliders, 0);
 }
+
+TEST(Bodies, DestroyingAnObjectWhoseColliderPrecedesItsBodyTakesTheColliderOutOfTheSimulation) {
+  // The body's disable hook runs after the collider's; it must not put the collider back.
+  PhysicsWorld w;
+  auto* ball = w.Sphere("ball", {0, 3, 0}, 0.5f);
+  ball->AddComponent<RigidBody>();
+  w.Sphere("other", {5, 0, 0}, 0.5f);
+  w.Step(1);
+  ASSERT_EQ(w.physics->Stats().colliders, 2);
+  for (bool immediate : {true, false}) {
+    SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+    auto* o = w.Sphere("gone", {0, 3, 0}, 0.5f);
+    o->AddComponent<RigidBody>();
+    w.Step(1);
+    if (immediate) w.world.DestroyImmediate(o);
+    else w.world.Destroy(o);
+    w.Step(2);
+    EXPECT_EQ(w.physics->Stats().colliders, 2);
+  }
+  w.world.DestroyImmediate(ball);
+  w.Step(1);
+  EXPECT_EQ(w.physics->Stats().colliders, 1);
+}

@@ -23,6 +23,8 @@ TEST_F(PropertyBlockTest, PropertyIdsAreStablePerNameAndDistinctAcrossNames) {
 TEST_F(PropertyBlockTest, EachSlotKeepsItsOwnCopyUntilWrittenBack) {
   MeshRenderer* r = w.Box({0, 0, 5});
   r->materials = {w.material, w.material, w.material};
+  r->ReservePropertyBlocks(6);  // room only: no slot gains overrides from it
+  for (int slot = 0; slot < 3; ++slot) EXPECT_FALSE(r->HasPropertyBlock(slot)) << slot;
   const int max = Shader::PropertyToID("_Max");
   MaterialPropertyBlock block;
   block.SetFloat(max, 2.5f);

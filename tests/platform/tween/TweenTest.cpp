@@ -86,6 +86,34 @@ TEST_F(TweenFixture, ANewerScaleTweenReplacesTheOlderAndKeepsItsRestScale) {
   EXPECT_EQ(t.LocalScale(), (Vector3{1, 1, 1}));
 }
 
+TEST_F(TweenFixture, FinishedTweensLeaveNothingBehindForTheNextOnes) {
+  Transform& t = obj->GetTransform();
+  Transform& other = world->CreateObject("other")->GetTransform();
+  int firstCalls = 0;
+  Tween kept = tweens.ScaleFrom(t, {0, 0, 0}, 0.1f, Ease::Linear);
+  kept.OnComplete([&] { ++firstCalls; });
+  tweens.ScaleFrom(other, {3, 3, 3}, 0.1f, Ease::Linear).OnComplete([&] { ++firstCalls; });  // handle dropped
+  Step(2);
+  EXPECT_EQ(firstCalls, 2);
+
+  // More new tweens than there are finished or ready states, so every kind of state is handed out.
+  std::vector<Tween> next;
+  int nextCalls = 0;
+  for (int i = 0; i < 12; ++i) {
+    next.push_back(tweens.ScaleFrom(world->CreateObject("n")->GetTransform(), {2, 2, 2}, 0.3f, Ease::Linear));
+    next.back().OnComplete([&] { ++nextCalls; });
+  }
+  for (const Tween& n : next) EXPECT_FALSE(n.IsDone());
+  EXPECT_TRUE(kept.IsCompleted());  // a held handle keeps its own tween
+  Step(2);
+  EXPECT_EQ(nextCalls, 0);
+  EXPECT_EQ(t.LocalScale(), (Vector3{1, 1, 1}));  // old targets are left alone
+  EXPECT_EQ(other.LocalScale(), (Vector3{1, 1, 1}));
+  Step(2);
+  EXPECT_EQ(nextCalls, 12);
+  EXPECT_EQ(firstCalls, 2);  // old callbacks do not run again
+}
+
 // Stands in for a UI image with an opacity property.
 class Fader : public Behaviour {
  public:
