@@ -138,8 +138,9 @@ void SceneObject::RefreshActivation(bool deliverHooks) {
     }
   }
   if (activeInHierarchy_ != now) return;
-  std::vector<Transform*> children = transform_.Children();
-  for (Transform* child : children) child->GetSceneObject().RefreshActivation(deliverHooks);
+  // Index walk without a copy (activation runs mid-play); a hook that re-parents a child cannot break it,
+  // and refreshing a child twice is harmless because an unchanged state returns at once.
+  for (int i = 0; i < transform_.ChildCount(); ++i) transform_.GetChild(i)->GetSceneObject().RefreshActivation(deliverHooks);
 }
 
 void SceneObject::ActivateComponent(Component& c) {

@@ -113,6 +113,8 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
   } else {
     pool_.push_back(std::make_unique<Proxy>());
     p = pool_.back().get();
+    // Room for every proxy on the free list, so destroying one mid-play never allocates.
+    if (free_.capacity() < pool_.size()) free_.reserve(pool_.size() * 2);
   }
   p->m_clientObject = userPtr;
   p->m_collisionFilterGroup = group;

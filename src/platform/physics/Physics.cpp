@@ -68,6 +68,11 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     }
   }
   void solveConstraints(btContactSolverInfo& info) override {
+    // Scratch lists sized with headroom once, so a new peak of touching bodies does not allocate in play.
+    if (bodies_.capacity() == 0) {
+      bodies_.reserve(64);
+      manifolds_.reserve(256);
+    }
     bodies_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
       if (m_nonStaticRigidBodies[i]->isActive()) bodies_.push_back(m_nonStaticRigidBodies[i]);
