@@ -1,40 +1,21 @@
 // city-walkers: the game's hot path of pedestrians walking way-point loops past the vacuum's two
 // trigger volumes. Headless, one physics step per frame, no rendering. Prints one line per size.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
+
+#include "support/AllocationCounter.h"
 
 #include "game/city/Person.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/serialize/TypeRegistry.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-// The replacement pair allocates with malloc, so free is the matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -186,13 +167,13 @@ Result Run(int w, const Options& opt) {
   std::vector<double> frames;
   frames.reserve(600);
   for (int f = 0; f < 60; ++f) world.Frame(kDt);
-  const uint64_t allocBefore = gAllocations.load();
+  const long allocBefore = Bench::AllocationCount();
   for (int f = 0; f < 600; ++f) {
     const auto s = Clock::now();
     world.Frame(kDt);
     frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s).count());
   }
-  r.allocsPerFrame = static_cast<double>(gAllocations.load() - allocBefore) / 600.0;
+  r.allocsPerFrame = static_cast<double>(Bench::AllocationCount() - allocBefore) / 600.0;
   r.pairs = physics.Stats().pairs;
   r.tests = physics.Stats().triggerTests;
   std::vector<double> sorted = frames;

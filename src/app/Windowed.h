@@ -4,8 +4,6 @@
 
 namespace App {
 
-/// True when this build links a window backend.
-bool HasWindowSupport();
 /// Runs the frame loop in a window until the player quits; returns the exit status.
 int RunWindowed(Platform::World& world, const Options& options);
 

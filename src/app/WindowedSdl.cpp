@@ -5,8 +5,6 @@
 
 namespace App {
 
-bool HasWindowSupport() { return true; }
-
 int RunWindowed(Platform::World& world, const Options& options) {
   // A window means a person is listening: open the sound device (falls back to silence with one info line).
   if (auto* audio = world.Get<Platform::AudioSystem>()) audio->OpenDevice();

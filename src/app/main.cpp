@@ -71,12 +71,8 @@ int Run(const App::Options& options) {
   if (!Platform::SceneReader::LoadScene(world, options.scene)) return 1;
   world.GetLog().Info("scene " + options.scene + " loaded");
 
-  if (!options.screenshot.empty() && !App::HasWindowSupport()) world.GetLog().Info("--screenshot needs the renderer, which this build lacks; no picture");
-
-  if (!options.headless) {
-    if (App::HasWindowSupport()) return App::RunWindowed(world, options);
-    world.GetLog().Info("no window support in this build; running headless");
-  }
+  if (!options.headless) return App::RunWindowed(world, options);
+  if (!options.screenshot.empty()) world.GetLog().Info("--screenshot is ignored with --headless: nothing is drawn");
   const uint64_t limit = options.frames     ? *options.frames
                          : options.autoplay ? App::kAutoplayFrameLimit
                                             : App::DefaultFrameLimit(options.inputFile.empty() ? 0 : script.LastFrame());
