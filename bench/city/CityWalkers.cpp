@@ -113,9 +113,9 @@ Result Run(int w, const Options& opt) {
     o->GetTransform().SetPosition(a + (c - a) * t);
     auto* person = o->AddComponent<Game::Person>();
     speedField->Read(speed, person, ctx);
-    person->Points = loops[static_cast<size_t>(loop)];
-    person->CurrentIdx = dir == 1 ? (seg + 1) % 8 : seg;
-    person->IsCounter = dir == -1;
+    person->SetPoints(loops[static_cast<size_t>(loop)]);
+    person->SetCurrentIdx(dir == 1 ? (seg + 1) % 8 : seg);
+    person->SetIsCounter(dir == -1);
     if (!opt.walkOnly) o->AddComponent<SphereCollider>()->SetRadius(0.4f);
     o->SetActive(true);
     walkers.push_back({person, &o->GetTransform(), loop, dir});
@@ -159,7 +159,7 @@ Result Run(int w, const Options& opt) {
       const Vector3 a = points[static_cast<size_t>(wk.loop * 8 + seg)];
       const Vector3 e = points[static_cast<size_t>(wk.loop * 8 + (seg + 1) % 8)];
       wk.transform->SetPosition(a + (e - a) * t);
-      person->CurrentIdx = wk.dir == 1 ? (seg + 1) % 8 : seg;
+      person->SetCurrentIdx(wk.dir == 1 ? (seg + 1) % 8 : seg);
       break;
     }
   });

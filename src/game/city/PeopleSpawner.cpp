@@ -43,9 +43,11 @@ void PeopleSpawner::Spawn() {
                          " has no Game::Person on its root");
     return;
   }
-  person->CurrentIdx = idx;
-  person->IsCounter = dir == 1;
-  person->Points.insert(person->Points.end(), points.begin(), points.end());
+  person->SetCurrentIdx(idx);
+  person->SetIsCounter(dir == 1);
+  std::vector<Platform::Ref<Platform::Transform>> loop = person->Points();
+  loop.insert(loop.end(), points.begin(), points.end());
+  person->SetPoints(std::move(loop));
 }
 
 void CarSpawner::Describe(Platform::TypeBuilder<CarSpawner>& t) {

@@ -1,18 +1,84 @@
 #include "game/city/Person.h"
 
-#include "game/flow/MathUtils.h"
+#include "game/city/Walkers.h"
 #include "platform/core/World.h"
 
 namespace Game {
 
-using Platform::Vector2;
-using Platform::Vector3;
-
 void Person::Describe(Platform::TypeBuilder<Person>& t) {
   t.Field("animator", &Person::animator)
-      .Field("speed", &Person::speed)
-      .Field("Points", &Person::Points)
-      .Field("CurrentIdx", &Person::CurrentIdx);
+      .Property("speed", &Person::Speed, &Person::SetSpeed)
+      .Property("Points", &Person::Points, &Person::SetPoints)
+      .Property("CurrentIdx", &Person::CurrentIdx, &Person::SetCurrentIdx);
+}
+
+bool Person::IsMoving() const { return walkers_ ? walkers_->At(slot_).isMoving : isMoving_; }
+void Person::SetIsMoving(bool moving) {
+  if (walkers_) walkers_->At(slot_).isMoving = moving;
+  else isMoving_ = moving;
+}
+
+bool Person::IsCounter() const { return walkers_ ? walkers_->At(slot_).isCounter : isCounter_; }
+void Person::SetIsCounter(bool counter) {
+  if (walkers_) walkers_->At(slot_).isCounter = counter;
+  else isCounter_ = counter;
+}
+
+int Person::CurrentIdx() const { return walkers_ ? walkers_->At(slot_).currentIdx : currentIdx_; }
+void Person::SetCurrentIdx(int index) {
+  if (walkers_) walkers_->At(slot_).currentIdx = index;
+  else currentIdx_ = index;
+}
+
+void Person::SetSpeed(float s) {
+  speed = s;
+  if (walkers_) walkers_->At(slot_).speed = s;
+}
+
+void Person::SetPoints(std::vector<Platform::Ref<Platform::Transform>> points) {
+  points_ = std::move(points);
+  if (walkers_) walkers_->SetLoop(slot_, points_);
+  reported_ = false;
+}
+
+// Like an every-frame hook, walking begins once Start has run, and pauses while disabled.
+void Person::Start() {
+  started_ = true;
+  Join();
+}
+void Person::OnEnable() {
+  if (started_) Join();
+}
+void Person::OnDisable() { Leave(); }
+
+void Person::Join() {
+  if (walkers_) return;
+  Walkers& w = Walkers::Of(GetWorld());
+  slot_ = w.Add(*this);
+  walkers_ = &w;
+}
+
+void Person::Leave() {
+  if (!walkers_) return;
+  const Walkers::Walker& s = walkers_->At(slot_);
+  isMoving_ = s.isMoving;
+  isCounter_ = s.isCounter;
+  currentIdx_ = s.currentIdx;
+  walkers_->Remove(slot_);
+  walkers_ = nullptr;
+}
+
+bool Person::ReadyToWalk() const {
+  const Platform::Animator* a = animator.Get();
+  return a && !a->IsInTransition(0) && a->GetCurrentAnimatorStateInfo(0).IsName("Walk");
+}
+
+void Person::ReportNoPoint(int index, int count) {
+  // Bad data would stop the walker silently; say so once.
+  if (reported_) return;
+  reported_ = true;
+  GetWorld().GetLog().Error("Person on '" + GetSceneObject().Name() + "': no way point " + std::to_string(index) +
+                            " among " + std::to_string(count));
 }
 
 int NextIndex(int currentIdx, bool isCounter, int count) {
@@ -27,30 +93,8 @@ bool StepAlongLoop(Platform::Transform& self, const std::vector<Platform::Ref<Pl
   if (count == 0 || currentIdx < 0 || currentIdx >= count) return false;
   const Platform::Transform* target = points[static_cast<size_t>(currentIdx)].Get();
   if (!target) return false;
-  const Vector3 goal = target->Position();
-  Vector3 pos = self.Position();
-  const Vector3 v = goal - pos;
-  pos = pos + v.Normalized() * distance;
-  self.SetPosition(pos);
-  const float yaw = MathUtils::Angle2D(Vector2{0.0f, 1.0f}, Vector2{-v.x, v.z});
-  self.SetYaw(yaw);  // keeps x and z; cheap for an upright walker
-  if ((goal - pos).Magnitude() <= 0.1f) currentIdx = NextIndex(currentIdx, isCounter, count);
+  if (StepToward(self, target->Position(), distance)) currentIdx = NextIndex(currentIdx, isCounter, count);
   return true;
-}
-
-void Person::Update() {
-  if (IsMoving) {
-    if (!StepAlongLoop(GetTransform(), Points, CurrentIdx, IsCounter, speed * GetWorld().GetTime().DeltaTime()) &&
-        !reported_) {
-      // Bad data would stop the walker silently; say so once.
-      reported_ = true;
-      GetWorld().GetLog().Error("Person on '" + GetSceneObject().Name() + "': no way point " +
-                                std::to_string(CurrentIdx) + " among " + std::to_string(Points.size()));
-    }
-    return;
-  }
-  Platform::Animator* a = animator.Get();
-  if (a && !a->IsInTransition(0) && a->GetCurrentAnimatorStateInfo(0).IsName("Walk")) IsMoving = true;
 }
 
 }  // namespace Game

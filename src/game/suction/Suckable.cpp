@@ -115,7 +115,7 @@ void Suckable::Update() {
     const Vector3 n = v.Normalized();
     t.SetPosition(t.Position() + Vector3{n.x * step, 0.0f, n.z * step});
     if (isHuman) {
-      if (person) person->IsMoving = false;
+      if (person) person->SetIsMoving(false);
       TurnBackToHole(h->Position());
     }
     return;

@@ -81,7 +81,14 @@ void SceneObject::operator delete(void* p, std::size_t size) noexcept {
   else ObjectPool().Release(p);
 }
 
-SceneObject::SceneObject(World& world, std::string name) : world_(&world), transform_(*this), name_(std::move(name)) {}
+void SceneObject::SetLayer(int layer) {
+  layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  if (layer == layer_) return;
+  layer_ = layer;
+  world_->NoteLayerChange();
+}
+
+SceneObject::SceneObject(World& world, std::string name) : transform_(*this), world_(&world), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 

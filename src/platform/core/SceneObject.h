@@ -28,7 +28,7 @@ class SceneObject : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// Layer 0..31.
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+  void SetLayer(int layer);
 
   Transform& GetTransform() { return transform_; }
   const Transform& GetTransform() const { return transform_; }
@@ -112,7 +112,6 @@ class SceneObject : public Object {
 
   // Hot fields (read by per-frame hooks and physics) first, next to the transform; names, the component
   // list and the disposables are touched rarely and follow.
-  World* world_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -120,7 +119,9 @@ class SceneObject : public Object {
   bool destroyQueued_ = false;
   bool destroying_ = false;
   bool deferAwake_ = false;  // set while a loader fills fields; World::AwakeTree clears it
+  // The transform's hot fields (placement, version, parent) then fill the object's second cache line.
   Transform transform_;
+  World* world_;
   int32_t worldIndex_ = -1;
   int32_t rootIndex_ = -1;
   std::string name_;

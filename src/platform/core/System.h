@@ -7,6 +7,7 @@ class World;
 /// Moments of the frame at which subsystems run (see World::Frame for the order).
 enum class FramePhase {
   FixedStep,   // after the fixed-step hooks of each step (physics)
+  Update,      // right after the every-frame hooks: systems that do one component type's update in bulk
   Tasks,       // after Update: coroutines waiting for the next frame or a delay, timers
   Tweens,      // tweens advance
   Animation,   // animators and their IK pass

@@ -8,9 +8,7 @@
 
 namespace Platform {
 
-void Transform::MarkDirty() {
-  ++version_;
-  if (dirty_ && children_.empty()) return;
+void Transform::MarkTreeDirty() {
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }
@@ -87,6 +85,12 @@ void Transform::SetYaw(float yawDegrees) {
   SetEulerAngles(e);
 }
 
+void Transform::SetYawTowardSlow(float dx, float dz) {
+  float yaw = dx != 0.0f || dz != 0.0f ? std::atan2(dx, dz) * Mathf::Rad2Deg : 0.0f;
+  if (yaw < 0.0f) yaw += 360.0f;
+  SetYaw(yaw >= 360.0f ? 0.0f : yaw);
+}
+
 Vector3 Transform::LossyScale() const {
   Vector3 s = localScale_;
   for (Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
@@ -141,6 +145,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 void Transform::DetachChild(Transform* child) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) children_.erase(it);
+  hasChildren_ = !children_.empty();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -152,7 +157,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   owner_->OnParentChanging(parent ? &parent->GetSceneObject() : nullptr);
   if (parent_) parent_->DetachChild(this);
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    parent_->hasChildren_ = true;
+  }
   if (worldPositionStays) {
     if (parent_) {
       localPosition_ = parent_->InverseTransformPoint(pos);

@@ -48,6 +48,13 @@ class Transform : public Object {
   void SetYaw(float yawDegrees);
   /// Local variant of SetYaw.
   void SetLocalYaw(float yawDegrees);
+  /// SetYaw with the heading of the world direction (dx, dz): 0 along +z, 90 along +x, 0 for a zero
+  /// vector. Without trigonometry when the rotation is a pure yaw (every walker, every frame).
+  void SetYawToward(float dx, float dz) {
+    if (parent_ || localRotation_.x != 0.0f || localRotation_.z != 0.0f) return SetYawTowardSlow(dx, dz);
+    localRotation_ = Quaternion::YawToward(dx, dz);
+    MarkDirty();
+  }
   /// World scale, ignoring skew.
   Vector3 LossyScale() const;
 
@@ -72,7 +79,13 @@ class Transform : public Object {
  private:
   friend class SceneObject;
   friend class World;
-  void MarkDirty();
+  void MarkDirty() {
+    ++version_;
+    if (dirty_ && !hasChildren_) return;  // a moving leaf: nothing cached to drop, nobody to tell
+    MarkTreeDirty();
+  }
+  void MarkTreeDirty();
+  void SetYawTowardSlow(float dx, float dz);
   void DetachChild(Transform* child);
   Vector3 ChildPosition() const;
 
@@ -82,6 +95,7 @@ class Transform : public Object {
   Transform* parent_ = nullptr;
   uint32_t version_ = 1;
   mutable bool dirty_ = true;
+  bool hasChildren_ = false;  // !children_.empty(), kept beside the hot fields
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_{1, 1, 1};

@@ -199,6 +199,7 @@ void World::Frame(float rawSeconds) {
   }
   const float dt = time_.DeltaTime();
   Dispatch(0);
+  RunSystems(FramePhase::Update, dt);
   RunSystems(FramePhase::Tasks, dt);
   RunSystems(FramePhase::Tweens, dt);
   RunSystems(FramePhase::Animation, dt);

@@ -50,6 +50,10 @@ class World {
   /// fixed steps, update, tasks, tweens, animation, late update, render, end of frame, destruction).
   void Frame(float rawSeconds);
   uint64_t FrameNumber() const { return time_.FrameCount(); }
+  /// Counts layer changes of all objects, so that a subsystem caching layers need not read every
+  /// object each step to notice one.
+  uint64_t LayerChanges() const { return layerChanges_; }
+  void NoteLayerChange() { ++layerChanges_; }
   /// Delivers pause/resume to every running component and system.
   void SetApplicationPaused(bool paused);
   bool IsApplicationPaused() const { return paused_; }
@@ -180,6 +184,7 @@ class World {
   std::string resourcesRoot_;
   int busy_ = 0;
   bool paused_ = false;
+  uint64_t layerChanges_ = 0;
   bool isEditor_ = false;
   bool tearingDown_ = false;
 };

@@ -28,6 +28,23 @@ struct Quaternion {
     return m > 1e-9f ? Quaternion{x / m, y / m, z / m, w / m} : Identity();
   }
   static Quaternion AngleAxis(float angleDegrees, const Vector3& axis);
+  /// The rotation about y by the heading of (dx, dz): 0 along +z, 90 along +x, identity for a zero vector.
+  /// The same as AngleAxis(atan2(dx, dz) in [0, 360), up), without trigonometry.
+  static Quaternion YawToward(float dx, float dz) {
+    const float len = std::sqrt(dx * dx + dz * dz);
+    if (!(len > 0.0f)) return Identity();
+    // The half-angle vector (sine, cosine) is parallel to (|dx|, len + dz) signed like dx, and to
+    // (len - dz, dx); take the one without cancellation (both have a length of at least len * sqrt 2).
+    // The yaw lies in [0, 360), so the sine is never negative and the cosine has the sign of dx. Written
+    // as selections rather than branches: the heading's side is as good as random from one walker to
+    // the next.
+    const bool front = dz >= 0.0f;
+    const float along = len + (front ? dz : -dz);
+    const float sine = front ? std::fabs(dx) : along;
+    const float cosine = front ? (dx < 0.0f ? -along : along) : dx;
+    const float inv = 1.0f / std::sqrt(sine * sine + cosine * cosine);
+    return {0.0f, sine * inv, 0.0f, cosine * inv};
+  }
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);
   static Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
   /// Euler angles in degrees, each in [0, 360).

@@ -118,15 +118,13 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   std::vector<btPersistentManifold*> manifolds_;
 };
 
-struct Entry {
-  Collider* collider = nullptr;
+// What every step's sync reads and writes comes first: a moving collider touches two cache lines of it.
+struct alignas(64) Entry {
   Transform* transform = nullptr;
-  const SceneObject* owner = nullptr;
-  RigidBody* carrier = nullptr;  // the body this collider carries in the library, if any
-  Ref<Collider> ref;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btMotionState> motion;
-  std::unique_ptr<btCollisionObject> object;
+  uint32_t version = 0;
+  uint32_t moved = 0;  // step mark of the last transform change
+  int flags = 0;
+  float sphereRadius = -1.0f;  // world radius when the shape is a sphere (fast trigger test)
   Vector3 scale{1, 1, 1};
   Vector3 center;       // the collider's centre, cached (changing it re-enters the collider)
   Vector3 halfExtents;  // of the shape in world units, before rotation
@@ -134,11 +132,14 @@ struct Entry {
   Quaternion rotation;
   GridBroadphase::Rect rect{};  // grid cells covered (grid only)
   bool stale = false;           // the library's copy of the placement lags behind worldCenter/rotation
-  float sphereRadius = -1.0f;  // world radius when the shape is a sphere (fast trigger test)
-  uint32_t version = 0;
+  Collider* collider = nullptr;
+  const SceneObject* owner = nullptr;
+  RigidBody* carrier = nullptr;  // the body this collider carries in the library, if any
+  Ref<Collider> ref;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btMotionState> motion;
+  std::unique_ptr<btCollisionObject> object;
   uint32_t id = 0;
-  uint32_t moved = 0;  // step mark of the last transform change
-  int flags = 0;
   int layer = 0;
 };
 
@@ -274,12 +275,8 @@ struct Physics::Impl {
     // cells, or when it is about to be tested (see PushPairs).
     Vector3 mn, mx;
     WorldAabb(e, mn, mx);
-    const GridBroadphase::Rect r = grid->RectOf(ToBt(mn), ToBt(mx));
     e.stale = true;
-    if (!(r == e.rect)) {
-      e.rect = r;
-      Push(e);
-    }
+    if (!e.rect.Contains(grid->RectOf(ToBt(mn), ToBt(mx)))) Push(e);
   }
 
   /// The box of the shape at the entry's placement, from its half extents (rounded by the margin).
@@ -313,7 +310,7 @@ struct Physics::Impl {
     btVector3 mn, mx;
     e.shape->getAabb(bt, mn, mx);
     broadphase->setAabb(e.object->getBroadphaseHandle(), mn, mx, &dispatcher);
-    if (grid) e.rect = grid->RectOf(mn, mx);
+    if (grid) e.rect = grid->CoverOf(e.object->getBroadphaseHandle());
   }
 
   /// Before the library reads placements: every collider that is part of a pair is brought up to date.
@@ -344,21 +341,19 @@ struct Physics::Impl {
 
   /// Copies moved transforms in; colliders whose object changed layer re-enter (returned in relayered).
   void SyncAll(int& synced) {
+    // Layers change rarely: only then is every object asked for its own.
+    const bool layersChanged = world.LayerChanges() != seenLayerChanges;
+    seenLayerChanges = world.LayerChanges();
     const size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
-      // The transforms live in scattered scene objects: ask for them well before they are read.
-      if (i + 8 < n) {
-        const char* t = reinterpret_cast<const char*>(entries[i + 8].transform);
-        __builtin_prefetch(t);
-        __builtin_prefetch(t + 64);
-        __builtin_prefetch(t + 128);
-      }
+      // The transforms live in scattered scene objects: ask for their placement well before it is read.
+      if (i + 8 < n) __builtin_prefetch(&entries[i + 8].transform->LocalPosition());
       Entry& e = entries[i];
       if (e.transform->Version() != e.version) {
         Sync(e);
         ++synced;
       }
-      if (e.owner->Layer() != e.layer) relayered.push_back(e.collider);
+      if (layersChanged && e.owner->Layer() != e.layer) relayered.push_back(e.collider);
     }
   }
 
@@ -472,6 +467,7 @@ struct Physics::Impl {
   std::vector<Entry> entries;
   uint32_t nextId = 1;
   uint32_t mark = 1;  // number of the coming step
+  uint64_t seenLayerChanges = 0;
   uint32_t layerMatrix[32];
   PairTable inside;
   std::vector<uint64_t> keys;
@@ -577,11 +573,7 @@ void Physics::Add(Collider& c) {
   }
   e.version = e.transform->Version();
   e.moved = m.mark;
-  if (m.grid) {
-    btVector3 mn, mx;
-    e.shape->getAabb(bt, mn, mx);
-    e.rect = m.grid->RectOf(mn, mx);
-  }
+  if (m.grid) e.rect = m.grid->CoverOf(e.object->getBroadphaseHandle());
   m.entries.push_back(std::move(e));
   c.handle_ = index;
 }

@@ -225,6 +225,13 @@ class TypeBuilder {
     info_.fields_.push_back(std::make_unique<MemberField<M>>(std::move(name), member));
     return *this;
   }
+  /// A field read and written through accessors, for state that lives elsewhere while the object runs.
+  template <class G, class S>
+  TypeBuilder& Property(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {
+    using M = std::remove_cvref_t<G>;
+    info_.fields_.push_back(std::make_unique<AccessorField<M, G, S>>(std::move(name), getter, setter));
+    return *this;
+  }
   TypeBuilder& Method(std::string name, void (T::*fn)()) {
     info_.methods_.push_back({std::move(name), ValueKind::None, [fn](Object* o, const Value&) {
                                 (static_cast<T*>(o)->*fn)();
@@ -240,6 +247,23 @@ class TypeBuilder {
   }
 
  private:
+  /// True when j decodes to current (false for types that cannot be compared).
+  template <class M>
+  static bool DecodesTo(const Json& j, const M& current, World& world, const TypeRegistry& types) {
+    if constexpr (Codec<M>::kComparable) {
+      try {
+        ReadContext probe(world, types, "");
+        M value{};
+        Codec<M>::Read(j, value, probe);
+        return value == current;
+      } catch (const LoadError&) {
+        return false;
+      }
+    } else {
+      return false;
+    }
+  }
+
   template <class M>
   class MemberField : public FieldInfo {
    public:
@@ -252,22 +276,34 @@ class TypeBuilder {
       return Codec<M>::Write(static_cast<const T*>(obj)->*member_, ctx);
     }
     bool Matches(const Json& j, const void* obj, World& world, const TypeRegistry& types) const override {
-      if constexpr (Codec<M>::kComparable) {
-        try {
-          ReadContext probe(world, types, "");
-          M value{};
-          Codec<M>::Read(j, value, probe);
-          return value == static_cast<const T*>(obj)->*member_;
-        } catch (const LoadError&) {
-          return false;
-        }
-      } else {
-        return false;
-      }
+      return DecodesTo(j, static_cast<const T*>(obj)->*member_, world, types);
     }
 
    private:
     M T::*member_;
+  };
+
+  template <class M, class G, class S>
+  class AccessorField : public FieldInfo {
+   public:
+    AccessorField(std::string name, G (T::*getter)() const, void (T::*setter)(S))
+        : FieldInfo(std::move(name)), getter_(getter), setter_(setter) {}
+    void Read(const Json& j, void* obj, ReadContext& ctx) const override {
+      ReadContext::PointerScope scope(ctx, Name());
+      M value = (static_cast<const T*>(obj)->*getter_)();  // what the codec starts from, as for a member
+      Codec<M>::Read(j, value, ctx);
+      (static_cast<T*>(obj)->*setter_)(std::move(value));
+    }
+    Json Write(const void* obj, const WriteContext& ctx) const override {
+      return Codec<M>::Write((static_cast<const T*>(obj)->*getter_)(), ctx);
+    }
+    bool Matches(const Json& j, const void* obj, World& world, const TypeRegistry& types) const override {
+      return DecodesTo(j, (static_cast<const T*>(obj)->*getter_)(), world, types);
+    }
+
+   private:
+    G (T::*getter_)() const;
+    void (T::*setter_)(S);
   };
 
   TypeRegistry& registry_;

@@ -3,6 +3,8 @@
 #include "CityFixture.h"
 #include "game/city/Car.h"
 #include "game/city/Person.h"
+#include "game/city/Walkers.h"
+#include "platform/serialize/SceneWriter.h"
 #include "platform/physics/Collider.h"
 
 using namespace Platform;
@@ -51,14 +53,14 @@ TEST(PeopleSpawner, EveryCopyStandsOnTheSegmentBehindItsDirectionOnLoopsOfOneTwo
     int counters = 0;
     for (Game::Person* p : people) {
       EXPECT_EQ(p->GetTransform().GetParent()->GetSceneObject().Name(), "Street") << "a sibling of the spawner";
-      ASSERT_EQ(p->Points.size(), static_cast<size_t>(n));
-      const int idx = p->CurrentIdx;
+      ASSERT_EQ(p->Points().size(), static_cast<size_t>(n));
+      const int idx = p->CurrentIdx();
       ASSERT_GE(idx, 0);
       ASSERT_LT(idx, n);
       // The neighbour lies ahead in the walking direction: idx - 1 for counter walkers, wrapping.
-      const int next = p->IsCounter ? (idx == 0 ? n - 1 : idx - 1) : (idx + 1) % n;
+      const int next = p->IsCounter() ? (idx == 0 ? n - 1 : idx - 1) : (idx + 1) % n;
       EXPECT_LT(DistanceToSegment(p->GetTransform().Position(), pts[static_cast<size_t>(idx)], pts[static_cast<size_t>(next)]), 1e-3f);
-      counters += p->IsCounter ? 1 : 0;
+      counters += p->IsCounter() ? 1 : 0;
     }
     EXPECT_GT(counters, 5);
     EXPECT_LT(counters, 35);
@@ -88,12 +90,12 @@ TEST(Person, WalksTowardItsTargetFacingItAndTakesTheNextPointOnArrival) {
   EXPECT_NEAR(walker->GetTransform().Position().x, 1.0f, 1e-3f);
   EXPECT_NEAR(walker->GetTransform().EulerAngles().y, 90.0f, 1e-2f) << "facing +x";
   w.Step(270);  // 5 s reaches (10, 0, 0) and turns toward (10, 0, 10)
-  EXPECT_EQ(person->CurrentIdx, 2);
+  EXPECT_EQ(person->CurrentIdx(), 2);
   w.Step(30);
   EXPECT_NEAR(walker->GetTransform().EulerAngles().y, 0.0f, 1.0f) << "facing +z (it turned 0.1 short of the corner)";
-  person->IsCounter = true;
+  person->SetIsCounter(true);
   w.Step(630);  // on to point 2 (4.5 s), back to point 1 (5 s)
-  EXPECT_EQ(person->CurrentIdx, 0) << "then on toward point 0";
+  EXPECT_EQ(person->CurrentIdx(), 0) << "then on toward point 0";
 }
 
 TEST(Person, ALoopOfOnePointKeepsTheWalkerOnItFacingYawZero) {
@@ -104,7 +106,7 @@ TEST(Person, ALoopOfOnePointKeepsTheWalkerOnItFacingYawZero) {
   w.Step(10);
   EXPECT_EQ(walker->GetTransform().Position(), (Vector3{3, 0, 3}));
   EXPECT_NEAR(walker->GetTransform().EulerAngles().y, 0.0f, 1e-3f);
-  EXPECT_EQ(walker->GetComponent<Game::Person>()->CurrentIdx, 0);
+  EXPECT_EQ(walker->GetComponent<Game::Person>()->CurrentIdx(), 0);
 }
 
 TEST(Person, AReleasedPedestrianWaitsForWalkWithoutATransitionBeforeItWalksAgain) {
@@ -117,22 +119,22 @@ TEST(Person, AReleasedPedestrianWaitsForWalkWithoutATransitionBeforeItWalksAgain
   ASSERT_TRUE(animator);
   animator->Play("Down");
   for (int f = 0; f < 30; ++f) {
-    person->IsMoving = false;  // what the pull does every frame
+    person->SetIsMoving(false);  // what the pull does every frame
     w.Step();
   }
   const Vector3 at = person->GetTransform().Position();
   w.Step(60);  // released while in Down and then Lay
-  EXPECT_FALSE(person->IsMoving);
+  EXPECT_FALSE(person->IsMoving());
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Lay"));
   animator->Play("Up");
   int frames = 0;
   bool sawBlend = false;
-  while (!person->IsMoving && frames < 120) {
+  while (!person->IsMoving() && frames < 120) {
     w.Step();
     ++frames;
     sawBlend = sawBlend || animator->IsInTransition(0);
     if (animator->IsInTransition(0)) {
-      EXPECT_FALSE(person->IsMoving) << "not during the blend to Walk";
+      EXPECT_FALSE(person->IsMoving()) << "not during the blend to Walk";
     }
   }
   EXPECT_TRUE(sawBlend);
@@ -140,6 +142,137 @@ TEST(Person, AReleasedPedestrianWaitsForWalkWithoutATransitionBeforeItWalksAgain
   EXPECT_EQ(person->GetTransform().Position(), at) << "it resumes on the frame after it sees Walk";
   w.Step();
   EXPECT_NE(person->GetTransform().Position(), at);
+}
+
+/// Walkers made in code: loop k is a 10 x 10 square of points at (k * 20, 0, 0).
+struct Crowd {
+  CityWorld w;
+  std::vector<std::vector<Ref<Transform>>> loops;
+  std::vector<Game::Person*> people;
+
+  explicit Crowd(int loopCount, int pointsPerLoop = 4) {
+    for (int k = 0; k < loopCount; ++k) {
+      loops.emplace_back();
+      for (int i = 0; i < pointsPerLoop; ++i) {
+        SceneObject* p = w.world.CreateObject("P");
+        const float x = (i == 1 || i == 2) ? 10.0f : 0.0f, z = i >= 2 ? 10.0f : 0.0f;
+        p->GetTransform().SetPosition({static_cast<float>(k) * 20.0f + x, 0.0f, z});
+        loops.back().emplace_back(&p->GetTransform());
+      }
+    }
+  }
+  /// A walker on the point behind its target, so it walks along the edge of its square.
+  Game::Person* Add(int loop, int idx, bool counter = false) {
+    SceneObject* o = w.world.CreateObject("Walker");
+    const auto& pts = loops[static_cast<size_t>(loop)];
+    const int n = static_cast<int>(pts.size());
+    o->GetTransform().SetPosition(pts[static_cast<size_t>(counter ? (idx + 1) % n : (idx + n - 1) % n)]->Position());
+    auto* person = o->AddComponent<Game::Person>();
+    person->SetPoints(loops[static_cast<size_t>(loop)]);
+    person->SetCurrentIdx(idx);
+    person->SetIsCounter(counter);
+    people.push_back(person);
+    return person;
+  }
+  /// Still on the square of its own loop, between the point behind it and its target.
+  void ExpectOnTrack(Game::Person* p, int loop) {
+    const auto& pts = loops[static_cast<size_t>(loop)];
+    const int n = static_cast<int>(pts.size());
+    const int idx = p->CurrentIdx();
+    const int behind = p->IsCounter() ? (idx + 1) % n : (idx + n - 1) % n;
+    EXPECT_LT(DistanceToSegment(p->GetTransform().Position(), pts[static_cast<size_t>(behind)]->Position(),
+                                pts[static_cast<size_t>(idx)]->Position()),
+              0.15f);
+  }
+};
+
+TEST(Walkers, WalkersOnTheSameLoopShareItAndTheRestWalkOnWhenSomeLeave) {
+  Crowd c(3);
+  for (int i = 0; i < 30; ++i) c.Add(i % 3, 1 + i % 3, i % 2 == 1);
+  c.w.Step();
+  Game::Walkers* walkers = c.w.world.Get<Game::Walkers>();
+  ASSERT_TRUE(walkers);
+  EXPECT_EQ(walkers->Count(), 30u);
+  EXPECT_EQ(walkers->LoopCount(), 3u);
+  // Leaving in the middle of the table, by destruction and by deactivation.
+  for (int i = 0; i < 30; i += 3) c.w.world.Destroy(&c.people[static_cast<size_t>(i)]->GetSceneObject());
+  c.people[1]->GetSceneObject().SetActive(false);
+  c.w.Step(200);
+  EXPECT_EQ(walkers->Count(), 19u);
+  const Vector3 parked = c.people[1]->GetTransform().Position();
+  for (int i = 0; i < 30; ++i)
+    if (i % 3 != 0 && i != 1) {
+      SCOPED_TRACE(i);
+      c.ExpectOnTrack(c.people[static_cast<size_t>(i)], i % 3);
+    }
+  c.w.Step(100);
+  EXPECT_EQ(c.people[1]->GetTransform().Position(), parked) << "an inactive walker stays put";
+  EXPECT_TRUE(c.w.log.errors.empty());
+}
+
+TEST(Walkers, StateSetWhileInactiveOrWalkingIsWhatTheWalkerUses) {
+  Crowd c(2);
+  Game::Person* p = c.Add(0, 1);
+  c.w.Step(30);
+  EXPECT_NEAR(p->GetTransform().Position().x, 0.5f, 1e-3f);
+  p->GetSceneObject().SetActive(false);
+  p->SetCurrentIdx(3);  // turn back toward (0, 0, 10)
+  EXPECT_EQ(p->CurrentIdx(), 3);
+  p->GetSceneObject().SetActive(true);
+  c.w.Step(60);
+  EXPECT_EQ(p->CurrentIdx(), 3);
+  EXPECT_GT(p->GetTransform().Position().z, 0.9f) << "walked toward point 3";
+  // A new loop while walking: the walker heads for the same index of the new loop.
+  p->SetPoints(c.loops[1]);
+  EXPECT_EQ(c.w.world.Get<Game::Walkers>()->LoopCount(), 1u) << "the old loop has no walker left";
+  c.w.Step(60 * 40);
+  c.ExpectOnTrack(p, 1);
+  EXPECT_GT(p->GetTransform().Position().x, 19.9f);
+  // The live state is what a save writes.
+  const Json saved = SceneWriter(c.w.types).WriteFile(c.w.world, {&p->GetSceneObject()}, nullptr);
+  EXPECT_NE(DumpJson(saved).find("\"CurrentIdx\": " + std::to_string(p->CurrentIdx())), std::string::npos)
+      << DumpJson(saved);
+}
+
+TEST(Walkers, AVanishedWayPointStopsOnlyItsWalkersWithOneErrorEach) {
+  Crowd c(2);
+  Game::Person* stuck = c.Add(0, 2);
+  Game::Person* fine = c.Add(1, 1);
+  c.w.world.Destroy(&c.loops[0][2]->GetSceneObject());
+  c.w.Step();  // gone at the end of this frame
+  const Vector3 at = stuck->GetTransform().Position();
+  c.w.Step(120);
+  ASSERT_EQ(c.w.log.errors.size(), 1u);
+  EXPECT_NE(c.w.log.errors[0].find("no way point 2 among 4"), std::string::npos) << c.w.log.errors[0];
+  EXPECT_EQ(stuck->GetTransform().Position(), at) << "it stays where it stood";
+  c.ExpectOnTrack(fine, 1);
+  // Given a whole loop again, it walks.
+  stuck->SetPoints(c.loops[1]);
+  c.w.Step(30);
+  EXPECT_NE(stuck->GetTransform().Position(), at);
+  EXPECT_EQ(c.w.log.errors.size(), 1u);
+}
+
+TEST(Walkers, LevelsComingAndGoingKeepTheLoopsTidy) {
+  Crowd c(80, 8);
+  for (int round = 0; round < 3; ++round) {
+    // A level of 80 loops; half of it goes, and new walkers take up the freed loops again.
+    const size_t from = c.people.size();
+    for (int k = 0; k < 80; ++k) c.Add(k, 3 + round);
+    c.w.Step(10);
+    for (size_t i = from; i < from + 40; ++i) c.w.world.Destroy(&c.people[i]->GetSceneObject());
+    c.w.Step();
+    for (int k = 0; k < 40; ++k) c.Add(k, 2);
+    c.w.Step(300);
+    for (size_t i = from + 40; i < c.people.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " walker " << i);
+      c.ExpectOnTrack(c.people[i], static_cast<int>((i - from) % 80));
+    }
+    for (size_t i = from + 40; i < c.people.size(); ++i) c.w.world.Destroy(&c.people[i]->GetSceneObject());
+    c.w.Step();
+    EXPECT_EQ(c.w.world.Get<Game::Walkers>()->Count(), 0u);
+    EXPECT_EQ(c.w.world.Get<Game::Walkers>()->LoopCount(), 0u);
+  }
 }
 
 TEST(Templates, ThePedestrianAndCarTemplatesCarryTheirCollidersAnimatorAndWalkers) {

@@ -186,11 +186,11 @@ TEST_F(Pedestrians, ThePullKnocksThemDownStopsTheirWalkAndTurnsTheirBackToTheNoz
   Suckable* s = Pedestrian();
   auto* person = s->GetSceneObject().GetComponent<Game::Person>();
   Step(2);
-  ASSERT_TRUE(person->IsMoving);
+  ASSERT_TRUE(person->IsMoving());
   s->BeginMoveSuction(Hole({0, 0, 5}));
   EXPECT_TRUE(In(s, "Down"));
   Step(1);
-  EXPECT_FALSE(person->IsMoving);
+  EXPECT_FALSE(person->IsMoving());
   EXPECT_NEAR(s->GetTransform().EulerAngles().y, 180.0f, 1e-3f);  // nozzle at +z: facing -z
 }
 

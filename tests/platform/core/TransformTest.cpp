@@ -62,6 +62,31 @@ TEST_F(TransformFixture, EulerAnglesReadBackInZeroTo360) {
   ExpectNear(again * Vector3::Up(), down * Vector3::Up());
 }
 
+TEST_F(TransformFixture, YawTowardADirectionMatchesTheYawOfItsHeading) {
+  // Headings all round, the signed zeros, tiny angles either side of 0 and 180, and no direction at all.
+  const float dirs[][2] = {{0, 1},     {1, 0},       {0, -1},     {-1, 0},      {1, 1},      {-3, -4},
+                           {-0.0f, -1}, {0.0f, -1},   {1e-6f, 1},  {-1e-6f, 1},  {1e-6f, -1}, {-1e-6f, -1},
+                           {0, 0},     {-0.0f, 0.0f}, {2e-3f, -5}, {7, -2e-4f}};
+  Transform& parent = Make("parent");
+  parent.SetEulerAngles({0, 30, 0});
+  Transform& child = Make("child", &parent);
+  Transform& tilted = Make("tilted");
+  for (const auto& d : dirs) {
+    SCOPED_TRACE(testing::Message() << d[0] << ", " << d[1]);
+    const bool none = d[0] == 0.0f && d[1] == 0.0f;
+    const float yaw = none ? 0.0f : std::atan2(d[0], d[1]) * Mathf::Rad2Deg;
+    for (Transform* t : {&Make("root"), &child, &tilted}) {
+      if (t == &tilted) t->SetEulerAngles({20, 0, 10});
+      Transform& reference = Make("reference");
+      reference.SetEulerAngles({t->EulerAngles().x, yaw, t->EulerAngles().z});
+      t->SetYawToward(d[0], d[1]);
+      ExpectNear(t->Forward(), reference.Forward(), 1e-5f);
+      ExpectNear(t->Up(), reference.Up(), 1e-5f);
+      EXPECT_NEAR(Quaternion::Dot(t->Rotation(), t->Rotation()), 1.0f, 1e-6f);
+    }
+  }
+}
+
 TEST_F(TransformFixture, ChildrenFollowTheParentsPlacement) {
   Transform& parent = Make("parent");
   parent.SetPosition({10, 0, 0});

@@ -58,6 +58,14 @@ TEST_P(TriggerCrossing, AColliderWalkingThroughATriggerEntersAndExitsOnceAtTheRi
   // x = -6 + 0.1 step: inside while |x| < 2.5 (+- the shape's rounding of a box corner-free crossing).
   EXPECT_NEAR(enteredAt, 36, 1);
   EXPECT_NEAR(exitedAt, 85, 1);
+
+  // And back again: the cells a box is filed under lag behind it, which must not lose a pair.
+  for (int step = 1; step <= 120; ++step) {
+    walker->GetTransform().SetPosition({6.0f - 0.1f * static_cast<float>(step), 0, 0.05f * static_cast<float>(step % 7)});
+    w.Step();
+  }
+  EXPECT_EQ(tRec->events, (std::vector<std::string>{"enter walker", "exit walker", "enter walker", "exit walker"}));
+  EXPECT_EQ(observed, tRec->events);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,173 @@
+#include "game/city/Walkers.h"
+
+#include <memory>
+
+#include "game/city/Person.h"
+#include "platform/core/World.h"
+
+namespace Game {
+
+using Platform::Ref;
+using Platform::Transform;
+using Platform::Vector3;
+
+namespace {
+
+uint64_t HashOf(const std::vector<Ref<Transform>>& points) {
+  uint64_t h = 1469598103934665603ull ^ points.size();
+  for (const Ref<Transform>& p : points) {
+    h ^= reinterpret_cast<uintptr_t>(p.Get());
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+bool SameRefs(const Ref<Transform>* a, const std::vector<Ref<Transform>>& b) {
+  for (size_t i = 0; i < b.size(); ++i)
+    if (!(a[i] == b[i]) || a[i].IsNull() != b[i].IsNull()) return false;
+  return true;
+}
+
+}  // namespace
+
+Walkers& Walkers::Of(Platform::World& world) {
+  if (Walkers* w = world.Get<Walkers>()) return *w;
+  return world.AddSystem(std::make_unique<Walkers>(world));
+}
+
+uint32_t Walkers::Add(Person& person) {
+  const uint32_t loop = Intern(person.points_);
+  walkers_.push_back({&person.GetTransform(), &person, loop, loops_[loop].first,
+                      static_cast<int>(loops_[loop].count), person.currentIdx_, person.speed, person.isMoving_,
+                      person.isCounter_});
+  return static_cast<uint32_t>(walkers_.size() - 1);
+}
+
+void Walkers::Remove(uint32_t slot) {
+  Release(walkers_[slot].loop);
+  if (slot + 1 != walkers_.size()) {
+    walkers_[slot] = walkers_.back();
+    walkers_[slot].person->slot_ = slot;
+  }
+  walkers_.pop_back();
+}
+
+void Walkers::SetLoop(uint32_t slot, const std::vector<Ref<Transform>>& points) {
+  const uint32_t loop = Intern(points);
+  Release(walkers_[slot].loop);
+  Walker& w = walkers_[slot];
+  w.loop = loop;
+  w.first = loops_[loop].first;
+  w.count = static_cast<int>(points.size());
+}
+
+uint32_t Walkers::Intern(const std::vector<Ref<Transform>>& points) {
+  const uint64_t hash = HashOf(points);
+  for (auto [it, end] = byHash_.equal_range(hash); it != end; ++it) {
+    Loop& l = loops_[it->second];
+    if (l.count == points.size() && SameRefs(refs_.data() + l.first, points)) {
+      ++l.users;
+      return it->second;
+    }
+  }
+  uint32_t index;
+  if (!freeLoops_.empty()) {
+    index = freeLoops_.back();
+    freeLoops_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(loops_.size());
+    loops_.emplace_back();
+  }
+  Loop& l = loops_[index];
+  l.hash = hash;
+  l.users = 1;
+  l.first = static_cast<uint32_t>(refs_.size());
+  l.count = static_cast<uint32_t>(points.size());
+  refs_.insert(refs_.end(), points.begin(), points.end());
+  resolved_.resize(refs_.size(), nullptr);
+  positions_.resize(refs_.size());
+  present_.resize(refs_.size(), 0);
+  byHash_.emplace(hash, index);
+  return index;
+}
+
+void Walkers::Release(uint32_t loop) {
+  Loop& l = loops_[loop];
+  if (--l.users > 0) return;
+  for (auto [it, end] = byHash_.equal_range(l.hash); it != end; ++it)
+    if (it->second == loop) {
+      byHash_.erase(it);
+      break;
+    }
+  for (uint32_t k = 0; k < l.count; ++k) refs_[l.first + k].Reset();
+  freePoints_ += l.count;
+  l.count = 0;
+  freeLoops_.push_back(loop);
+  // Levels come and go: once most of the point table is dead, pack the live runs together.
+  if (freePoints_ < 256 || freePoints_ * 2 < refs_.size()) return;
+  uint32_t next = 0;
+  for (Loop& live : loops_) {
+    if (live.users <= 0) continue;
+    for (uint32_t k = 0; k < live.count; ++k) {
+      refs_[next + k] = refs_[live.first + k];
+      positions_[next + k] = positions_[live.first + k];
+    }
+    live.first = next;
+    next += live.count;
+  }
+  refs_.resize(next);
+  resolved_.resize(next);
+  positions_.resize(next);
+  present_.resize(next);
+  freePoints_ = 0;
+  for (Walker& w : walkers_) w.first = loops_[w.loop].first;
+}
+
+void Walkers::RunPhase(Platform::FramePhase phase, float dt) {
+  if (phase != Platform::FramePhase::Update || walkers_.empty()) return;
+  RefreshPoints();
+  Walk(dt);
+}
+
+void Walkers::RefreshPoints() {
+  // Two passes, so that the scattered point transforms can be fetched ahead of their turn: first the
+  // handles (a dense table), then the transforms.
+  const size_t n = refs_.size();
+  for (size_t i = 0; i < n; ++i) resolved_[i] = refs_[i].Get();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n)
+      if (const Transform* ahead = resolved_[i + 8]) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+      }
+    const Transform* t = resolved_[i];
+    present_[i] = t != nullptr;
+    if (t) positions_[i] = t->Position();
+  }
+}
+
+void Walkers::Walk(float dt) {
+  const size_t n = walkers_.size();
+  Walker* w = walkers_.data();
+  for (size_t i = 0; i < n; ++i) {
+    // The transforms live in the scene objects, in creation order: ask for them ahead of their turn.
+    if (i + 8 < n) {
+      __builtin_prefetch(w[i + 8].transform, 1);
+      __builtin_prefetch(reinterpret_cast<const char*>(w[i + 8].transform) + 64, 1);
+    }
+    Walker& s = w[i];
+    if (!s.isMoving) {
+      // Stopped by the pull; walking resumes on the next frame once back on its feet.
+      if (s.person->ReadyToWalk()) s.isMoving = true;
+      continue;
+    }
+    if (s.currentIdx < 0 || s.currentIdx >= s.count || !present_[s.first + static_cast<uint32_t>(s.currentIdx)]) {
+      s.person->ReportNoPoint(s.currentIdx, s.count);
+      continue;
+    }
+    const Vector3& goal = positions_[s.first + static_cast<uint32_t>(s.currentIdx)];
+    if (StepToward(*s.transform, goal, s.speed * dt)) s.currentIdx = NextIndex(s.currentIdx, s.isCounter, s.count);
+  }
+}
+
+}  // namespace Game
