@@ -110,6 +110,8 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, uint8_t ho
   raw->owner_ = this;
   raw->hooks_ = hooks;
   world_->handles_.Register(*raw);
+  // Most objects carry a handful of components: one allocation instead of a regrowth per addition.
+  if (components_.capacity() == 0) components_.reserve(4);
   components_.push_back(std::move(c));
   if (activeInHierarchy_ && !deferAwake_ && !destroying_) {
     World::BusyScope busy(*world_);

@@ -111,8 +111,7 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
     p = free_.back();
     free_.pop_back();
   } else {
-    pool_.push_back(std::make_unique<Proxy>());
-    p = pool_.back().get();
+    p = &pool_.emplace_back();
     // Room for every proxy on the free list, so destroying one mid-play never allocates.
     if (free_.capacity() < pool_.size()) free_.reserve(pool_.size() * 2);
   }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/BlockVector.h"
+
 namespace Platform::PhysicsDetail {
 
 /// Uniform grid on x/z. A pair exists while two proxies share a grid cell (a superset of AABB
@@ -87,7 +89,7 @@ class GridBroadphase : public btBroadphaseInterface {
   uint32_t bucketMask_;
   std::vector<Proxy*> proxies_;
   std::vector<Proxy*> big_;
-  std::vector<std::unique_ptr<Proxy>> pool_;
+  BlockVector<Proxy> pool_;
   std::vector<Proxy*> free_;
   int uid_ = 1;
 };

@@ -7,12 +7,14 @@
 
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/BlockVector.h"
 #include "platform/physics/GridBroadphase.h"
 #include "platform/physics/PairTable.h"
 #include "platform/physics/RigidBody.h"
 
 namespace Platform {
 
+using PhysicsDetail::BlockVector;
 using PhysicsDetail::GridBroadphase;
 using PhysicsDetail::PairTable;
 
@@ -464,7 +466,7 @@ struct Physics::Impl {
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
   std::unique_ptr<DynamicsWorld> dynamics;
-  std::vector<Entry> entries;
+  BlockVector<Entry> entries;
   uint32_t nextId = 1;
   uint32_t mark = 1;  // number of the coming step
   uint64_t seenLayerChanges = 0;
@@ -699,7 +701,7 @@ void Physics::Step(float dt) {
 
 namespace {
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, const std::vector<Entry>& e, LayerMask m, bool t)
+  RayCallback(const btVector3& from, const btVector3& to, const BlockVector<Entry>& e, LayerMask m, bool t)
       : ClosestRayResultCallback(from, to), entries(e), mask(m), triggers(t) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -707,7 +709,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     if (!mask.Contains(e.layer)) return false;
     return triggers || !(e.flags & kTrigger);
   }
-  const std::vector<Entry>& entries;
+  const BlockVector<Entry>& entries;
   LayerMask mask;
   bool triggers;
 };
