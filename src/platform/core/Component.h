@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/Object.h"
@@ -21,6 +22,9 @@ enum HookBits : uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate
 class Component : public Object {
  public:
   ~Component() override = default;
+  // Components are many and small: they come from the small-block pools (see SmallBlocks).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   SceneObject& GetSceneObject() const { return *owner_; }
   Transform& GetTransform() const;

@@ -3,81 +3,31 @@
 #include "platform/core/World.h"
 
 #include <cstddef>
-#include <mutex>
-#include <new>
-#include <vector>
 
-#include <sys/mman.h>
+#include "platform/core/SmallBlocks.h"
 
 namespace Platform {
 
 namespace {
 
-/// Fixed-size slots carved from large blocks; freed slots are reused last-in first-out. Blocks live
-/// as long as the process, so a slot never dangles while the free list refers to it.
-class SlotPool {
- public:
-  explicit SlotPool(std::size_t size) : slot_((size + kLine - 1) / kLine * kLine) {}
-  void* Allocate() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!free_.empty()) {
-      void* p = free_.back();
-      free_.pop_back();
-      return p;
-    }
-    if (static_cast<std::size_t>(end_ - next_) < slot_) {
-      const std::size_t slots = kBlock / slot_;
-      // Reserve the free list to match, so releasing a slot never allocates.
-      free_.reserve(free_.capacity() + slots);
-      auto* block = static_cast<std::byte*>(::operator new(kBlock, std::align_val_t{kBlock}));
-      // One fault per huge page instead of one per small page while a big scene is built.
-      madvise(block, kBlock, MADV_HUGEPAGE);
-      blocks_.push_back(block);
-      next_ = block;
-      end_ = block + slots * slot_;
-    }
-    void* p = next_;
-    next_ += slot_;
-    return p;
-  }
-  void Release(void* p) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    free_.push_back(p);
-  }
-
- private:
-  static constexpr std::size_t kLine = 64;
-  static constexpr std::size_t kBlock = std::size_t{2} << 20;
-  std::size_t slot_;
-  std::mutex mutex_;
-  std::vector<std::byte*> blocks_;
-  std::vector<void*> free_;
-  std::byte* next_ = nullptr;
-  std::byte* end_ = nullptr;
-};
-
-SlotPool& ObjectPool() {
-  static SlotPool* pool = new SlotPool(sizeof(SceneObject));  // never destroyed: objects may outlive statics
+// Scene objects have a pool of their own, so that the objects of a scene lie together in creation
+// order, in whole cache lines: the hot fields and the transform's placement then fall on the lines
+// they were laid out for.
+SmallBlocks::SlotPool& ObjectPool() {
+  static auto* pool = new SmallBlocks::SlotPool((sizeof(SceneObject) + 63) / 64 * 64);  // never destroyed
   return *pool;
 }
 
 }  // namespace
 
-// Sanitizer builds allocate each object on its own, so a use after destruction is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-
 void* SceneObject::operator new(std::size_t size) {
-  if (!kPooled || size != sizeof(SceneObject)) return ::operator new(size);
+  if (!SmallBlocks::kPooled || size != sizeof(SceneObject)) return ::operator new(size);
   return ObjectPool().Allocate();
 }
 
 void SceneObject::operator delete(void* p, std::size_t size) noexcept {
   if (!p) return;
-  if (!kPooled || size != sizeof(SceneObject)) ::operator delete(p);
+  if (!SmallBlocks::kPooled || size != sizeof(SceneObject)) ::operator delete(p);
   else ObjectPool().Release(p);
 }
 
@@ -93,6 +43,9 @@ SceneObject::SceneObject(World& world, std::string name) : transform_(*this), wo
 SceneObject::~SceneObject() = default;
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+void* Component::operator new(std::size_t size) { return SmallBlocks::Allocate(size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { SmallBlocks::Release(p, size); }
 World& Component::GetWorld() const { return owner_->GetWorld(); }
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
 

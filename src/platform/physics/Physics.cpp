@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/SmallBlocks.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/BlockVector.h"
@@ -138,9 +139,10 @@ struct alignas(64) Entry {
   const SceneObject* owner = nullptr;
   RigidBody* carrier = nullptr;  // the body this collider carries in the library, if any
   Ref<Collider> ref;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btMotionState> motion;
-  std::unique_ptr<btCollisionObject> object;
+  // One of each per collider: small blocks, which a city of them fills page by huge page.
+  SmallBlocks::Ptr<btCollisionShape> shape;
+  SmallBlocks::Ptr<btMotionState> motion;
+  SmallBlocks::Ptr<btCollisionObject> object;
   uint32_t id = 0;
   int layer = 0;
 };
@@ -168,17 +170,17 @@ struct PairTest : btCollisionWorld::ContactResultCallback {
   }
 };
 
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& lossy, float& sphereRadius) {
+SmallBlocks::Ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& lossy, float& sphereRadius) {
   const Vector3 s{std::fabs(lossy.x), std::fabs(lossy.y), std::fabs(lossy.z)};
   sphereRadius = -1.0f;
   switch (c.Shape()) {
     case ColliderShape::Box: {
       const Vector3 h = Vector3::Scale(static_cast<const BoxCollider&>(c).Size(), s) * 0.5f;
-      return std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+      return SmallBlocks::New<btCollisionShape, btBoxShape>(btVector3(h.x, h.y, h.z));
     }
     case ColliderShape::Sphere: {
       sphereRadius = static_cast<const SphereCollider&>(c).Radius() * std::max({s.x, s.y, s.z});
-      return std::make_unique<btSphereShape>(sphereRadius);
+      return SmallBlocks::New<btCollisionShape, btSphereShape>(sphereRadius);
     }
     case ColliderShape::Capsule: {
       const auto& cap = static_cast<const CapsuleCollider&>(c);
@@ -187,12 +189,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& lo
       const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
       const float r = cap.Radius() * across;
       const float cyl = std::max(0.0f, cap.Height() * along - 2.0f * r);
-      if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
-      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
-      return std::make_unique<btCapsuleShape>(r, cyl);
+      if (axis == 0) return SmallBlocks::New<btCollisionShape, btCapsuleShapeX>(r, cyl);
+      if (axis == 2) return SmallBlocks::New<btCollisionShape, btCapsuleShapeZ>(r, cyl);
+      return SmallBlocks::New<btCollisionShape, btCapsuleShape>(r, cyl);
     }
   }
-  return std::make_unique<btSphereShape>(0.5f);
+  return SmallBlocks::New<btCollisionShape, btSphereShape>(0.5f);
 }
 
 void Placement(const Transform& t, Vector3& pos, Quaternion& rot, Vector3& scale) {
@@ -536,30 +538,29 @@ void Physics::Add(Collider& c) {
     const float mass = kinematic ? 0.0f : std::max(1.0e-4f, rb.Mass());
     btVector3 inertia(0, 0, 0);
     if (!kinematic) e.shape->calculateLocalInertia(mass, inertia);
-    e.motion = std::make_unique<btDefaultMotionState>(bt);
+    e.motion = SmallBlocks::New<btMotionState, btDefaultMotionState>(bt);
     btRigidBody::btRigidBodyConstructionInfo info(mass, e.motion.get(), e.shape.get(), inertia);
-    auto body = std::make_unique<btRigidBody>(info);
-    body->setWorldTransform(bt);
-    if (kinematic) {
-      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      body->setActivationState(DISABLE_DEACTIVATION);
-    } else {
-      body->setAngularFactor(btVector3(rb.freezeRotationX ? 0.0f : 1.0f, rb.freezeRotationY ? 0.0f : 1.0f,
-                                       rb.freezeRotationZ ? 0.0f : 1.0f));
-      body->setLinearVelocity(ToBt(rb.pendingVelocity_));
-    }
-    if (c.IsTrigger()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    body->setUserIndex(index);
-    body->setUserIndex2(e.flags);
-    body->setUserIndex3(owner);
-    e.object = std::move(body);
+    e.object = SmallBlocks::New<btCollisionObject, btRigidBody>(info);
     auto* raw = static_cast<btRigidBody*>(e.object.get());
+    raw->setWorldTransform(bt);
+    if (kinematic) {
+      raw->setCollisionFlags(raw->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      raw->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      raw->setAngularFactor(btVector3(rb.freezeRotationX ? 0.0f : 1.0f, rb.freezeRotationY ? 0.0f : 1.0f,
+                                      rb.freezeRotationZ ? 0.0f : 1.0f));
+      raw->setLinearVelocity(ToBt(rb.pendingVelocity_));
+    }
+    if (c.IsTrigger()) raw->setCollisionFlags(raw->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    raw->setUserIndex(index);
+    raw->setUserIndex2(e.flags);
+    raw->setUserIndex3(owner);
     if (!rb.useGravity) raw->setFlags(raw->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     m.dynamics->addRigidBody(raw, group, mask);
     if (!rb.useGravity) raw->setGravity(btVector3(0, 0, 0));
     rb.handle_ = index;
   } else {
-    auto obj = std::make_unique<btCollisionObject>();
+    auto obj = SmallBlocks::New<btCollisionObject>();
     obj->setCollisionShape(e.shape.get());
     obj->setWorldTransform(bt);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
