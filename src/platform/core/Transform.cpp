@@ -45,10 +45,7 @@ Vector3 Transform::ChildPosition() const {
   return {m.m[3][0], m.m[3][1], m.m[3][2]};
 }
 
-void Transform::SetPosition(const Vector3& p) {
-  if (!parent_) SetLocalPosition(p);
-  else SetLocalPosition(parent_->InverseTransformPoint(p));
-}
+void Transform::SetChildPosition(const Vector3& p) { SetLocalPosition(parent_->InverseTransformPoint(p)); }
 
 Quaternion Transform::Rotation() const {
   Quaternion q = localRotation_;

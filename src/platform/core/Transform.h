@@ -39,7 +39,11 @@ class Transform : public Object {
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
   Vector3 Position() const { return parent_ ? ChildPosition() : localPosition_; }
-  void SetPosition(const Vector3& p);
+  void SetPosition(const Vector3& p) {
+    if (parent_) return SetChildPosition(p);
+    localPosition_ = p;
+    MarkDirty();
+  }
   Quaternion Rotation() const;
   void SetRotation(const Quaternion& q);
   Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
@@ -86,6 +90,7 @@ class Transform : public Object {
   }
   void MarkTreeDirty();
   void SetYawTowardSlow(float dx, float dz);
+  void SetChildPosition(const Vector3& p);
   void DetachChild(Transform* child);
   Vector3 ChildPosition() const;
 

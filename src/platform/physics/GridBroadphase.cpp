@@ -151,8 +151,8 @@ void GridBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
   // A box still inside the cells it is filed under stays there: a walker then re-files once per cell it
   // enters rather than also once per cell it leaves, and a pair may outlive its overlap by one cell
   // (pairs are candidates; the tests that follow are exact).
+  if (Covers(p->rect, aabbMin, aabbMax)) return;
   const Rect r = RectOf(aabbMin, aabbMax);
-  if (p->rect.Contains(r)) return;
   const Rect before = p->rect;
   Erase(p);
   p->rect = r;

@@ -21,7 +21,6 @@ class GridBroadphase : public btBroadphaseInterface {
     int32_t x0, z0, x1, z1;
     bool operator==(const Rect&) const = default;
     bool Intersects(const Rect& o) const { return x0 <= o.x1 && o.x0 <= x1 && z0 <= o.z1 && o.z0 <= z1; }
-    bool Contains(const Rect& o) const { return x0 <= o.x0 && o.x1 <= x1 && z0 <= o.z0 && o.z1 <= z1; }
     int64_t Cells() const { return int64_t(x1 - x0 + 1) * int64_t(z1 - z0 + 1); }
   };
   explicit GridBroadphase(float cellSize, btOverlappingPairCache* cache = nullptr);
@@ -46,6 +45,12 @@ class GridBroadphase : public btBroadphaseInterface {
   /// The cells a proxy is filed under: they cover its box, and may keep one more row or column that
   /// the box has just left (see setAabb).
   const Rect& CoverOf(const btBroadphaseProxy* proxy) const { return static_cast<const Proxy*>(proxy)->rect; }
+  /// True when every cell the box touches is in cover (RectOf(mn, mx) lies inside it), found without
+  /// rounding down.
+  bool Covers(const Rect& cover, const btVector3& mn, const btVector3& mx) const {
+    return mn.x() * inv_ >= static_cast<float>(cover.x0) && mn.z() * inv_ >= static_cast<float>(cover.z0) &&
+           mx.x() * inv_ < static_cast<float>(cover.x1) + 1.0f && mx.z() * inv_ < static_cast<float>(cover.z1) + 1.0f;
+  }
   /// Cells covered by a box.
   Rect RectOf(const btVector3& mn, const btVector3& mx) const {
     return {CellOf(mn.x()), CellOf(mn.z()), CellOf(mx.x()), CellOf(mx.z())};

@@ -280,7 +280,7 @@ struct Physics::Impl {
     Vector3 mn, mx;
     WorldAabb(e, mn, mx);
     e.stale = true;
-    if (!e.rect.Contains(grid->RectOf(ToBt(mn), ToBt(mx)))) Push(e);
+    if (!grid->Covers(e.rect, ToBt(mn), ToBt(mx))) Push(e);
   }
 
   /// The box of the shape at the entry's placement, from its half extents (rounded by the margin).
