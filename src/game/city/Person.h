@@ -61,18 +61,36 @@ class Person : public Platform::Behaviour {
   uint32_t slot_ = 0;
 };
 
-/// One step of a walker toward goal: moves by distance (in three dimensions) and faces the direction of
-/// travel measured before the move. True when it has arrived (within 0.1). Inline: it is the body of
-/// the walkers' loop.
-inline bool StepToward(Platform::Transform& self, const Platform::Vector3& goal, float distance) {
-  const Platform::Vector3 pos = self.Position();
+/// The arithmetic of one walker's step from pos toward goal by distance: the new position, the yaw of
+/// the direction of travel measured before the move, and whether it has arrived (within 0.1). The move
+/// is three-dimensional, so way points at other heights are followed. Selections only, so that a loop
+/// over many walkers runs several at a time.
+struct Step {
+  Platform::Vector3 position;
+  Platform::Quaternion yaw;
+  bool moved;
+  bool arrived;
+};
+inline Step StepMath(const Platform::Vector3& pos, const Platform::Vector3& goal, float distance) {
   const Platform::Vector3 v = goal - pos;
-  const float len = v.Magnitude();
-  self.SetYawToward(v.x, v.z);
-  if (len <= 1e-5f) return true;  // on the target: no direction to move in
-  self.SetPosition(pos + v * (distance / len));
+  const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const bool moved = len > 1e-5f;  // on the target there is no direction to move in
+  const float k = distance / (moved ? len : 1.0f);
+  Step s;
+  s.position = {moved ? pos.x + v.x * k : pos.x, moved ? pos.y + v.y * k : pos.y, moved ? pos.z + v.z * k : pos.z};
+  s.yaw = Platform::Quaternion::YawToward(v.x, v.z);
+  s.moved = moved;
   // The move is along v, so what is left of it is |len - distance|: no second square root.
-  return std::fabs(len - distance) <= 0.1f;
+  s.arrived = !moved | (std::fabs(len - distance) <= 0.1f);
+  return s;
+}
+
+/// One step of a walker toward goal (see StepMath), applied to its transform. True on arrival.
+inline bool StepToward(Platform::Transform& self, const Platform::Vector3& goal, float distance) {
+  const Step s = StepMath(self.Position(), goal, distance);
+  self.SetYawRotation(s.yaw);
+  if (s.moved) self.SetPosition(s.position);
+  return s.arrived;
 }
 /// One step along a loop toward Points[CurrentIdx] (cars): moves, faces the direction of travel and
 /// advances the index on arrival. False when the loop cannot be walked.

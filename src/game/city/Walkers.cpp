@@ -1,5 +1,6 @@
 #include "game/city/Walkers.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "game/city/Person.h"
@@ -147,26 +148,60 @@ void Walkers::RefreshPoints() {
 }
 
 void Walkers::Walk(float dt) {
+  // In batches: each walker's position and target are gathered from the scattered transforms, the
+  // arithmetic then runs over the batch as plain arrays (several walkers per instruction), and the
+  // results go back to the transforms, which are still in the cache.
+  constexpr size_t kBatch = 64;
+  alignas(32) float px[kBatch], py[kBatch], pz[kBatch], gx[kBatch], gy[kBatch], gz[kBatch], dist[kBatch];
+  alignas(32) float nx[kBatch], ny[kBatch], nz[kBatch], qy[kBatch], qw[kBatch];
+  alignas(32) int32_t moved[kBatch], arrived[kBatch];
+  uint32_t which[kBatch];
   const size_t n = walkers_.size();
   Walker* w = walkers_.data();
-  for (size_t i = 0; i < n; ++i) {
-    // The transforms live in the scene objects, in creation order: ask for them ahead of their turn.
-    if (i + 8 < n) {
-      __builtin_prefetch(w[i + 8].transform, 1);
-      __builtin_prefetch(reinterpret_cast<const char*>(w[i + 8].transform) + 64, 1);
+  for (size_t base = 0; base < n; base += kBatch) {
+    const size_t end = std::min(n, base + kBatch);
+    size_t m = 0;
+    for (size_t i = base; i < end; ++i) {
+      // The transforms live in the scene objects, in creation order: ask for them ahead of their turn.
+      if (i + 16 < n) __builtin_prefetch(&w[i + 16].transform->LocalPosition(), 1);
+      Walker& s = w[i];
+      if (!s.isMoving) {
+        // Stopped by the pull; walking resumes on the next frame once back on its feet.
+        if (s.person->ReadyToWalk()) s.isMoving = true;
+        continue;
+      }
+      const uint32_t at = s.first + static_cast<uint32_t>(s.currentIdx);
+      if (s.currentIdx < 0 || s.currentIdx >= s.count || !present_[at]) {
+        s.person->ReportNoPoint(s.currentIdx, s.count);
+        continue;
+      }
+      const Vector3 p = s.transform->Position();
+      const Vector3& g = positions_[at];
+      px[m] = p.x;
+      py[m] = p.y;
+      pz[m] = p.z;
+      gx[m] = g.x;
+      gy[m] = g.y;
+      gz[m] = g.z;
+      dist[m] = s.speed * dt;
+      which[m++] = static_cast<uint32_t>(i);
     }
-    Walker& s = w[i];
-    if (!s.isMoving) {
-      // Stopped by the pull; walking resumes on the next frame once back on its feet.
-      if (s.person->ReadyToWalk()) s.isMoving = true;
-      continue;
+    for (size_t k = 0; k < m; ++k) {
+      const Step st = StepMath({px[k], py[k], pz[k]}, {gx[k], gy[k], gz[k]}, dist[k]);
+      nx[k] = st.position.x;
+      ny[k] = st.position.y;
+      nz[k] = st.position.z;
+      qy[k] = st.yaw.y;
+      qw[k] = st.yaw.w;
+      moved[k] = st.moved;
+      arrived[k] = st.arrived;
     }
-    if (s.currentIdx < 0 || s.currentIdx >= s.count || !present_[s.first + static_cast<uint32_t>(s.currentIdx)]) {
-      s.person->ReportNoPoint(s.currentIdx, s.count);
-      continue;
+    for (size_t k = 0; k < m; ++k) {
+      Walker& s = w[which[k]];
+      s.transform->SetYawRotation({0.0f, qy[k], 0.0f, qw[k]});
+      if (moved[k]) s.transform->SetPosition({nx[k], ny[k], nz[k]});
+      if (arrived[k]) s.currentIdx = NextIndex(s.currentIdx, s.isCounter, s.count);
     }
-    const Vector3& goal = positions_[s.first + static_cast<uint32_t>(s.currentIdx)];
-    if (StepToward(*s.transform, goal, s.speed * dt)) s.currentIdx = NextIndex(s.currentIdx, s.isCounter, s.count);
   }
 }
 

@@ -82,10 +82,10 @@ void Transform::SetYaw(float yawDegrees) {
   SetEulerAngles(e);
 }
 
-void Transform::SetYawTowardSlow(float dx, float dz) {
-  float yaw = dx != 0.0f || dz != 0.0f ? std::atan2(dx, dz) * Mathf::Rad2Deg : 0.0f;
-  if (yaw < 0.0f) yaw += 360.0f;
-  SetYaw(yaw >= 360.0f ? 0.0f : yaw);
+void Transform::SetYawRotationSlow(const Quaternion& yaw) {
+  float degrees = 2.0f * std::atan2(yaw.y, yaw.w) * Mathf::Rad2Deg;
+  if (degrees < 0.0f) degrees += 360.0f;
+  SetYaw(degrees >= 360.0f ? 0.0f : degrees);
 }
 
 Vector3 Transform::LossyScale() const {

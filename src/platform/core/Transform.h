@@ -54,9 +54,11 @@ class Transform : public Object {
   void SetLocalYaw(float yawDegrees);
   /// SetYaw with the heading of the world direction (dx, dz): 0 along +z, 90 along +x, 0 for a zero
   /// vector. Without trigonometry when the rotation is a pure yaw (every walker, every frame).
-  void SetYawToward(float dx, float dz) {
-    if (parent_ || localRotation_.x != 0.0f || localRotation_.z != 0.0f) return SetYawTowardSlow(dx, dz);
-    localRotation_ = Quaternion::YawToward(dx, dz);
+  void SetYawToward(float dx, float dz) { SetYawRotation(Quaternion::YawToward(dx, dz)); }
+  /// SetYaw with the angle of a rotation about y alone (such as YawToward makes).
+  void SetYawRotation(const Quaternion& yaw) {
+    if (parent_ || localRotation_.x != 0.0f || localRotation_.z != 0.0f) return SetYawRotationSlow(yaw);
+    localRotation_ = yaw;
     MarkDirty();
   }
   /// World scale, ignoring skew.
@@ -89,7 +91,7 @@ class Transform : public Object {
     MarkTreeDirty();
   }
   void MarkTreeDirty();
-  void SetYawTowardSlow(float dx, float dz);
+  void SetYawRotationSlow(const Quaternion& yaw);
   void SetChildPosition(const Vector3& p);
   void DetachChild(Transform* child);
   Vector3 ChildPosition() const;

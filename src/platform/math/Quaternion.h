@@ -31,19 +31,20 @@ struct Quaternion {
   /// The rotation about y by the heading of (dx, dz): 0 along +z, 90 along +x, identity for a zero vector.
   /// The same as AngleAxis(atan2(dx, dz) in [0, 360), up), without trigonometry.
   static Quaternion YawToward(float dx, float dz) {
-    const float len = std::sqrt(dx * dx + dz * dz);
-    if (!(len > 0.0f)) return Identity();
     // The half-angle vector (sine, cosine) is parallel to (|dx|, len + dz) signed like dx, and to
-    // (len - dz, dx); take the one without cancellation (both have a length of at least len * sqrt 2).
-    // The yaw lies in [0, 360), so the sine is never negative and the cosine has the sign of dx. Written
-    // as selections rather than branches: the heading's side is as good as random from one walker to
-    // the next.
+    // (len - dz, dx); take the one without cancellation (both are at least len * sqrt 2 long). The yaw
+    // lies in [0, 360), so the sine is never negative and the cosine has the sign of dx. Selections
+    // only, no branches: the heading's side is as good as random from one walker to the next, and a
+    // loop over many walkers can run four at a time.
+    const float len = std::sqrt(dx * dx + dz * dz);
     const bool front = dz >= 0.0f;
-    const float along = len + (front ? dz : -dz);
+    const float along = len + std::fabs(dz);
     const float sine = front ? std::fabs(dx) : along;
     const float cosine = front ? (dx < 0.0f ? -along : along) : dx;
-    const float inv = 1.0f / std::sqrt(sine * sine + cosine * cosine);
-    return {0.0f, sine * inv, 0.0f, cosine * inv};
+    const float n2 = sine * sine + cosine * cosine;
+    const bool some = n2 > 0.0f;  // false only for a zero vector
+    const float inv = 1.0f / std::sqrt(some ? n2 : 1.0f);
+    return {0.0f, some ? sine * inv : 0.0f, 0.0f, some ? cosine * inv : 1.0f};
   }
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);
   static Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
