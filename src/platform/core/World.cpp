@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace Platform {
@@ -42,6 +43,11 @@ World::~World() {
 }
 
 World* World::Current() { return currentWorld; }
+
+size_t World::NextServiceId() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 void World::MakeCurrent() { currentWorld = this; }
 
 void World::ReportHookFailure(Component& c, const char* hook, const char* what) {

@@ -87,23 +87,24 @@ class World {
   template <class T>
   T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
-    services_[std::type_index(typeid(T))] = system.get();
+    SetService(ServiceId<T>(), system.get());
     systems_.push_back(std::move(system));
     return ref;
   }
   /// The subsystem of type T, or null.
   template <class T>
   T* Get() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it == services_.end()) return nullptr;
+    const size_t id = ServiceId<T>();
+    if (id >= services_.size() || !services_[id]) return nullptr;
+    System* const found = services_[id];
     // An interface registered through Alias need not derive from System (e.g. OverlaySink).
-    if constexpr (std::is_base_of_v<System, T>) return static_cast<T*>(it->second);
-    else return dynamic_cast<T*>(it->second);
+    if constexpr (std::is_base_of_v<System, T>) return static_cast<T*>(found);
+    else return dynamic_cast<T*>(found);
   }
   /// Registers an existing system under another type (an interface it implements).
   template <class Interface, class T>
   void Alias(T& system) {
-    services_[std::type_index(typeid(Interface))] = static_cast<System*>(&system);
+    SetService(ServiceId<Interface>(), static_cast<System*>(&system));
   }
 
   /// Asset registry: one asset per resource path, shared by reference.
@@ -169,7 +170,19 @@ class World {
   Input input_;
   Random random_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, System*> services_;
+  // Indexed by ServiceId: components look their systems up often (every collider and walker joining),
+  // so a lookup is an index, not a hash of the type's name.
+  std::vector<System*> services_;
+  static size_t NextServiceId();
+  template <class T>
+  static size_t ServiceId() {
+    static const size_t id = NextServiceId();
+    return id;
+  }
+  void SetService(size_t id, System* system) {
+    if (id >= services_.size()) services_.resize(id + 1, nullptr);
+    services_[id] = system;
+  }
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
   std::vector<std::unique_ptr<Asset>> runtimeAssets_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
