@@ -33,7 +33,7 @@ bool SameRefs(const Ref<Transform>* a, const std::vector<Ref<Transform>>& b) {
 
 Walkers& Walkers::Of(Platform::World& world) {
   if (Walkers* w = world.Get<Walkers>()) return *w;
-  return world.AddSystem(std::make_unique<Walkers>(world));
+  return world.AddSystem(std::make_unique<Walkers>());
 }
 
 uint32_t Walkers::Add(Person& person) {

@@ -22,7 +22,6 @@ class Person;
 /// loop of way points is shared by all its walkers and read once per frame.
 class Walkers : public Platform::System {
  public:
-  explicit Walkers(Platform::World& world) : world_(world) {}
   /// The world's walkers, added on first use.
   static Walkers& Of(Platform::World& world);
 
@@ -64,7 +63,6 @@ class Walkers : public Platform::System {
   void RefreshPoints();
   void Walk(float dt);
 
-  Platform::World& world_;
   std::vector<Walker> walkers_;
   std::vector<Loop> loops_;
   std::vector<uint32_t> freeLoops_;
