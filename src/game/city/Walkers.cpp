@@ -106,9 +106,15 @@ void Walkers::Release(uint32_t loop) {
   freeLoops_.push_back(loop);
   // Levels come and go: once most of the point table is dead, pack the live runs together.
   if (freePoints_ < 256 || freePoints_ * 2 < refs_.size()) return;
+  // In the order the runs lie in, so that moving one down never overwrites one still to be moved
+  // (a reused loop sits at the end, whatever its number).
+  std::vector<uint32_t> order;
+  for (uint32_t i = 0; i < loops_.size(); ++i)
+    if (loops_[i].users > 0) order.push_back(i);
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return loops_[a].first < loops_[b].first; });
   uint32_t next = 0;
-  for (Loop& live : loops_) {
-    if (live.users <= 0) continue;
+  for (uint32_t i : order) {
+    Loop& live = loops_[i];
     for (uint32_t k = 0; k < live.count; ++k) {
       refs_[next + k] = refs_[live.first + k];
       positions_[next + k] = positions_[live.first + k];

@@ -275,6 +275,27 @@ TEST(Walkers, LevelsComingAndGoingKeepTheLoopsTidy) {
   }
 }
 
+TEST(Walkers, PackingTheLoopsKeepsEveryWalkerOnItsOwnWhateverTheOrderTheyCameIn) {
+  // Loop 0 is given up and its number taken by a longer loop, which then lies after all the others.
+  Crowd c(40, 8);
+  for (int k = 0; k < 40; ++k) c.Add(k, 1);
+  c.w.Step();
+  c.w.world.Destroy(&c.people[0]->GetSceneObject());
+  c.w.Step();
+  std::vector<Ref<Transform>> longer = c.loops[38];
+  longer.insert(longer.end(), c.loops[39].begin(), c.loops[39].end());
+  c.loops.push_back(longer);
+  Game::Person* onLonger = c.Add(40, 1);
+  // Enough walkers leave for the table to be packed.
+  for (int k = 3; k < 36; ++k) c.w.world.Destroy(&c.people[static_cast<size_t>(k)]->GetSceneObject());
+  c.w.Step(60 * 25);  // far enough to leave the x axis, along which all the loops start
+  for (int k : {1, 2, 36, 37}) {
+    SCOPED_TRACE(k);
+    c.ExpectOnTrack(c.people[static_cast<size_t>(k)], k);
+  }
+  c.ExpectOnTrack(onLonger, 40);
+}
+
 TEST(Templates, ThePedestrianAndCarTemplatesCarryTheirCollidersAnimatorAndWalkers) {
   CityWorld w;
   auto* ped = w.Res().Load<TemplateAsset>("Templates/City/Pedestrian")->Instantiate(nullptr);
