@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "platform/core/Object.h"
 
@@ -25,6 +26,9 @@ class Component : public Object {
   // Components are many and small: they come from the small-block pools (see SmallBlocks).
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
+  // A component that asks for more alignment than the pools give goes to the global allocator.
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
   SceneObject& GetSceneObject() const { return *owner_; }
   Transform& GetTransform() const;

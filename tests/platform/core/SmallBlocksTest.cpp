@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/SmallBlocks.h"
+#include "platform/core/World.h"
 
 using namespace Platform;
 
@@ -91,6 +92,23 @@ TEST(SmallBlocks, ThreadsAllocatingAtOnceNeverShareABlock) {
   EXPECT_EQ(all.size(), count);
   for (auto& v : got)
     for (void* p : v) SmallBlocks::Release(p, 96);
+}
+
+TEST(SmallBlocks, ComponentsOfAnyAlignmentLiveAndDieWithTheirObjects) {
+  struct Plain : Component {
+    int value = 7;
+  };
+  struct alignas(64) Wide : Component {
+    float lanes[16] = {};
+  };
+  World world;
+  SceneObject* o = world.CreateObject("o");
+  auto* plain = o->AddComponent<Plain>();
+  auto* wide = o->AddComponent<Wide>();
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(plain) % SmallBlocks::kAlignment, 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 64, 0u);
+  EXPECT_EQ(plain->value, 7);
+  world.DestroyImmediate(o);
 }
 
 }  // namespace
