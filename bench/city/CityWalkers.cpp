@@ -215,10 +215,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     const Result r = Run(w, opt);
+    // The same scene built again once the first is gone: what a later level load costs, when the
+    // process already has the memory (the first build pays for the pages it touches).
+    Options again = opt;
+    again.buildOnly = true;
+    const double rebuildMs = Run(w, again).buildMs;
     std::printf("W=%d frame_ms_median=%.3f frame_ms_p99=%.3f enters=%ld exits=%ld swallows=%ld\n", w, r.medianMs,
                 r.p99Ms, r.enters, r.exits, r.swallows);
-    std::printf("  build_ms=%.1f allocs_per_frame=%.2f ns_per_walker=%.1f\n", r.buildMs, r.allocsPerFrame,
-                r.medianMs * 1.0e6 / w);
+    std::printf("  build_ms=%.1f rebuild_ms=%.1f allocs_per_frame=%.2f ns_per_walker=%.1f\n", r.buildMs, rebuildMs,
+                r.allocsPerFrame, r.medianMs * 1.0e6 / w);
     std::fflush(stdout);
   }
   return 0;
