@@ -13,11 +13,6 @@ void Transform::MarkTreeDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
-uint32_t Transform::Version() const {
-  // Ancestors' changes mark descendants, so our own counter already covers them.
-  return version_;
-}
-
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
   MarkDirty();

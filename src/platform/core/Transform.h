@@ -80,7 +80,7 @@ class Transform : public Object {
   Vector3 InverseTransformDirection(const Vector3& d) const { return Rotation().Inverse() * d; }
 
   /// Counts every change of this transform or an ancestor; subsystems compare it to sync lazily.
-  uint32_t Version() const;
+  uint32_t Version() const { return version_; }  // ancestors' changes mark descendants, so this covers them
 
  private:
   friend class SceneObject;
