@@ -178,7 +178,7 @@ void Walkers::Walk(float dt) {
       }
       const uint32_t at = s.first + static_cast<uint32_t>(s.currentIdx);
       if (s.currentIdx < 0 || s.currentIdx >= s.count || !present_[at]) {
-        s.person->ReportNoPoint(s.currentIdx, s.count);
+        if (!s.person->reported_) reports_.push_back({s.person, s.currentIdx, s.count});
         continue;
       }
       const Vector3 p = s.transform->Position();
@@ -209,6 +209,12 @@ void Walkers::Walk(float dt) {
       if (arrived[k]) s.currentIdx = NextIndex(s.currentIdx, s.isCounter, s.count);
     }
   }
+  // Logged once the table is no longer walked: whatever a log line sets off cannot pull it from under
+  // the pass.
+  if (reports_.empty()) return;
+  for (const Report& r : reports_)
+    if (Person* p = r.person.Get()) p->ReportNoPoint(r.index, r.count);
+  reports_.clear();
 }
 
 }  // namespace Game

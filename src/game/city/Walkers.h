@@ -74,6 +74,12 @@ class Walkers : public Platform::System {
   std::vector<Platform::Vector3> positions_;
   std::vector<uint8_t> present_;
   size_t freePoints_ = 0;
+  struct Report {
+    Platform::Ref<Person> person;
+    int index;
+    int count;
+  };
+  std::vector<Report> reports_;  // walkers that cannot walk, told after the pass
 };
 
 }  // namespace Game
