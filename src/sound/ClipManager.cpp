@@ -1,9 +1,6 @@
 #include "sound/ClipManager.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
+#include "platform/core/TypeName.h"
 #include "platform/log/Log.h"
 
 namespace Moxel {
@@ -12,10 +9,7 @@ namespace {
 
 // The type's name without its namespace, as the failure text wants it.
 std::string ShortTypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
+  const std::string name = Platform::TypeNameOf(type);
   const size_t colons = name.rfind("::");
   return colons == std::string::npos ? name : name.substr(colons + 2);
 }

@@ -38,9 +38,8 @@ Walkers& Walkers::Of(Platform::World& world) {
 
 uint32_t Walkers::Add(Person& person) {
   const uint32_t loop = Intern(person.points_);
-  walkers_.push_back({&person.GetTransform(), &person, loop, loops_[loop].first,
-                      static_cast<int>(loops_[loop].count), person.currentIdx_, person.speed, person.isMoving_,
-                      person.isCounter_});
+  walkers_.push_back(
+      {&person.GetTransform(), &person, loop, person.currentIdx_, person.speed, person.isMoving_, person.isCounter_});
   return static_cast<uint32_t>(walkers_.size() - 1);
 }
 
@@ -56,10 +55,7 @@ void Walkers::Remove(uint32_t slot) {
 void Walkers::SetLoop(uint32_t slot, const std::vector<Ref<Transform>>& points) {
   const uint32_t loop = Intern(points);
   Release(walkers_[slot].loop);
-  Walker& w = walkers_[slot];
-  w.loop = loop;
-  w.first = loops_[loop].first;
-  w.count = static_cast<int>(points.size());
+  walkers_[slot].loop = loop;
 }
 
 uint32_t Walkers::Intern(const std::vector<Ref<Transform>>& points) {
@@ -127,7 +123,6 @@ void Walkers::Release(uint32_t loop) {
   positions_.resize(next);
   present_.resize(next);
   freePoints_ = 0;
-  for (Walker& w : walkers_) w.first = loops_[w.loop].first;
 }
 
 void Walkers::RunPhase(Platform::FramePhase phase, float dt) {
@@ -176,9 +171,11 @@ void Walkers::Walk(float dt) {
         if (s.person->ReadyToWalk()) s.isMoving = true;
         continue;
       }
-      const uint32_t at = s.first + static_cast<uint32_t>(s.currentIdx);
-      if (s.currentIdx < 0 || s.currentIdx >= s.count || !present_[at]) {
-        if (!s.person->reported_) reports_.push_back({s.person, s.currentIdx, s.count});
+      const Loop& loop = loops_[s.loop];
+      const int count = static_cast<int>(loop.count);
+      const uint32_t at = loop.first + static_cast<uint32_t>(s.currentIdx);
+      if (s.currentIdx < 0 || s.currentIdx >= count || !present_[at]) {
+        if (!s.person->reported_) reports_.push_back({s.person, s.currentIdx, count});
         continue;
       }
       const Vector3 p = s.transform->Position();
@@ -206,7 +203,7 @@ void Walkers::Walk(float dt) {
       Walker& s = w[which[k]];
       s.transform->SetYawRotation({0.0f, qy[k], 0.0f, qw[k]});
       if (moved[k]) s.transform->SetPosition({nx[k], ny[k], nz[k]});
-      if (arrived[k]) s.currentIdx = NextIndex(s.currentIdx, s.isCounter, s.count);
+      if (arrived[k]) s.currentIdx = NextIndex(s.currentIdx, s.isCounter, static_cast<int>(loops_[s.loop].count));
     }
   }
   // Logged once the table is no longer walked: whatever a log line sets off cannot pull it from under

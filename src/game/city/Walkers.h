@@ -33,13 +33,11 @@ class Walkers : public Platform::System {
  private:
   friend class Person;
 
-  /// What one walk step reads and writes, 40 bytes.
+  /// What one walk step reads and writes, 32 bytes.
   struct Walker {
     Platform::Transform* transform;
     Person* person;
     uint32_t loop;
-    uint32_t first;  // of the loop's points in positions_
-    int count;
     int currentIdx;
     float speed;
     bool isMoving;

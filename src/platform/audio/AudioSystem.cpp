@@ -8,7 +8,9 @@ namespace Platform {
 
 AudioSystem::AudioSystem(World& world) : world_(world), backend_(CreateNullAudioBackend()) {}
 
-AudioSystem::~AudioSystem() {
+AudioSystem::~AudioSystem() { ReleaseBackendObjects(); }
+
+void AudioSystem::ReleaseBackendObjects() {
   for (Voice& v : voices_)
     if (v.alive && v.backendVoice) backend_->DestroyVoice(v.backendVoice);
   for (auto& clip : uploaded_)
@@ -34,13 +36,7 @@ bool AudioSystem::OpenDevice(const char* deviceName) {
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
   if (!backend) return;
-  for (Voice& v : voices_)
-    if (v.alive && v.backendVoice) backend_->DestroyVoice(v.backendVoice);
-  for (auto& clip : uploaded_)
-    if (AudioClip* c = clip.Get()) {
-      backend_->DestroyBuffer(c->buffer_);
-      c->buffer_ = 0;
-    }
+  ReleaseBackendObjects();
   uploaded_.clear();
   backend_ = std::move(backend);
   isNull_ = backend_->Name() == "null";

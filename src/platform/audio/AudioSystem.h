@@ -60,6 +60,8 @@ class AudioSystem : public System {
     return voice > 0 && voice <= voices_.size() && voices_[voice - 1].alive ? &voices_[voice - 1] : nullptr;
   }
   uint32_t BufferOf(AudioClip& clip);
+  /// Gives the current backend back every voice and buffer made on it.
+  void ReleaseBackendObjects();
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;

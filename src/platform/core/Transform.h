@@ -52,10 +52,8 @@ class Transform : public Object {
   void SetYaw(float yawDegrees);
   /// Local variant of SetYaw.
   void SetLocalYaw(float yawDegrees);
-  /// SetYaw with the heading of the world direction (dx, dz): 0 along +z, 90 along +x, 0 for a zero
-  /// vector. Without trigonometry when the rotation is a pure yaw (every walker, every frame).
-  void SetYawToward(float dx, float dz) { SetYawRotation(Quaternion::YawToward(dx, dz)); }
-  /// SetYaw with the angle of a rotation about y alone (such as YawToward makes).
+  /// SetYaw with the angle of a rotation about y alone (such as Quaternion::YawToward makes); without
+  /// trigonometry when the rotation is a pure yaw already (every walker, every frame).
   void SetYawRotation(const Quaternion& yaw) {
     if (parent_ || localRotation_.x != 0.0f || localRotation_.z != 0.0f) return SetYawRotationSlow(yaw);
     localRotation_ = yaw;

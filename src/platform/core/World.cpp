@@ -1,23 +1,15 @@
 #include "platform/core/World.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
+
+#include "platform/core/TypeName.h"
 
 namespace Platform {
 
 namespace {
 thread_local World* currentWorld = nullptr;
 
-std::string TypeNameOf(const std::type_info& t) {
-  int status = 0;
-  char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-  std::string s = status == 0 && d ? d : t.name();
-  std::free(d);
-  return s;
-}
 }  // namespace
 
 World::World() {

@@ -1,11 +1,10 @@
 #include "platform/resources/Resources.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
+
+#include "platform/core/TypeName.h"
 
 namespace Platform {
 
@@ -127,10 +126,7 @@ void Resources::ReportWrongType(std::string_view path, const std::type_info& wan
   std::string key = std::string(path) + "#" + wanted.name();
   if (std::find(loggedFailures_.begin(), loggedFailures_.end(), key) != loggedFailures_.end()) return;
   loggedFailures_.push_back(key);
-  int status = 0;
-  char* name = abi::__cxa_demangle(wanted.name(), nullptr, nullptr, &status);
-  world_.GetLog().Error("resource '" + std::string(path) + "' is not a " + (status == 0 && name ? name : wanted.name()));
-  std::free(name);
+  world_.GetLog().Error("resource '" + std::string(path) + "' is not a " + TypeNameOf(wanted));
 }
 
 std::vector<Asset*> Resources::LoadAllAssets(std::string_view folder) {

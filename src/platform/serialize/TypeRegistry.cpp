@@ -1,9 +1,6 @@
 #include "platform/serialize/TypeRegistry.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
+#include "platform/core/TypeName.h"
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
 
@@ -95,11 +92,7 @@ const TypeInfo* TypeRegistry::Find(const std::type_info& t) const {
 
 std::string TypeRegistry::NameOf(const std::type_info& t) const {
   if (const TypeInfo* info = Find(t)) return info->Name();
-  int status = 0;
-  char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-  std::string s = status == 0 && d ? d : t.name();
-  std::free(d);
-  return s;
+  return TypeNameOf(t);
 }
 
 }  // namespace Platform

@@ -79,7 +79,7 @@ TEST_F(TransformFixture, YawTowardADirectionMatchesTheYawOfItsHeading) {
       if (t == &tilted) t->SetEulerAngles({20, 0, 10});
       Transform& reference = Make("reference");
       reference.SetEulerAngles({t->EulerAngles().x, yaw, t->EulerAngles().z});
-      t->SetYawToward(d[0], d[1]);
+      t->SetYawRotation(Quaternion::YawToward(d[0], d[1]));
       ExpectNear(t->Forward(), reference.Forward(), 1e-5f);
       ExpectNear(t->Up(), reference.Up(), 1e-5f);
       EXPECT_NEAR(Quaternion::Dot(t->Rotation(), t->Rotation()), 1.0f, 1e-6f);
