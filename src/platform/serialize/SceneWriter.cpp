@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "platform/core/World.h"
+#include "platform/resources/Resources.h"
+#include "platform/serialize/SceneReader.h"
 
 namespace Platform {
 
@@ -20,6 +22,56 @@ void Put(Json& out, const char* key, Json value, const Json* original, bool writ
   const Json* o = Child(original, key);
   if (o && equalToOriginal) out[key] = *o;
   else if (o || writeWhenAbsent) out[key] = std::move(value);
+}
+
+/// The keys of out in the order the original gave them, then the new ones, so that a saved file keeps
+/// its layout however the fields are declared.
+Json InOriginalOrder(Json out, const Json* original) {
+  if (!original || !original->is_object() || !out.is_object()) return out;
+  Json ordered = Json::object();
+  for (auto it = original->begin(); it != original->end(); ++it)
+    if (out.contains(it.key())) ordered[it.key()] = std::move(out[it.key()]);
+  for (auto it = out.begin(); it != out.end(); ++it)
+    if (!ordered.contains(it.key())) ordered[it.key()] = std::move(it.value());
+  return ordered;
+}
+
+/// What an instance of a template has without overrides: its template root's own values.
+struct InstanceBase {
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale = Vector3::One();
+};
+
+void ReadBaseFloats(const Json* j, float* out) {
+  if (!j || !j->is_array() || j->size() != 3) return;
+  for (size_t i = 0; i < 3; ++i)
+    if ((*j)[i].is_number()) out[i] = (*j)[i].get<float>();
+}
+
+InstanceBase BaseOf(World& world, const std::string& path, int depth = 0) {
+  InstanceBase b;
+  auto* res = world.Get<Resources>();
+  std::string error;
+  auto* t = res ? dynamic_cast<JsonTemplate*>(res->TryLoadAsset(path, error)) : nullptr;
+  const Json* root = t ? Element(Child(&t->Document(), "objects"), 0) : nullptr;
+  if (!root || !root->is_object()) return b;
+  if (const Json* inner = Child(root, "template"); inner && inner->is_string() && depth < 16)
+    b = BaseOf(world, inner->get<std::string>(), depth + 1);
+  if (const Json* j = Child(root, "tag"); j && j->is_string()) b.tag = j->get<std::string>();
+  if (const Json* j = Child(root, "layer"); j && j->is_number_integer()) b.layer = j->get<int>();
+  if (const Json* j = Child(root, "active"); j && j->is_boolean()) b.active = j->get<bool>();
+  ReadBaseFloats(Child(root, "position"), &b.position.x);
+  ReadBaseFloats(Child(root, "scale"), &b.scale.x);
+  if (const Json* j = Child(root, "rotation")) {
+    Vector3 e;
+    ReadBaseFloats(j, &e.x);
+    b.rotation = Quaternion::Euler(e);
+  }
+  return b;
 }
 
 bool SameFloats(const Json* o, const float* v, size_t n) {
@@ -62,7 +114,7 @@ Json SceneWriter::WriteFields(World& world, const Object& obj, const TypeInfo& i
     Put(out, f->Name().c_str(), std::move(value), original, differsFromDefault, equal);
   }
   if (scratch) world.DestroyImmediate(scratch);
-  return out;
+  return InOriginalOrder(std::move(out), original);
 }
 
 Json SceneWriter::WriteComponent(World& world, const Component& c, const Json* original, const WriteContext& ctx) const {
@@ -78,32 +130,35 @@ Json SceneWriter::WriteObject(World& world, const SceneObject& obj, const Json* 
   Json out = Json::object();
   const Transform& t = obj.GetTransform();
   const bool instance = !obj.TemplateSource().empty();
+  // An instance is written as what differs from its template; a plain object as what differs from a new one.
+  const InstanceBase base = instance ? BaseOf(world, obj.TemplateSource()) : InstanceBase{};
   if (instance) out["template"] = obj.TemplateSource();
   const Json* oname = Child(original, "name");
   Put(out, "name", obj.Name(), original, true, oname && *oname == obj.Name());
-  Put(out, "tag", obj.Tag(), original, obj.Tag() != "Untagged", Child(original, "tag") && *Child(original, "tag") == obj.Tag());
-  Put(out, "layer", obj.Layer(), original, obj.Layer() != 0, Child(original, "layer") && *Child(original, "layer") == obj.Layer());
-  Put(out, "active", obj.ActiveSelf(), original, !obj.ActiveSelf(),
+  Put(out, "tag", obj.Tag(), original, obj.Tag() != base.tag, Child(original, "tag") && *Child(original, "tag") == obj.Tag());
+  Put(out, "layer", obj.Layer(), original, obj.Layer() != base.layer,
+      Child(original, "layer") && *Child(original, "layer") == obj.Layer());
+  Put(out, "active", obj.ActiveSelf(), original, obj.ActiveSelf() != base.active,
       Child(original, "active") && *Child(original, "active") == obj.ActiveSelf());
   if (!instance)
     Put(out, "persistent", obj.IsPersistent(), original, obj.IsPersistent(),
         Child(original, "persistent") && *Child(original, "persistent") == obj.IsPersistent());
   const Vector3 p = t.LocalPosition();
-  Put(out, "position", WriteFloats(&p.x, 3), original, p != Vector3{}, SameFloats(Child(original, "position"), &p.x, 3));
+  Put(out, "position", WriteFloats(&p.x, 3), original, p != base.position, SameFloats(Child(original, "position"), &p.x, 3));
   const Vector3 e = t.LocalEulerAngles();
   bool sameRotation = false;
   if (const Json* orot = Child(original, "rotation"); orot && orot->is_array() && orot->size() == 3) {
     Quaternion q = Quaternion::Euler((*orot)[0].get<float>(), (*orot)[1].get<float>(), (*orot)[2].get<float>());
     sameRotation = Quaternion::Angle(q, t.LocalRotation()) < 1e-3f;
   }
-  Put(out, "rotation", WriteFloats(&e.x, 3), original, Quaternion::Angle(t.LocalRotation(), Quaternion::Identity()) > 1e-3f,
+  Put(out, "rotation", WriteFloats(&e.x, 3), original, Quaternion::Angle(t.LocalRotation(), base.rotation) > 1e-3f,
       sameRotation);
   const Vector3 s = t.LocalScale();
-  Put(out, "scale", WriteFloats(&s.x, 3), original, s != Vector3::One(), SameFloats(Child(original, "scale"), &s.x, 3));
+  Put(out, "scale", WriteFloats(&s.x, 3), original, s != base.scale, SameFloats(Child(original, "scale"), &s.x, 3));
   if (instance) {
     // What an instance changed inside itself is kept as the file said it.
     if (const Json* ov = Child(original, "overrides")) out["overrides"] = *ov;
-    return out;
+    return InOriginalOrder(std::move(out), original);
   }
   const Json* ocomps = Child(original, "components");
   Json comps = Json::array();
@@ -122,7 +177,7 @@ Json SceneWriter::WriteObject(World& world, const SceneObject& obj, const Json* 
     ++i;
   }
   if (!children.empty() || ochildren) out["children"] = children;
-  return out;
+  return InOriginalOrder(std::move(out), original);
 }
 
 Json SceneWriter::WriteFile(World& world, const std::vector<SceneObject*>& roots, const Json* original) const {

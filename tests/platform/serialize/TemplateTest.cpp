@@ -240,3 +240,46 @@ TEST_F(TemplateFixture, WritesNestedInstancesBackAsReferencesByteIdentically) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TemplateFixture, WritesKeysInTheFileOrderAndInstancesAsWhatDiffersFromTheirTemplate) {
+  // Keys out of declaration order, and an instance that inherits its template's placement.
+  const std::string text = R"({
+  "objects": [
+    {
+      "position": [1, 0, 0],
+      "name": "Yard",
+      "components": [
+        {
+          "counter": {
+            "asset": "Assets/Counter"
+          },
+          "speed": 2,
+          "type": "Test::Part"
+        }
+      ],
+      "children": [
+        {
+          "template": "Templates/Crate",
+          "name": "Plain"
+        }
+      ]
+    }
+  ]
+}
+)";
+  Json doc = SceneReader::Parse(text, "inline");
+  auto roots = SceneReader::BuildScene(world, doc, "inline");
+  ASSERT_EQ(roots.size(), 1u);
+  SceneWriter writer(tw.types);
+  EXPECT_EQ(DumpJson(writer.WriteFile(world, roots, &doc)), text);
+
+  roots[0]->GetTransform().GetChild(0)->SetLocalPosition({0, 3, 0});
+  Json moved = writer.WriteFile(world, roots, &doc);
+  const Json& plain = moved["objects"][0]["children"][0];
+  EXPECT_EQ(plain.size(), 3u) << DumpJson(plain);
+  EXPECT_EQ(DumpJson(plain["position"]), "[0, 3, 0]\n");
+}
+
+}  // namespace
