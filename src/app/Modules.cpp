@@ -15,6 +15,7 @@
 #include "platform/task/TaskModule.h"
 #include "platform/tween/TweenModule.h"
 #include "platform/ui/UiModule.h"
+#include "scatter/ScatterModule.h"
 #include "sound/SoundModule.h"
 
 namespace App {
@@ -35,6 +36,7 @@ void RegisterModules(Platform::World& world, Platform::TypeRegistry& types) {
   Game::RegisterCameras(world, types);
   Game::RegisterGameUi(world, types);
   Moxel::RegisterSound(world, types);
+  ObjectScatter::RegisterScatter(world, types);
   ConnectModules(world);
 }
 

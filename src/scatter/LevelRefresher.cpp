@@ -1,0 +1,216 @@
+#include "scatter/LevelRefresher.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/serialize/SceneReader.h"
+#include "platform/serialize/SceneWriter.h"
+#include "platform/serialize/Serialization.h"
+#include "scatter/ObjectScatter.h"
+#include "scatter/ScatterModule.h"
+
+namespace ObjectScatter {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::SceneObject;
+using Platform::World;
+
+uint32_t Fnv1a(const std::string& s) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+std::string PathOf(const SceneObject& obj) {
+  std::string path = obj.Name();
+  for (const Platform::Transform* t = obj.GetTransform().GetParent(); t; t = t->GetParent())
+    path = t->GetSceneObject().Name() + "/" + path;
+  return path;
+}
+
+std::string ResourcesFor(const std::string& file, const RefreshOptions& options) {
+  if (!options.resources.empty()) return options.resources;
+  std::error_code ec;
+  fs::path p = fs::absolute(file, ec).lexically_normal();
+  for (fs::path dir = p.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+    if (dir.filename() == "resources") return dir.string();
+  return options.fallbackResources;
+}
+
+/// Keeps a subtree from running creation hooks, however its activation changes later.
+void Sleep(World& world, SceneObject& obj) {
+  world.SetDeferAwake(obj, true);
+  for (Platform::Transform* c : obj.GetTransform().Children()) Sleep(world, c->GetSceneObject());
+}
+
+/// A second build of the file that holds only its colliders, awake, without any scatter's copies: what
+/// the rays of Colliders projection meet. The file's own build never runs hooks, so its colliders
+/// are not in the simulation.
+SceneObject* BuildCollisionView(World& world, Platform::JsonTemplate& file) {
+  SceneObject* view = file.BuildNested(world, nullptr);
+  std::vector<ObjectScatter*> scatters;
+  view->GetComponentsInChildren(scatters, true);
+  std::vector<SceneObject*> copies;
+  for (ObjectScatter* s : scatters)
+    for (const auto& t : s->InstancesCache())
+      if (t) copies.push_back(&t->GetSceneObject());
+  for (SceneObject* c : copies) world.DestroyImmediate(c);
+  std::vector<SceneObject*> stack{view};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    std::vector<Platform::Component*> strip;
+    for (const auto& c : o->Components())
+      if (c && c->IsAlive() && !dynamic_cast<Platform::Collider*>(c.get())) strip.push_back(c.get());
+    for (Platform::Component* c : strip) world.DestroyImmediate(c);
+    for (Platform::Transform* t : o->GetTransform().Children()) stack.push_back(&t->GetSceneObject());
+  }
+  world.AwakeTree(*view);
+  return view;
+}
+
+bool Selected(const SceneObject& obj, const std::vector<std::string>& only) {
+  if (only.empty()) return true;
+  const std::string path = PathOf(obj);
+  for (const std::string& o : only)
+    if (o == obj.Name() || o == path) return true;
+  return false;
+}
+
+}  // namespace
+
+RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& options) {
+  RefreshReport report;
+  auto fail = [&](const std::string& line) {
+    report.status = RefreshReport::Status::Failed;
+    report.lines.push_back(line);
+    return report;
+  };
+
+  std::string original;
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail(file + ": cannot open the file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    original = ss.str();
+  }
+
+  World world;
+  Platform::TypeRegistry& types = Platform::InstallSerialization(world, ResourcesFor(file, options));
+  world.SetEditor(true);
+  // Ray casts are the whole workload here: the tree broadphase answers them without visiting every box.
+  Platform::PhysicsDesc physics;
+  physics.broadphase = Platform::Broadphase::Dbvt;
+  Platform::RegisterPhysics(world, types, physics);
+  if (options.registerTypes) options.registerTypes(world, types);
+  RegisterScatter(world, types);
+  std::vector<std::string> logged;
+  world.GetLog().SetSink([&logged](Platform::LogLevel level, std::string_view line) {
+    if (level == Platform::LogLevel::Error) logged.emplace_back(line);
+  });
+
+  Platform::Json doc;
+  std::unique_ptr<Platform::JsonTemplate> source;
+  SceneObject* root = nullptr;
+  try {
+    doc = Platform::SceneReader::Parse(original, file);
+    source = std::make_unique<Platform::JsonTemplate>(doc, file);
+    root = source->BuildNested(world, nullptr);
+  } catch (const Platform::LoadError& e) {
+    return fail(e.what());
+  }
+
+  std::vector<ObjectScatter*> all, scatters;
+  root->GetComponentsInChildren(all, true);
+  for (ObjectScatter* s : all)
+    if (Selected(s->GetSceneObject(), options.only)) scatters.push_back(s);
+  for (const std::string& name : options.only) {
+    bool found = false;
+    for (ObjectScatter* s : scatters) found = found || Selected(s->GetSceneObject(), {name});
+    if (!found) report.lines.push_back(file + ": no ObjectScatter named '" + name + "'");
+  }
+  // What would stop or cripple a refresh is reported for every scatter before any of them runs.
+  bool needsView = false;
+  for (ObjectScatter* s : scatters) {
+    const std::string where = file + ": " + PathOf(s->GetSceneObject()) + ": ";
+    ObjectScatterPath* path = s->Path();
+    if (!path) report.lines.push_back(where + "no ObjectScatter::ObjectScatterPath on the same object");
+    else if (path->points.empty()) report.lines.push_back(where + "its path has no points");
+    if (s->templates.empty()) report.lines.push_back(where + "the template list is empty");
+    for (size_t i = 0; i < s->templates.size(); ++i)
+      if (!s->templates[i]) report.lines.push_back(where + "templates/" + std::to_string(i) + " is empty");
+    needsView = needsView || s->projection == ProjectionMode::Colliders;
+  }
+  if (!report.lines.empty()) {
+    report.status = RefreshReport::Status::Failed;
+    return report;
+  }
+
+  SceneObject* view = needsView ? BuildCollisionView(world, *source) : nullptr;
+  // Copies made now stay out of the simulation (their scatter is inactive), so no scatter's rays meet
+  // another's copies and the order of the scatters in the file does not matter.
+  std::vector<std::pair<SceneObject*, bool>> activity;
+  for (ObjectScatter* s : all) {
+    activity.emplace_back(&s->GetSceneObject(), s->GetSceneObject().ActiveSelf());
+    s->GetSceneObject().SetActive(false);
+  }
+  for (ObjectScatter* s : scatters) {
+    const std::string name = PathOf(s->GetSceneObject());
+    const uint32_t seed = options.seed ^ Fnv1a(name);
+    std::string error;
+    // The second pass keeps the copies the first one made and draws their placement again from the
+    // same seed: exactly what a later run will do, so that run changes nothing.
+    world.GetRandom().Seed(seed);
+    bool ok = s->TryRefresh(options.fullRefresh, error);
+    report.created += s->CreatedByLastRefresh();
+    report.destroyed += s->DestroyedByLastRefresh();
+    if (ok) {
+      world.GetRandom().Seed(seed);
+      ok = s->TryRefresh(false, error);
+      report.created += s->CreatedByLastRefresh();
+      report.destroyed += s->DestroyedByLastRefresh();
+    }
+    if (!ok) report.lines.push_back(file + ": " + name + ": " + error);
+    ++report.scatters;
+  }
+  for (ObjectScatter* s : scatters)
+    for (const auto& t : s->InstancesCache())
+      if (t) Sleep(world, t->GetSceneObject());
+  for (auto& [obj, active] : activity) obj->SetActive(active);
+  if (view) world.DestroyImmediate(view);
+  for (const std::string& line : logged) report.lines.push_back(line);
+  if (!report.lines.empty()) {
+    report.status = RefreshReport::Status::Failed;
+    return report;
+  }
+
+  const Platform::SceneWriter writer(types);
+  const std::string text = Platform::DumpJson(writer.WriteFile(world, {root}, &doc));
+  world.DestroyImmediate(root);
+  const std::string counts = std::to_string(report.scatters) + " scatter(s), " + std::to_string(report.created) +
+                             " copies created, " + std::to_string(report.destroyed) + " destroyed";
+  if (text == original) {
+    report.status = RefreshReport::Status::Unchanged;
+    report.lines.push_back(file + ": up to date (" + counts + ")");
+    return report;
+  }
+  if (options.check) {
+    report.status = RefreshReport::Status::OutOfDate;
+    report.lines.push_back(file + ": out of date: a refresh would change it (" + counts + ")");
+    return report;
+  }
+  std::string error;
+  if (!Platform::SceneWriter::SaveText(file, text, error)) return fail(error);
+  report.status = RefreshReport::Status::Written;
+  report.lines.push_back(file + ": refreshed (" + counts + ")");
+  return report;
+}
+
+}  // namespace ObjectScatter

@@ -1,0 +1,18 @@
+#include "scatter/ObjectScatterPath.h"
+
+#include "platform/serialize/TypeRegistry.h"
+
+namespace ObjectScatter {
+
+void ObjectScatterPath::Describe(Platform::TypeBuilder<ObjectScatterPath>& t) {
+  t.Field("points", &ObjectScatterPath::points)
+      .Field("gizmosColor", &ObjectScatterPath::gizmosColor)
+      .Field("distribution", &ObjectScatterPath::distribution)
+      .Field("width", &ObjectScatterPath::width)
+      .Field("loop", &ObjectScatterPath::loop)
+      .Field("debugDrawLines", &ObjectScatterPath::debugDrawLines)
+      .Field("debugDrawPositionLabels", &ObjectScatterPath::debugDrawPositionLabels)
+      .Field("debugDrawDistanceBetweenLabels", &ObjectScatterPath::debugDrawDistanceBetweenLabels);
+}
+
+}  // namespace ObjectScatter
