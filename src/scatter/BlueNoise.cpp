@@ -56,6 +56,7 @@ bool BlueNoise::Sample(Platform::Random& rng, Vector2 min, Vector2 max, float mi
   const float x = rng.Range(min.x, max.x);
   const float y = rng.Range(min.y, max.y);
   add({x, y});
+  int misses = 0;
   // A hair past the minimum, so rounding never puts a candidate closer than minDistance to its parent.
   const float radius = minDistance * 1.0001f;
   const float step = 6.2831853f / static_cast<float>(kCandidates);
@@ -80,6 +81,18 @@ bool BlueNoise::Sample(Platform::Random& rng, Vector2 min, Vector2 max, float mi
     if (!found) {
       active[static_cast<size_t>(slot)] = active.back();
       active.pop_back();
+    }
+    // A chain that dies in a narrow area (a sidewalk strip, the arm of an L) leaves gaps its ring
+    // candidates cannot reach: darts anywhere in the rectangle start new chains until kDarts miss in a row.
+    while (active.empty() && misses < kDarts) {
+      const float dx0 = rng.Range(min.x, max.x);
+      const float dy0 = rng.Range(min.y, max.y);
+      if (fits({dx0, dy0})) {
+        add({dx0, dy0});
+        misses = 0;
+      } else {
+        ++misses;
+      }
     }
   }
   return true;

@@ -85,6 +85,12 @@ bool Selected(const SceneObject& obj, const std::vector<std::string>& only) {
 
 }  // namespace
 
+Platform::PhysicsDesc RefresherPhysics() {
+  Platform::PhysicsDesc desc;
+  desc.broadphase = Platform::Broadphase::Dbvt;
+  return desc;
+}
+
 RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& options) {
   RefreshReport report;
   auto fail = [&](const std::string& line) {
@@ -105,10 +111,7 @@ RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& op
   World world;
   Platform::TypeRegistry& types = Platform::InstallSerialization(world, ResourcesFor(file, options));
   world.SetEditor(true);
-  // Ray casts are the whole workload here: the tree broadphase answers them without visiting every box.
-  Platform::PhysicsDesc physics;
-  physics.broadphase = Platform::Broadphase::Dbvt;
-  Platform::RegisterPhysics(world, types, physics);
+  Platform::RegisterPhysics(world, types, RefresherPhysics());
   if (options.registerTypes) options.registerTypes(world, types);
   RegisterScatter(world, types);
   std::vector<std::string> logged;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/Physics.h"
+
 namespace Platform {
 class World;
 class TypeRegistry;
@@ -40,6 +42,10 @@ struct RefreshReport {
   int created = 0;
   int destroyed = 0;
 };
+
+/// The physics of the refresher's world: ray casts are its whole workload, and the tree broadphase
+/// answers them without visiting every box.
+Platform::PhysicsDesc RefresherPhysics();
 
 /// Loads a template file (a level) as inside the editor, without running the game's hooks, refreshes its
 /// ObjectScatter components and writes the file back through the scene writer, so that the diff shows

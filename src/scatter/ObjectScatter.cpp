@@ -423,15 +423,46 @@ bool ObjectScatter::PlaceOnMesh(Transform& copy, size_t j, const Vector3& angles
   return true;
 }
 
+/// How far a downward ray must reach to pass every collider in the simulation: what an unlimited ray
+/// meets, with a length that keeps the hit point as precise as the physics' own unlimited ray does,
+/// worked out once per refresh instead of once per ray.
+float ObjectScatter::ColliderReach(const Vector3& origin) const {
+  std::vector<Platform::Collider*> colliders;
+  GetWorld().FindObjectsOfType(colliders);
+  Vector3 mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
+  bool any = false;
+  for (const Platform::Collider* c : colliders) {
+    if (!c->IsInSimulation()) continue;
+    const Platform::Bounds b = c->GetBounds();
+    mn = Vector3::Min(mn, b.Min());
+    mx = Vector3::Max(mx, b.Max());
+    any = true;
+  }
+  if (!any) return 0.0f;
+  // Every ray starts on the scatter's plane within its path's rectangle, no farther from origin than
+  // the rectangle's farthest corner, so this reach covers the colliders' box from all of them.
+  const Vector2 lo = boundaries.MinCorner(), hi = boundaries.MaxCorner();
+  const float corner = std::max(std::fabs(lo.x), std::fabs(hi.x)) + std::max(std::fabs(lo.y), std::fabs(hi.y));
+  const Vector3 far = Vector3::Max(mx - origin, origin - mn);
+  return (far.Magnitude() + corner) * 1.01f + 1.0f;
+}
+
 void ObjectScatter::UpdatePositions() {
-  for (const PointScatter& p : instances)
-    if (SceneObject* copy = p.obj.Get()) copy->SetActive(false);
+  // The rays of Colliders must not meet the copies: they leave the simulation until every ray is cast.
+  // The other projections cast no ray, so each copy is set once to its outcome, and a copy that stays
+  // shown does not leave and re-enter the simulation and the renderer (the same end state, without the
+  // churn of thousands of colliders).
+  const bool castsRays = projection == ProjectionMode::Colliders;
+  if (castsRays)
+    for (const PointScatter& p : instances)
+      if (SceneObject* copy = p.obj.Get()) copy->SetActive(false);
   const Transform& t = GetTransform();
   const Vector3 o = t.Position();
   const Vector3 right = t.Right(), up = t.Up(), forward = t.Forward();
   Platform::Random& rng = GetWorld().GetRandom();
-  std::vector<SceneObject*> placed;
-  placed.reserve(instances.size());
+  std::vector<std::pair<SceneObject*, bool>> outcome;
+  outcome.reserve(instances.size());
+  const float reach = castsRays ? ColliderReach(o) : 0.0f;
   for (size_t j = 0; j < instances.size(); ++j) {
     const PointScatter& p = instances[j];
     SceneObject* copy = p.obj.Get();
@@ -445,19 +476,19 @@ void ObjectScatter::UpdatePositions() {
     Transform& ct = copy->GetTransform();
     ct.SetLocalScale(scale);
     ct.SetLocalEulerAngles(angles);
-    if (!ValidatePositionBasedOnModifiers(p.pathPoint, offset)) continue;
-    const Vector3 onPlane = o + right * p.pathPoint.x + forward * p.pathPoint.y;
-    bool ok = true;
-    switch (projection) {
-      case ProjectionMode::Grid: ct.SetPosition(onPlane + offset); break;
-      case ProjectionMode::Colliders:
-        ok = PlaceOnColliders(ct, onPlane, -up, Platform::Physics::kUnlimited, angles, offset);
-        break;
-      case ProjectionMode::Mesh: ok = PlaceOnMesh(ct, j, angles, offset); break;
+    bool placed = ValidatePositionBasedOnModifiers(p.pathPoint, offset);
+    if (placed) {
+      const Vector3 onPlane = o + right * p.pathPoint.x + forward * p.pathPoint.y;
+      switch (projection) {
+        case ProjectionMode::Grid: ct.SetPosition(onPlane + offset); break;
+        case ProjectionMode::Colliders: placed = reach > 0.0f && PlaceOnColliders(ct, onPlane, -up, reach, angles, offset); break;
+        case ProjectionMode::Mesh: placed = PlaceOnMesh(ct, j, angles, offset); break;
+      }
     }
-    if (ok) placed.push_back(copy);
+    outcome.emplace_back(copy, placed);
   }
-  for (SceneObject* copy : placed) copy->SetActive(true);
+  for (auto& [copy, placed] : outcome)
+    if (placed || !castsRays) copy->SetActive(placed);
 }
 
 }  // namespace ObjectScatter

@@ -134,6 +134,7 @@ class ObjectScatter : public Platform::Behaviour {
 
  private:
   bool Accepts(Platform::Vector2 point);
+  float ColliderReach(const Platform::Vector3& origin) const;
   void DestroyCopy(Platform::SceneObject& copy);
   std::string UniqueCopyName(const std::string& base);
   bool PlaceOnColliders(Platform::Transform& copy, const Platform::Vector3& origin, const Platform::Vector3& down,

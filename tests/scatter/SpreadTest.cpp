@@ -110,6 +110,15 @@ TEST(ScatterBlueNoise, SamplesKeepTheirDistanceStayInsideAndRepeatWithTheSeed) {
   EXPECT_EQ(sample(11), points);
   EXPECT_NE(sample(12), points);
 
+  // A strip narrower than the spacing (a sidewalk) fills along its length like a wide area does.
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    Platform::Random strip;
+    strip.Seed(seed);
+    std::vector<Vector2> out;
+    ASSERT_TRUE(ObjectScatter::BlueNoise::Sample(strip, {-4.25f, -0.2f}, {4.25f, 0.2f}, 2.0f, out));
+    EXPECT_GE(out.size(), 3u) << "seed " << seed;  // gaps under twice the spacing: at least 3 over 8.5
+  }
+
   Platform::Random rng;
   std::vector<Vector2> none;
   EXPECT_FALSE(ObjectScatter::BlueNoise::Sample(rng, mn, mx, 0.0f, none));
