@@ -74,9 +74,8 @@ Result Run(int w, const Options& opt) {
   PhysicsDesc desc;
   desc.broadphase = opt.broadphase;
   Physics& physics = world.AddSystem(std::make_unique<Physics>(world, desc));
+  // The speed a scene sets, through its field as a scene load does (the setter is the reader's).
   const FieldInfo* speedField = types.Find<Game::Person>()->FindField("speed");
-  ReadContext ctx(world, types, "city-walkers");
-  const Json speed = 1.5f;
 
   const int b = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(w) / 10.0)));
   const float citySize = static_cast<float>(b) * 25.0f;
@@ -112,7 +111,7 @@ Result Run(int w, const Options& opt) {
     o->SetLayer(kPedestrianLayer);
     o->GetTransform().SetPosition(a + (c - a) * t);
     auto* person = o->AddComponent<Game::Person>();
-    speedField->Read(speed, person, ctx);
+    speedField->Edit(person, [](void* speed) { *static_cast<float*>(speed) = 1.5f; });
     person->SetPoints(loops[static_cast<size_t>(loop)]);
     person->SetCurrentIdx(dir == 1 ? (seg + 1) % 8 : seg);
     person->SetIsCounter(dir == -1);

@@ -8,7 +8,6 @@
 #include "app/Modules.h"
 #include "game/flow/GameStateController.h"
 #include "platform/core/World.h"
-#include "platform/serialize/SceneReader.h"
 #include "platform/serialize/Serialization.h"
 #include "support/AllocationCounter.h"
 
@@ -31,7 +30,7 @@ struct Game {
     s.report = [](const std::string&) {};
     bot = std::make_unique<App::AutoplayBot>(world, s);
     world.GetInput().SetBackend(bot.get());
-    Platform::SceneReader::LoadScene(world, "Game");
+    Platform::LoadScene(world, "Game");
     auto* state = dynamic_cast<::Game::GameStateController*>(world.FindAsset("Assets/Flow/GameStateController"));
     for (int i = 0; i < 2000 && state->GameState() != ::Game::GameStates::Started; ++i) world.Frame(kDt);
     if (!walking) world.GetInput().SetBackend(nullptr);

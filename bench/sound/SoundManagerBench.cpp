@@ -6,7 +6,6 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/resources/Resources.h"
-#include "platform/serialize/SceneReader.h"
 #include "platform/serialize/Serialization.h"
 #include "sound/ClipLoader.h"
 #include "sound/ClipManager.h"
@@ -49,12 +48,9 @@ void BM_SoundManagerUpdate(benchmark::State& state) {
   Moxel::RegisterSound(world, types);
   auto& loader = world.AddSystem(std::make_unique<InstantLoader>(world));
   world.Alias<Moxel::ClipLoader>(loader);
-  auto roots = Platform::SceneReader::BuildScene(
-      world,
-      Platform::SceneReader::Parse(R"({"objects": [{"name": "Sound", "components": [
+  auto roots = Platform::BuildSceneFromText(world, R"({"objects": [{"name": "Sound", "components": [
           {"type": "Moxel::SoundManager", "seChannelCount": 4, "clipCacheSize": 32, "autoUpdate": false}]}]})",
-                                   "bench"),
-      "bench");
+                                            "bench");
   auto* sm = roots.at(0)->GetComponent<Moxel::SoundManager>();
   for (int i = 0; i < 32; ++i) sm->GetClipManager()->Load("Sounds/clip" + std::to_string(i));
   sm->ManualUpdate(0.0f);

@@ -16,7 +16,6 @@
 #include "platform/particles/ParticlesModule.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
-#include "platform/serialize/SceneReader.h"
 #include "platform/serialize/Serialization.h"
 #include "platform/task/TaskModule.h"
 #include "platform/tween/TweenModule.h"
@@ -61,7 +60,7 @@ struct SwallowScene {
                     "mesh": {"asset": "Primitives/Box"}},
                    {"type": "Game::Suckable", "settings": {"asset": "Bench/Settings"}, "suckPowerNeeded": 0}]})";
     }
-    SceneReader::BuildScene(world, SceneReader::Parse("{\"objects\": [" + objects + "]}", "bench"), "bench");
+    BuildSceneFromText(world, "{\"objects\": [" + objects + "]}", "bench");
     for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);  // enter the volumes, warm every buffer
     std::vector<Game::Suckable*> all;
     world.FindObjectsOfType(all);

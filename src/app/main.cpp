@@ -13,7 +13,6 @@
 #include "app/Windowed.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/serialize/SceneReader.h"
 #include "platform/serialize/Serialization.h"
 
 namespace {
@@ -68,7 +67,7 @@ int Run(const App::Options& options) {
     world.GetInput().SetBackend(&bot);
   }
 
-  if (!Platform::SceneReader::LoadScene(world, options.scene)) return 1;
+  if (!Platform::LoadScene(world, options.scene)) return 1;
   world.GetLog().Info("scene " + options.scene + " loaded");
 
   if (!options.headless) return App::RunWindowed(world, options);

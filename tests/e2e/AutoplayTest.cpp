@@ -34,7 +34,7 @@ TEST(Autoplay, TheBotWinsLevelOneAndTheGameWaitsOnLevelTwo) {
   settings.report = [&](const std::string& line) { reports.push_back(line); };
   App::AutoplayBot bot(tw.world, settings);
   tw.world.GetInput().SetBackend(&bot);
-  ASSERT_TRUE(Platform::SceneReader::LoadScene(tw.world, "Game")) << (tw.log.errors.empty() ? "" : tw.log.errors[0]);
+  ASSERT_TRUE(Platform::LoadScene(tw.world, "Game")) << (tw.log.errors.empty() ? "" : tw.log.errors[0]);
 
   auto* state = tw.Res().Load<Game::GameStateController>("Assets/Flow/GameStateController");
   auto* score = tw.Res().Load<Game::IntValue>("Assets/Flow/Score");

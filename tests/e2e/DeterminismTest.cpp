@@ -28,7 +28,7 @@ uint64_t PlayAndHash(uint32_t seed, int frames) {
   settings.report = [](const std::string&) {};
   App::AutoplayBot bot(tw.world, settings);
   tw.world.GetInput().SetBackend(&bot);
-  EXPECT_TRUE(Platform::SceneReader::LoadScene(tw.world, "Game"));
+  EXPECT_TRUE(Platform::LoadScene(tw.world, "Game"));
   for (int i = 0; i < frames; ++i) tw.world.Frame(1.0f / 60.0f);
   tw.world.GetInput().SetBackend(nullptr);
 

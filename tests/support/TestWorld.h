@@ -8,7 +8,6 @@
 #include "platform/core/World.h"
 #include "platform/log/LogCapture.h"
 #include "platform/resources/Resources.h"
-#include "platform/serialize/SceneReader.h"
 #include "platform/serialize/Serialization.h"
 
 namespace TestSupport {
@@ -25,8 +24,7 @@ class TestWorld {
   }
   /// Builds the objects of an inline scene document ({"objects": [...]}) and returns the roots.
   std::vector<Platform::SceneObject*> Build(const std::string& json) {
-    Platform::Json doc = Platform::SceneReader::Parse(json, "inline");
-    return Platform::SceneReader::BuildScene(world, doc, "inline");
+    return Platform::BuildSceneFromText(world, json, "inline");
   }
   Platform::Resources& Res() { return *world.Get<Platform::Resources>(); }
 

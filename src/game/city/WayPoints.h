@@ -11,18 +11,9 @@ struct WayPoints : std::vector<Platform::Ref<Platform::Transform>> {};
 
 }  // namespace Game
 
-namespace Platform {
-
+/// Stored as the list of transforms; an empty loop is refused where the file has it.
 template <>
-struct Codec<Game::WayPoints> {
-  static constexpr bool kComparable = false;
-  static void Read(const Json& j, Game::WayPoints& v, ReadContext& ctx) {
-    Codec<std::vector<Ref<Transform>>>::Read(j, v, ctx);
-    if (v.empty()) ctx.Fail("a loop needs at least one way point");
-  }
-  static Json Write(const Game::WayPoints& v, const WriteContext& ctx) {
-    return Codec<std::vector<Ref<Transform>>>::Write(v, ctx);
-  }
+struct Platform::FieldTraits<Game::WayPoints> {
+  using As = std::vector<Ref<Transform>>;
+  static void Check(Game::WayPoints& points, ReadContext& ctx);
 };
-
-}  // namespace Platform

@@ -75,8 +75,7 @@ void CheckStates(AnimatorLayer& v, ReadContext& ctx) {
 }
 }  // namespace
 
-void Codec<AnimatorLayer>::Read(const Json& j, AnimatorLayer& v, ReadContext& ctx) {
-  ReadStruct(j, &v, typeid(AnimatorLayer), ctx);
+void FieldTraits<AnimatorLayer>::Check(AnimatorLayer& v, ReadContext& ctx) {
   if (v.states.empty()) ctx.Fail("a layer needs at least one state");
   CheckStates(v, ctx);
   v.defaultIndex = 0;
@@ -87,10 +86,6 @@ void Codec<AnimatorLayer>::Read(const Json& j, AnimatorLayer& v, ReadContext& ct
       ctx.Fail("no state '" + v.defaultState + "' in layer '" + v.name + "'");
     }
   }
-}
-
-Json Codec<AnimatorLayer>::Write(const AnimatorLayer& v, const WriteContext& ctx) {
-  return WriteStruct(&v, typeid(AnimatorLayer), ctx);
 }
 
 void AnimatorController::Describe(TypeBuilder<AnimatorController>& t) {

@@ -52,13 +52,11 @@ struct AnimatorLayer {
   int Find(std::string_view state) const;
 };
 
-/// Reads a layer and checks it: states present, unique and of positive length, the default state and
+/// A layer is checked once read: states present, unique and of positive length, the default state and
 /// every transition target naming a state of the layer, every transition with a way to fire.
 template <>
-struct Codec<AnimatorLayer> {
-  static constexpr bool kComparable = false;
-  static void Read(const Json& j, AnimatorLayer& v, ReadContext& ctx);
-  static Json Write(const AnimatorLayer& v, const WriteContext& ctx);
+struct FieldTraits<AnimatorLayer> {
+  static void Check(AnimatorLayer& layer, ReadContext& ctx);
 };
 
 /// Animator controller asset (resources/Animators/<Name>.asset.json): boolean parameters and layers of

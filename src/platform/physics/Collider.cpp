@@ -10,31 +10,14 @@
 
 namespace Platform {
 
-// Sizes are validated as they are read, so a broken file names its place instead of making a
-// degenerate shape.
-template <>
-struct Codec<Positive<float>> {
-  static constexpr bool kComparable = true;
-  static void Read(const Json& j, Positive<float>& v, ReadContext& ctx) {
-    const float f = ReadFloat(j, ctx);
-    if (!(f > 0.0f) || !std::isfinite(f)) ctx.Fail("expected a size greater than 0, got " + j.dump());
-    v.value = f;
-  }
-  static Json Write(const Positive<float>& v, const WriteContext&) { return v.value; }
-};
+void FieldTraits<Positive<float>>::Check(Positive<float>& v, ReadContext& ctx) {
+  if (!(v.value > 0.0f) || !std::isfinite(v.value)) ctx.Fail("expected a size greater than 0, got " + ctx.SourceText());
+}
 
-template <>
-struct Codec<Positive<Vector3>> {
-  static constexpr bool kComparable = true;
-  static void Read(const Json& j, Positive<Vector3>& v, ReadContext& ctx) {
-    Vector3 s;
-    ReadFloats(j, &s.x, 3, ctx, "an array of 3 numbers");
-    for (int i = 0; i < 3; ++i)
-      if (!(s[i] > 0.0f) || !std::isfinite(s[i])) ctx.Fail("expected sizes greater than 0, got " + j.dump());
-    v.value = s;
-  }
-  static Json Write(const Positive<Vector3>& v, const WriteContext&) { return WriteFloats(&v.value.x, 3); }
-};
+void FieldTraits<Positive<Vector3>>::Check(Positive<Vector3>& v, ReadContext& ctx) {
+  for (int i = 0; i < 3; ++i)
+    if (!(v.value[i] > 0.0f) || !std::isfinite(v.value[i])) ctx.Fail("expected sizes greater than 0, got " + ctx.SourceText());
+}
 
 SceneObject& Collision::GetSceneObject() const { return collider->GetSceneObject(); }
 

@@ -24,6 +24,21 @@ struct Positive {
   bool operator==(const Positive&) const = default;
 };
 
+// Sizes are validated as they are read, so a broken file names its place instead of making a
+// degenerate shape.
+template <>
+struct FieldTraits<Positive<float>> {
+  using As = float;
+  static float& View(Positive<float>& v) { return v.value; }
+  static void Check(Positive<float>& v, ReadContext& ctx);
+};
+template <>
+struct FieldTraits<Positive<Vector3>> {
+  using As = Vector3;
+  static Vector3& View(Positive<Vector3>& v) { return v.value; }
+  static void Check(Positive<Vector3>& v, ReadContext& ctx);
+};
+
 /// One point of a contact: where it is (on the other collider's surface), the normal pointing from the
 /// other collider toward the receiving one, and the separation (negative while penetrating).
 struct ContactPoint {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/resources/Resources.h"
+#include "platform/serialize/JsonCodec.h"
 
 namespace Platform {
 
@@ -30,37 +31,37 @@ void ReadPlacement(const Json& j, SceneObject& obj, ReadContext& ctx) {
   if (j.contains("position")) {
     ReadContext::PointerScope s(ctx, "position");
     Vector3 p;
-    Codec<Vector3>::Read(j["position"], p, ctx);
+    ReadJson(j["position"], p, ctx);
     t.SetLocalPosition(p);
   }
   if (j.contains("rotation")) {
     ReadContext::PointerScope s(ctx, "rotation");
     Quaternion q;
-    Codec<Quaternion>::Read(j["rotation"], q, ctx);
+    ReadJson(j["rotation"], q, ctx);
     t.SetLocalRotation(q);
   }
   if (j.contains("scale")) {
     ReadContext::PointerScope s(ctx, "scale");
     Vector3 sc;
-    Codec<Vector3>::Read(j["scale"], sc, ctx);
+    ReadJson(j["scale"], sc, ctx);
     t.SetLocalScale(sc);
   }
   if (j.contains("name")) {
     ReadContext::PointerScope s(ctx, "name");
     std::string name;
-    Codec<std::string>::Read(j["name"], name, ctx);
+    ReadJson(j["name"], name, ctx);
     obj.SetName(std::move(name));
   }
   if (j.contains("tag")) {
     ReadContext::PointerScope s(ctx, "tag");
     std::string tag;
-    Codec<std::string>::Read(j["tag"], tag, ctx);
+    ReadJson(j["tag"], tag, ctx);
     obj.SetTag(std::move(tag));
   }
   if (j.contains("layer")) {
     ReadContext::PointerScope s(ctx, "layer");
     int layer = 0;
-    Codec<int>::Read(j["layer"], layer, ctx);
+    ReadJson(j["layer"], layer, ctx);
     if (layer < 0 || layer > 31) ctx.Fail("expected a layer number 0..31");
     obj.SetLayer(layer);
   }
@@ -70,7 +71,7 @@ void ApplyActive(const Json& j, SceneObject& obj, ReadContext& ctx) {
   if (!j.contains("active")) return;
   ReadContext::PointerScope s(ctx, "active");
   bool active = true;
-  Codec<bool>::Read(j["active"], active, ctx);
+  ReadJson(j["active"], active, ctx);
   obj.SetActive(active);
 }
 
@@ -94,7 +95,7 @@ void ReadComponents(const Json& list, SceneObject& obj, ReadContext& ctx) {
     if (c.contains("enabled")) {
       ReadContext::PointerScope es(ctx, "enabled");
       bool enabled = true;
-      Codec<bool>::Read(c["enabled"], enabled, ctx);
+      ReadJson(c["enabled"], enabled, ctx);
       comp->SetEnabled(enabled);
     }
     SceneReader::ReadFields(c, *comp, *info, ctx, {"type", "enabled"});
@@ -197,7 +198,7 @@ SceneObject* BuildObject(const Json& j, Transform* parent, ReadContext& ctx, boo
   if (j.contains("persistent")) {
     ReadContext::PointerScope s(ctx, "persistent");
     bool p = false;
-    Codec<bool>::Read(j["persistent"], p, ctx);
+    ReadJson(j["persistent"], p, ctx);
     obj->SetPersistent(p);
   }
   ApplyActive(j, *obj, ctx);
@@ -299,7 +300,7 @@ void SceneReader::ReadFields(const Json& j, Object& target, const TypeInfo& info
       ReadContext::PointerScope s(ctx, it.key());
       ctx.Fail("unknown field of " + info.Name());
     }
-    f->Read(it.value(), owner->FromObject(&target), ctx);
+    ReadField(*f, it.value(), owner->FromObject(&target), ctx);
   }
 }
 

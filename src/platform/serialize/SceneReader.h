@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/World.h"
+#include "platform/serialize/Json.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Platform {

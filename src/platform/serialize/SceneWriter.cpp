@@ -5,6 +5,7 @@
 
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
+#include "platform/serialize/JsonCodec.h"
 #include "platform/serialize/SceneReader.h"
 
 namespace Platform {
@@ -102,13 +103,13 @@ Json SceneWriter::WriteFields(World& world, const Object& obj, const TypeInfo& i
   }
   auto* o = const_cast<Object*>(&obj);
   for (auto& [f, owner] : fields) {
-    Json value = f->Write(owner->FromObject(o), ctx);
+    Json value = WriteField(*f, owner->FromObject(o), ctx);
     const Json* orig = Child(original, f->Name().c_str());
-    bool equal = orig && f->Matches(*orig, owner->FromObject(o), world, types_);
+    bool equal = orig && FieldMatches(*f, *orig, owner->FromObject(o), world, types_);
     if (orig && !equal && *orig == value) equal = true;
     bool differsFromDefault = true;
     if (defaults) {
-      Json d = f->Write(owner->FromObject(const_cast<Object*>(defaults)), ctx);
+      Json d = WriteField(*f, owner->FromObject(const_cast<Object*>(defaults)), ctx);
       differsFromDefault = d != value;
     }
     Put(out, f->Name().c_str(), std::move(value), original, differsFromDefault, equal);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/serialize/Json.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Platform {

@@ -22,4 +22,10 @@ TypeRegistry& InstallSerialization(World& world, const std::string& resourcesRoo
   return *types;
 }
 
+bool LoadScene(World& world, std::string_view name) { return SceneReader::LoadScene(world, name); }
+
+std::vector<SceneObject*> BuildSceneFromText(World& world, const std::string& text, const std::string& displayFile) {
+  return SceneReader::BuildScene(world, SceneReader::Parse(text, displayFile), displayFile);
+}
+
 }  // namespace Platform

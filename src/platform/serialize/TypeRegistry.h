@@ -11,9 +11,13 @@
 #include "platform/core/Asset.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/System.h"
-#include "platform/serialize/Json.h"
+#include "platform/serialize/FieldKind.h"
 #include "platform/serialize/LoadError.h"
 #include "platform/serialize/Value.h"
+
+// Registration: what a type's Describe declares (fields with their kinds, accessors, methods, bases,
+// enums, structs). Reading and writing JSON is the codec's business (JsonCodec.h, SceneReader.h,
+// SceneWriter.h), which code that only declares fields never includes.
 
 namespace Platform {
 
@@ -32,6 +36,8 @@ class ReadContext {
   /// Throws a LoadError "<file>: <pointer>: <reason>".
   [[noreturn]] void Fail(const std::string& reason) const;
   [[noreturn]] void FailAt(const std::string& pointer, const std::string& reason) const;
+  /// The value being read as the file wrote it (compact JSON text), for messages of FieldTraits checks.
+  std::string SourceText() const;
 
   /// Loads the asset at a resource path, or fails naming the current place.
   Asset* LoadAsset(const std::string& path) const;
@@ -79,6 +85,8 @@ class ReadContext {
   std::string base_;
   std::vector<PendingRef> pending_;
   std::vector<SceneObject*> roots_;
+  const void* source_ = nullptr;  // the JSON node being read, set by the codec
+  friend struct JsonSource;
 };
 
 /// What a writer needs to turn references back into paths.
@@ -94,20 +102,22 @@ class WriteContext {
   std::vector<SceneObject*> roots_;
 };
 
-/// One serialized field of a type.
+/// One serialized field of a type: its name, its kind, and how to reach its value.
 class FieldInfo {
  public:
   virtual ~FieldInfo() = default;
-  explicit FieldInfo(std::string name) : name_(std::move(name)) {}
+  FieldInfo(std::string name, const FieldKind& kind) : name_(std::move(name)), kind_(&kind) {}
   const std::string& Name() const { return name_; }
-  /// obj points at the declaring type (already cast).
-  virtual void Read(const Json& j, void* obj, ReadContext& ctx) const = 0;
-  virtual Json Write(const void* obj, const WriteContext& ctx) const = 0;
-  /// True when j decodes to the field's current value (writers keep the original text then).
-  virtual bool Matches(const Json& j, const void* obj, World& world, const TypeRegistry& types) const = 0;
+  const FieldKind& Kind() const { return *kind_; }
+  /// Calls edit with the value inside obj (the declaring type, already cast). A field reached through
+  /// accessors is edited in a copy of the getter's value and then handed to the setter.
+  virtual void Edit(void* obj, FieldCallback<void(void*)> edit) const = 0;
+  /// Calls view with the current value.
+  virtual void View(const void* obj, FieldCallback<void(const void*)> view) const = 0;
 
  private:
   std::string name_;
+  const FieldKind* kind_;
 };
 
 /// A method a response can call: no argument or one of the Value kinds.
@@ -201,11 +211,6 @@ class TypeRegistry : public System {
   std::unordered_map<std::type_index, EnumInfo> enums_;
 };
 
-}  // namespace Platform
-
-#include "platform/serialize/Codec.h"
-
-namespace Platform {
 
 /// Declares the fields and methods of T inside T::Describe.
 template <class T>
@@ -247,36 +252,13 @@ class TypeBuilder {
   }
 
  private:
-  /// True when j decodes to current (false for types that cannot be compared).
-  template <class M>
-  static bool DecodesTo(const Json& j, const M& current, World& world, const TypeRegistry& types) {
-    if constexpr (Codec<M>::kComparable) {
-      try {
-        ReadContext probe(world, types, "");
-        M value{};
-        Codec<M>::Read(j, value, probe);
-        return value == current;
-      } catch (const LoadError&) {
-        return false;
-      }
-    } else {
-      return false;
-    }
-  }
-
   template <class M>
   class MemberField : public FieldInfo {
    public:
-    MemberField(std::string name, M T::*member) : FieldInfo(std::move(name)), member_(member) {}
-    void Read(const Json& j, void* obj, ReadContext& ctx) const override {
-      ReadContext::PointerScope scope(ctx, Name());
-      Codec<M>::Read(j, static_cast<T*>(obj)->*member_, ctx);
-    }
-    Json Write(const void* obj, const WriteContext& ctx) const override {
-      return Codec<M>::Write(static_cast<const T*>(obj)->*member_, ctx);
-    }
-    bool Matches(const Json& j, const void* obj, World& world, const TypeRegistry& types) const override {
-      return DecodesTo(j, static_cast<const T*>(obj)->*member_, world, types);
+    MemberField(std::string name, M T::*member) : FieldInfo(std::move(name), FieldKindOf<M>()), member_(member) {}
+    void Edit(void* obj, FieldCallback<void(void*)> edit) const override { edit(&(static_cast<T*>(obj)->*member_)); }
+    void View(const void* obj, FieldCallback<void(const void*)> view) const override {
+      view(&(static_cast<const T*>(obj)->*member_));
     }
 
    private:
@@ -287,18 +269,15 @@ class TypeBuilder {
   class AccessorField : public FieldInfo {
    public:
     AccessorField(std::string name, G (T::*getter)() const, void (T::*setter)(S))
-        : FieldInfo(std::move(name)), getter_(getter), setter_(setter) {}
-    void Read(const Json& j, void* obj, ReadContext& ctx) const override {
-      ReadContext::PointerScope scope(ctx, Name());
+        : FieldInfo(std::move(name), FieldKindOf<M>()), getter_(getter), setter_(setter) {}
+    void Edit(void* obj, FieldCallback<void(void*)> edit) const override {
       M value = (static_cast<const T*>(obj)->*getter_)();  // what the codec starts from, as for a member
-      Codec<M>::Read(j, value, ctx);
+      edit(&value);
       (static_cast<T*>(obj)->*setter_)(std::move(value));
     }
-    Json Write(const void* obj, const WriteContext& ctx) const override {
-      return Codec<M>::Write((static_cast<const T*>(obj)->*getter_)(), ctx);
-    }
-    bool Matches(const Json& j, const void* obj, World& world, const TypeRegistry& types) const override {
-      return DecodesTo(j, (static_cast<const T*>(obj)->*getter_)(), world, types);
+    void View(const void* obj, FieldCallback<void(const void*)> view) const override {
+      const M& value = (static_cast<const T*>(obj)->*getter_)();
+      view(&value);
     }
 
    private:

@@ -6,6 +6,7 @@
 #include "game/suction/MessMakerPoole.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/serialize/SceneReader.h"
 
 using namespace Platform;
 

@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimationModule.h"
 #include "platform/anim/Animator.h"
+#include "platform/serialize/SceneReader.h"
 #include "support/TestWorld.h"
 
 using namespace Platform;

@@ -175,3 +175,91 @@ TEST_F(SceneFixture, AResponseCanShowAndHideASceneObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Field types of the game that plug in without JSON: stored as another type, checked once read.
+struct Meters {
+  float value = 0;
+  bool operator==(const Meters&) const = default;
+};
+struct Route : std::vector<std::string> {};
+
+}  // namespace
+
+template <>
+struct Platform::FieldTraits<Meters> {
+  using As = float;
+  static float& View(Meters& m) { return m.value; }
+  static void Check(Meters& m, ReadContext& ctx) {
+    if (m.value < 0) ctx.Fail("expected a length of 0 or more, got " + ctx.SourceText());
+  }
+};
+
+template <>
+struct Platform::FieldTraits<Route> {
+  using As = std::vector<std::string>;
+  static void Check(Route& r, ReadContext& ctx) {
+    if (r.empty()) ctx.Fail("a route needs a stop");
+  }
+};
+
+namespace {
+
+class Walk : public Behaviour {
+ public:
+  Meters length;
+  Route route;
+  static void Describe(TypeBuilder<Walk>& t) { t.Field("length", &Walk::length).Field("route", &Walk::route); }
+};
+
+TEST_F(SceneFixture, FieldTypesWithTraitsReadAsTheirStoredFormAndRefuseWhatTheirCheckRefuses) {
+  types->Component<Walk>("Test::Walk");
+  const std::string text = R"({
+  "objects": [
+    {
+      "name": "W",
+      "components": [
+        {
+          "type": "Test::Walk",
+          "length": 2.5,
+          "route": ["Home", "Park"]
+        }
+      ]
+    }
+  ]
+}
+)";
+  Json doc = SceneReader::Parse(text, "test");
+  auto roots = SceneReader::BuildScene(world, doc, "test");
+  auto* walk = roots.at(0)->GetComponent<Walk>();
+  EXPECT_EQ(walk->length.value, 2.5f);
+  EXPECT_EQ(walk->route, (std::vector<std::string>{"Home", "Park"}));
+  SceneWriter writer(*types);
+  EXPECT_EQ(DumpJson(writer.WriteFile(world, roots, &doc)), text);
+  walk->length.value = 4;
+  EXPECT_NE(DumpJson(writer.WriteFile(world, roots, &doc)).find("\"length\": 4.0,"), std::string::npos);
+
+  struct Case {
+    const char* fields;
+    const char* expected;
+  } cases[] = {
+      {R"("length": -1)", "test: /objects/0/components/0/length: expected a length of 0 or more, got -1"},
+      {R"("length": "far")", "test: /objects/0/components/0/length: expected a number, got a string"},
+      {R"("route": [])", "test: /objects/0/components/0/route: a route needs a stop"},
+      {R"("route": ["Home", 2])", "test: /objects/0/components/0/route/1: expected a string, got an integer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    const std::string json = std::string(R"({"objects": [{"name": "W", "components": [{"type": "Test::Walk", )") +
+                             c.fields + "}]}]}";
+    try {
+      SceneReader::BuildScene(world, SceneReader::Parse(json, "test"), "test");
+      ADD_FAILURE() << "expected a load error";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(std::string(e.what()), c.expected);
+    }
+  }
+}
+
+}  // namespace

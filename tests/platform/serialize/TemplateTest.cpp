@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/serialize/SceneReader.h"
 #include "platform/serialize/SceneWriter.h"
 #include "support/TestWorld.h"
 

@@ -1,4 +1,4 @@
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/serialize/JsonCodec.h"
 
 #include <limits>
 
@@ -72,28 +72,32 @@ std::string JsonTypeName(const Json& j) {
   }
 }
 
-void Codec<bool>::Read(const Json& j, bool& v, ReadContext& ctx) {
+namespace {
+
+void ReadBool(const Json& j, bool& v, ReadContext& ctx) {
   if (!j.is_boolean()) ctx.Fail("expected true or false, got " + JsonTypeName(j));
   v = j.get<bool>();
 }
 
-void Codec<int>::Read(const Json& j, int& v, ReadContext& ctx) {
+void ReadInt(const Json& j, int& v, ReadContext& ctx) {
   if (!j.is_number_integer()) ctx.Fail("expected an integer, got " + JsonTypeName(j));
   const auto x = j.get<int64_t>();
   if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) ctx.Fail("integer out of range");
   v = static_cast<int>(x);
 }
 
-void Codec<uint32_t>::Read(const Json& j, uint32_t& v, ReadContext& ctx) {
+void ReadUInt32(const Json& j, uint32_t& v, ReadContext& ctx) {
   if (!j.is_number_integer() || j.get<int64_t>() < 0 || j.get<int64_t>() > 0xFFFFFFFFll)
     ctx.Fail("expected a non-negative integer, got " + JsonTypeName(j));
   v = static_cast<uint32_t>(j.get<int64_t>());
 }
 
-void Codec<std::string>::Read(const Json& j, std::string& v, ReadContext& ctx) {
+void ReadString(const Json& j, std::string& v, ReadContext& ctx) {
   if (!j.is_string()) ctx.Fail("expected a string, got " + JsonTypeName(j));
   v = j.get<std::string>();
 }
+
+}  // namespace
 
 float ReadFloat(const Json& j, ReadContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number, got " + JsonTypeName(j));
@@ -120,7 +124,9 @@ Json WriteFloats(const float* v, size_t n) {
   return a;
 }
 
-void Codec<Color>::Read(const Json& j, Color& c, ReadContext& ctx) {
+namespace {
+
+void ReadColor(const Json& j, Color& c, ReadContext& ctx) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     auto hex = [&](size_t at) {
@@ -147,7 +153,7 @@ void Codec<Color>::Read(const Json& j, Color& c, ReadContext& ctx) {
   ReadFloats(j, &c.r, 4, ctx, "3 or 4 colour components or \"#rrggbb\"");
 }
 
-void Codec<LayerMask>::Read(const Json& j, LayerMask& m, ReadContext& ctx) {
+void ReadLayerMask(const Json& j, LayerMask& m, ReadContext& ctx) {
   if (j.is_string()) {
     if (j == "everything") m.value = 0xFFFFFFFFu;
     else if (j == "nothing") m.value = 0;
@@ -163,7 +169,7 @@ void Codec<LayerMask>::Read(const Json& j, LayerMask& m, ReadContext& ctx) {
   }
 }
 
-Json Codec<LayerMask>::Write(const LayerMask& m, const WriteContext&) {
+Json WriteLayerMask(const LayerMask& m) {
   if (m.value == 0xFFFFFFFFu) return "everything";
   if (m.value == 0) return "nothing";
   Json a = Json::array();
@@ -172,7 +178,7 @@ Json Codec<LayerMask>::Write(const LayerMask& m, const WriteContext&) {
   return a;
 }
 
-void Codec<AnimationCurve>::Read(const Json& j, AnimationCurve& c, ReadContext& ctx) {
+void ReadCurve(const Json& j, AnimationCurve& c, ReadContext& ctx) {
   if (!j.is_object() || !j.contains("keys")) ctx.Fail("expected a curve {\"keys\": [[time, value, in, out], ...]}");
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "keys") {
@@ -194,7 +200,7 @@ void Codec<AnimationCurve>::Read(const Json& j, AnimationCurve& c, ReadContext& 
   c.SetKeys(std::move(out));
 }
 
-Json Codec<AnimationCurve>::Write(const AnimationCurve& c, const WriteContext&) {
+Json WriteCurve(const AnimationCurve& c) {
   Json keys = Json::array();
   for (const auto& k : c.Keys()) {
     float v[4] = {k.time, k.value, k.inTangent, k.outTangent};
@@ -205,8 +211,8 @@ Json Codec<AnimationCurve>::Write(const AnimationCurve& c, const WriteContext&) 
   return j;
 }
 
-void ReadAssetRef(const Json& j, ReadContext& ctx, const std::type_info& expected, bool isTemplate,
-                  const std::function<bool(Asset*)>& assign) {
+template <class Assign>
+void ReadAssetRef(const Json& j, ReadContext& ctx, const std::type_info& expected, bool isTemplate, const Assign& assign) {
   if (j.is_null()) return;
   const char* key = isTemplate ? "template" : "asset";
   if (!j.is_object() || j.size() != 1 || !j.contains(key) || !j[key].is_string())
@@ -218,8 +224,7 @@ void ReadAssetRef(const Json& j, ReadContext& ctx, const std::type_info& expecte
     ctx.Fail("'" + path + "' is a " + ctx.Types().NameOf(typeid(*a)) + ", expected " + ctx.Types().NameOf(expected));
 }
 
-void ReadObjectRef(const Json& j, ReadContext& ctx, const std::type_info& expected, bool wantsComponent,
-                   std::function<bool(Object*)> assign) {
+void ReadObjectRef(const Json& j, ReadContext& ctx, const std::type_info& expected, std::function<bool(Object*)> assign) {
   if (j.is_null()) return;
   if (!j.is_object() || !j.contains("object") || !j["object"].is_string())
     ctx.Fail("expected {\"object\": \"<path of names>\"} or null, got " + JsonTypeName(j));
@@ -232,7 +237,6 @@ void ReadObjectRef(const Json& j, ReadContext& ctx, const std::type_info& expect
       ctx.Fail("unknown field of an object reference");
     }
   }
-  (void)wantsComponent;
   ref.pointer = ctx.Pointer();
   ref.expected = &expected;
   ref.assign = std::move(assign);
@@ -276,12 +280,12 @@ static const char* KindName(ValueKind k) {
 
 static Value ReadFixedArgument(const Json& j, ValueKind kind, ReadContext& ctx, ResponseCall* call) {
   switch (kind) {
-    case ValueKind::Bool: { bool b; Codec<bool>::Read(j, b, ctx); return b; }
-    case ValueKind::Int: { int i; Codec<int>::Read(j, i, ctx); return i; }
+    case ValueKind::Bool: { bool b; ReadBool(j, b, ctx); return b; }
+    case ValueKind::Int: { int i; ReadInt(j, i, ctx); return i; }
     case ValueKind::Float: return ReadFloat(j, ctx);
-    case ValueKind::String: { std::string s; Codec<std::string>::Read(j, s, ctx); return s; }
+    case ValueKind::String: { std::string s; ReadString(j, s, ctx); return s; }
     case ValueKind::SceneObject:
-      ReadObjectRef(j, ctx, typeid(SceneObject), false, [call](Object* o) {
+      ReadObjectRef(j, ctx, typeid(SceneObject), [call](Object* o) {
         auto* so = dynamic_cast<SceneObject*>(o);
         if (!so) return false;
         call->fixedArgument = Ref<SceneObject>(so);
@@ -342,7 +346,7 @@ void ReadResponse(const Json& j, ResponseBase& response, ReadContext& ctx) {
         return true;
       });
     } else {
-      ReadObjectRef(t, ctx, typeid(Object), false, [bind](Object* o) {
+      ReadObjectRef(t, ctx, typeid(Object), [bind](Object* o) {
         bind(o);
         return true;
       });
@@ -373,6 +377,8 @@ Json WriteResponse(const ResponseBase& response, const WriteContext& ctx) {
   return a;
 }
 
+}  // namespace
+
 void ReadStruct(const Json& j, void* obj, const std::type_info& type, ReadContext& ctx) {
   const TypeInfo* info = ctx.Types().Find(type);
   if (!info) ctx.Fail("type " + ctx.Types().NameOf(type) + " is not registered");
@@ -384,7 +390,7 @@ void ReadStruct(const Json& j, void* obj, const std::type_info& type, ReadContex
       ReadContext::PointerScope s(ctx, it.key());
       ctx.Fail("unknown field of " + info->Name());
     }
-    f->Read(it.value(), obj, ctx);
+    ReadField(*f, it.value(), obj, ctx);
   }
 }
 
@@ -394,8 +400,159 @@ Json WriteStruct(const void* obj, const std::type_info& type, const WriteContext
   if (!info) return j;
   std::vector<std::pair<const FieldInfo*, const TypeInfo*>> fields;
   info->AllFields(fields);
-  for (auto& [f, owner] : fields) j[f->Name()] = f->Write(obj, ctx);
+  for (auto& [f, owner] : fields) j[f->Name()] = WriteField(*f, obj, ctx);
   return j;
+}
+
+/// Lets the codec tell a FieldTraits check which JSON node it is looking at.
+struct JsonSource {
+  JsonSource(ReadContext& c, const Json& j) : ctx(c), saved(c.source_) { c.source_ = &j; }
+  ~JsonSource() { ctx.source_ = saved; }
+  JsonSource(const JsonSource&) = delete;
+  JsonSource& operator=(const JsonSource&) = delete;
+  ReadContext& ctx;
+  const void* saved;
+};
+
+std::string ReadContext::SourceText() const { return source_ ? static_cast<const Json*>(source_)->dump() : std::string(); }
+
+void ReadValue(const FieldKind& kind, const Json& j, void* value, ReadContext& ctx) {
+  switch (kind.shape) {
+    case FieldShape::Bool: ReadBool(j, *static_cast<bool*>(value), ctx); return;
+    case FieldShape::Int: ReadInt(j, *static_cast<int*>(value), ctx); return;
+    case FieldShape::UInt32: ReadUInt32(j, *static_cast<uint32_t*>(value), ctx); return;
+    case FieldShape::Float: *static_cast<float*>(value) = ReadFloat(j, ctx); return;
+    case FieldShape::String: ReadString(j, *static_cast<std::string*>(value), ctx); return;
+    case FieldShape::Vector2: ReadFloats(j, &static_cast<Vector2*>(value)->x, 2, ctx, "an array of 2 numbers"); return;
+    case FieldShape::Vector3: ReadFloats(j, &static_cast<Vector3*>(value)->x, 3, ctx, "an array of 3 numbers"); return;
+    case FieldShape::Vector4: ReadFloats(j, &static_cast<Vector4*>(value)->x, 4, ctx, "an array of 4 numbers"); return;
+    case FieldShape::Quaternion: {
+      // Rotations are written as Euler angles in degrees.
+      Vector3 e;
+      ReadFloats(j, &e.x, 3, ctx, "an array of 3 Euler angles in degrees");
+      *static_cast<Quaternion*>(value) = Quaternion::Euler(e);
+      return;
+    }
+    case FieldShape::Color: ReadColor(j, *static_cast<Color*>(value), ctx); return;
+    case FieldShape::LayerMask: ReadLayerMask(j, *static_cast<LayerMask*>(value), ctx); return;
+    case FieldShape::Curve: ReadCurve(j, *static_cast<AnimationCurve*>(value), ctx); return;
+    case FieldShape::Enum: {
+      if (j.is_number_integer()) {
+        kind.setInt(value, j.get<int>());
+        return;
+      }
+      const auto* info = ctx.Types().FindEnum(*kind.type);
+      if (j.is_string() && info) {
+        for (const auto& [name, v] : info->values)
+          if (name == j.get<std::string>()) {
+            kind.setInt(value, v);
+            return;
+          }
+        ctx.Fail("unknown " + info->name + " value '" + j.get<std::string>() + "'");
+      }
+      ctx.Fail("expected an enumeration value, got " + JsonTypeName(j));
+    }
+    case FieldShape::List: {
+      if (!j.is_array()) ctx.Fail("expected an array, got " + JsonTypeName(j));
+      // Sized up front: deferred references keep pointers into the elements.
+      kind.resize(value, 0);
+      kind.resize(value, j.size());
+      for (size_t i = 0; i < j.size(); ++i) {
+        ReadContext::PointerScope s(ctx, i);
+        ReadValue(*kind.element, j[i], kind.at(value, i), ctx);
+      }
+      return;
+    }
+    case FieldShape::AssetRef:
+      kind.reset(value);
+      ReadAssetRef(j, ctx, *kind.refType, kind.isTemplate, [&kind, value](Asset* a) { return kind.assign(value, a); });
+      return;
+    case FieldShape::ObjectRef:
+      kind.reset(value);
+      ReadObjectRef(j, ctx, *kind.refType, [&kind, value](Object* o) { return kind.assign(value, o); });
+      return;
+    case FieldShape::Response: ReadResponse(j, *static_cast<ResponseBase*>(kind.view(value)), ctx); return;
+    case FieldShape::Struct: ReadStruct(j, value, *kind.type, ctx); return;
+    case FieldShape::Checked:
+      ReadValue(*kind.element, j, kind.view(value), ctx);
+      if (kind.check) {
+        JsonSource source(ctx, j);
+        kind.check(value, ctx);
+      }
+      return;
+  }
+}
+
+Json WriteValue(const FieldKind& kind, const void* value, const WriteContext& ctx) {
+  switch (kind.shape) {
+    case FieldShape::Bool: return *static_cast<const bool*>(value);
+    case FieldShape::Int: return *static_cast<const int*>(value);
+    case FieldShape::UInt32: return *static_cast<const uint32_t*>(value);
+    case FieldShape::Float: return *static_cast<const float*>(value);
+    case FieldShape::String: return *static_cast<const std::string*>(value);
+    case FieldShape::Vector2: return WriteFloats(&static_cast<const Vector2*>(value)->x, 2);
+    case FieldShape::Vector3: return WriteFloats(&static_cast<const Vector3*>(value)->x, 3);
+    case FieldShape::Vector4: return WriteFloats(&static_cast<const Vector4*>(value)->x, 4);
+    case FieldShape::Quaternion: {
+      const Vector3 e = static_cast<const Quaternion*>(value)->EulerAngles();
+      return WriteFloats(&e.x, 3);
+    }
+    case FieldShape::Color: return WriteFloats(&static_cast<const Color*>(value)->r, 4);
+    case FieldShape::LayerMask: return WriteLayerMask(*static_cast<const LayerMask*>(value));
+    case FieldShape::Curve: return WriteCurve(*static_cast<const AnimationCurve*>(value));
+    case FieldShape::Enum: {
+      const int v = kind.getInt(value);
+      if (const auto* info = ctx.Types().FindEnum(*kind.type))
+        for (const auto& [name, n] : info->values)
+          if (n == v) return name;
+      return v;
+    }
+    case FieldShape::List: {
+      Json a = Json::array();
+      void* list = const_cast<void*>(value);  // at() hands out mutable elements; nothing is changed here
+      for (size_t i = 0, n = kind.size(value); i < n; ++i) a.push_back(WriteValue(*kind.element, kind.at(list, i), ctx));
+      return a;
+    }
+    case FieldShape::AssetRef: return WriteAssetRef(static_cast<const Asset*>(kind.target(value)), kind.isTemplate);
+    case FieldShape::ObjectRef: return WriteObjectRef(kind.target(value), ctx);
+    case FieldShape::Response:
+      return WriteResponse(*static_cast<const ResponseBase*>(kind.view(const_cast<void*>(value))), ctx);
+    case FieldShape::Struct: return WriteStruct(value, *kind.type, ctx);
+    case FieldShape::Checked: return WriteValue(*kind.element, kind.view(const_cast<void*>(value)), ctx);
+  }
+  return nullptr;
+}
+
+bool DecodesTo(const FieldKind& kind, const Json& j, const void* value, World& world, const TypeRegistry& types) {
+  if (!kind.equal) return false;
+  bool equal = false;
+  kind.scratch([&](void* fresh) {
+    try {
+      ReadContext probe(world, types, "");
+      ReadValue(kind, j, fresh, probe);
+      equal = kind.equal(fresh, value);
+    } catch (const LoadError&) {
+      equal = false;
+    }
+  });
+  return equal;
+}
+
+void ReadField(const FieldInfo& field, const Json& j, void* obj, ReadContext& ctx) {
+  ReadContext::PointerScope scope(ctx, field.Name());
+  field.Edit(obj, [&](void* value) { ReadValue(field.Kind(), j, value, ctx); });
+}
+
+Json WriteField(const FieldInfo& field, const void* obj, const WriteContext& ctx) {
+  Json out;
+  field.View(obj, [&](const void* value) { out = WriteValue(field.Kind(), value, ctx); });
+  return out;
+}
+
+bool FieldMatches(const FieldInfo& field, const Json& j, const void* obj, World& world, const TypeRegistry& types) {
+  bool matches = false;
+  field.View(obj, [&](const void* value) { matches = DecodesTo(field.Kind(), j, value, world, types); });
+  return matches;
 }
 
 }  // namespace Platform
