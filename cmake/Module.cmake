@@ -1,17 +1,51 @@
-# dustopolis_module(NAME SOURCES ... DEPS ... [PRIVATE_DEPS ...])
-# One static library per source folder; headers are included as "platform/core/World.h".
+# dustopolis_module(NAME [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...])
+# One library per source folder: static, or header-only when it has no SOURCES. Its headers are included
+# as "platform/core/World.h", but only by itself and by targets that link it (and their dependents, for
+# DEPS): the module's include folder, build/<preset>/include/<NAME>, holds a single link to its own source
+# folder, so including a module that is not linked does not compile. The layer check (tests/layers) says
+# the same in words and covers third-party headers too.
 function(dustopolis_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${M_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  if(folder MATCHES "^\\.\\.")
+    message(FATAL_ERROR "dustopolis_module(${name}): ${CMAKE_CURRENT_SOURCE_DIR} is not under src/")
+  endif()
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  _dustopolis_link_folder(${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder})
+  if(M_SOURCES)
+    add_library(${name} STATIC ${M_SOURCES})
+    target_include_directories(${name} PUBLIC ${root})
+    target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  else()
+    if(M_PRIVATE_DEPS)
+      message(FATAL_ERROR "dustopolis_module(${name}): a header-only module has no PRIVATE_DEPS")
+    endif()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${root})
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+  endif()
 endfunction()
 
-# dustopolis_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# Points link at folder, replacing a link made by an earlier configure (the tree may have moved).
+function(_dustopolis_link_folder folder link)
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} current)
+    if(current STREQUAL folder)
+      return()
+    endif()
+    file(REMOVE ${link})
+  endif()
+  get_filename_component(parent ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${folder} ${link} SYMBOLIC)
+endfunction()
+
+# dustopolis_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest. It sees the
+# headers of what it links, and tests/ (for tests/support and the fixtures beside each test).
 function(dustopolis_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     DUSTOPOLIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -3,9 +3,9 @@
 #include "support/AllocationCounter.h"
 
 #include "platform/core/World.h"
+#include "platform/draw/Overlay.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/particles/ParticlesModule.h"
-#include "platform/render/Overlay.h"
 #include "platform/serialize/Serialization.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
-#include "platform/anim/Pose.h"
 #include "platform/core/Component.h"
+#include "platform/draw/Pose.h"
 #include "platform/reactive/Subject.h"
 #include "platform/reactive/Observable.h"
 

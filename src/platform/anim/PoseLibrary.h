@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/anim/AnimatorController.h"
-#include "platform/anim/Pose.h"
+#include "platform/draw/Pose.h"
 
 namespace Platform {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/core/System.h"
-#include "platform/render/Overlay.h"
+#include "platform/draw/Overlay.h"
 
 namespace Platform {
 

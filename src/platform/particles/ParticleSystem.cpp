@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/draw/Overlay.h"
 #include "platform/particles/ParticleSimulation.h"
-#include "platform/render/Overlay.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Platform {

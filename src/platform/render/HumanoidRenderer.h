@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/anim/Pose.h"
+#include "platform/draw/Pose.h"
 #include "platform/render/Renderer.h"
 
 namespace Platform {

@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/anim/Pose.h"
 #include "platform/core/Object.h"
 #include "platform/core/System.h"
+#include "platform/draw/Overlay.h"
+#include "platform/draw/Pose.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
-#include "platform/render/Overlay.h"
 
 namespace Platform {
 

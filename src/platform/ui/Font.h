@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
-#include "platform/render/Overlay.h"
+#include "platform/draw/Overlay.h"
 
 namespace Platform {
 

@@ -5,9 +5,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/draw/Overlay.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
-#include "platform/render/Overlay.h"
 #include "platform/ui/Rect2D.h"
 
 namespace Platform {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
-#include "platform/render/Overlay.h"
+#include "platform/draw/Overlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

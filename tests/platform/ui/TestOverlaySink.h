@@ -6,7 +6,7 @@
 
 #include "platform/core/System.h"
 #include "platform/core/World.h"
-#include "platform/render/Overlay.h"
+#include "platform/draw/Overlay.h"
 
 namespace TestSupport {
 
