@@ -7,9 +7,8 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsModule.h"
-#include "platform/serialize/SceneReader.h"
-#include "platform/serialize/SceneWriter.h"
 #include "platform/serialize/Serialization.h"
+#include "platform/serialize/TypeRegistry.h"
 #include "scatter/ObjectScatter.h"
 #include "scatter/ScatterModule.h"
 
@@ -52,7 +51,7 @@ void Sleep(World& world, SceneObject& obj) {
 /// A second build of the file that holds only its colliders, awake, without any scatter's copies: what
 /// the rays of Colliders projection meet. The file's own build never runs hooks, so its colliders
 /// are not in the simulation.
-SceneObject* BuildCollisionView(World& world, Platform::JsonTemplate& file) {
+SceneObject* BuildCollisionView(World& world, const Platform::TemplateFile& file) {
   SceneObject* view = file.BuildNested(world, nullptr);
   std::vector<ObjectScatter*> scatters;
   view->GetComponentsInChildren(scatters, true);
@@ -119,12 +118,10 @@ RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& op
     if (level == Platform::LogLevel::Error) logged.emplace_back(line);
   });
 
-  Platform::Json doc;
-  std::unique_ptr<Platform::JsonTemplate> source;
+  std::unique_ptr<Platform::TemplateFile> source;
   SceneObject* root = nullptr;
   try {
-    doc = Platform::SceneReader::Parse(original, file);
-    source = std::make_unique<Platform::JsonTemplate>(doc, file);
+    source = std::make_unique<Platform::TemplateFile>(original, file);
     root = source->BuildNested(world, nullptr);
   } catch (const Platform::LoadError& e) {
     return fail(e.what());
@@ -194,8 +191,7 @@ RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& op
     return report;
   }
 
-  const Platform::SceneWriter writer(types);
-  const std::string text = Platform::DumpJson(writer.WriteFile(world, {root}, &doc));
+  const std::string text = source->Write(world, types, {root});
   world.DestroyImmediate(root);
   const std::string counts = std::to_string(report.scatters) + " scatter(s), " + std::to_string(report.created) +
                              " copies created, " + std::to_string(report.destroyed) + " destroyed";
@@ -210,7 +206,7 @@ RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& op
     return report;
   }
   std::string error;
-  if (!Platform::SceneWriter::SaveText(file, text, error)) return fail(error);
+  if (!Platform::TemplateFile::Save(file, text, error)) return fail(error);
   report.status = RefreshReport::Status::Written;
   report.lines.push_back(file + ": refreshed (" + counts + ")");
   return report;

@@ -9,7 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Vector.h"
-#include "platform/serialize/TypeRegistry.h"  // LayerMask
+#include "platform/serialize/TypeRegistry.h"
 #include "scatter/ObjectScatterBoundary.h"
 #include "scatter/ObjectScatterPath.h"
 

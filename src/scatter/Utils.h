@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/core/LayerMask.h"
 #include "platform/math/Vector.h"
-#include "platform/serialize/TypeRegistry.h"  // LayerMask
 
 namespace Platform {
 class Collider;

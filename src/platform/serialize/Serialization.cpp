@@ -2,6 +2,7 @@
 
 #include "platform/resources/Resources.h"
 #include "platform/serialize/SceneReader.h"
+#include "platform/serialize/SceneWriter.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Platform {
@@ -26,6 +27,23 @@ bool LoadScene(World& world, std::string_view name) { return SceneReader::LoadSc
 
 std::vector<SceneObject*> BuildSceneFromText(World& world, const std::string& text, const std::string& displayFile) {
   return SceneReader::BuildScene(world, SceneReader::Parse(text, displayFile), displayFile);
+}
+
+TemplateFile::TemplateFile(const std::string& text, const std::string& displayFile)
+    : template_(std::make_unique<JsonTemplate>(SceneReader::Parse(text, displayFile), displayFile)) {}
+
+TemplateFile::~TemplateFile() = default;
+
+SceneObject* TemplateFile::BuildNested(World& world, Transform* parent) const {
+  return template_->BuildNested(world, parent);
+}
+
+std::string TemplateFile::Write(World& world, const TypeRegistry& types, const std::vector<SceneObject*>& roots) const {
+  return DumpJson(SceneWriter(types).WriteFile(world, roots, &template_->Document()));
+}
+
+bool TemplateFile::Save(const std::string& file, const std::string& text, std::string& error) {
+  return SceneWriter::SaveText(file, text, error);
 }
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
 // The serialization services for code that does not handle JSON itself: the game, its tools' main()s and
 // tests. SceneReader.h and SceneWriter.h are the JSON side.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 
 namespace Platform {
 
+class JsonTemplate;
 class TypeRegistry;
 
 /// Adds the type registry and the resource loaders (JSON assets and templates) to a world, if missing,
@@ -22,5 +24,25 @@ bool LoadScene(World& world, std::string_view name);
 /// Builds the objects of a scene document given as text ({"objects": [...]}) and returns the roots;
 /// throws LoadError naming displayFile and the place.
 std::vector<SceneObject*> BuildSceneFromText(World& world, const std::string& text, const std::string& displayFile);
+
+/// A template file kept as it was read, for tools that build it, change what they built and save it
+/// back: every value that still equals the file keeps the file's text, so the diff shows only the change.
+class TemplateFile {
+ public:
+  /// Parses text; throws LoadError "<displayFile>: line L, column C: <reason>".
+  TemplateFile(const std::string& text, const std::string& displayFile);
+  ~TemplateFile();
+  TemplateFile(const TemplateFile&) = delete;
+  TemplateFile& operator=(const TemplateFile&) = delete;
+  /// Builds the file's root under parent without running creation hooks; throws LoadError.
+  SceneObject* BuildNested(World& world, Transform* parent) const;
+  /// The file's text (canonical layout) with roots as they are now.
+  std::string Write(World& world, const TypeRegistry& types, const std::vector<SceneObject*>& roots) const;
+  /// Saves text through a temporary file and a rename, so a failed write never leaves half a file.
+  static bool Save(const std::string& file, const std::string& text, std::string& error);
+
+ private:
+  std::unique_ptr<JsonTemplate> template_;
+};
 
 }  // namespace Platform
