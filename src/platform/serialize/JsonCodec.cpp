@@ -94,7 +94,7 @@ void ReadUInt32(const Json& j, uint32_t& v, ReadContext& ctx) {
 
 void ReadString(const Json& j, std::string& v, ReadContext& ctx) {
   if (!j.is_string()) ctx.Fail("expected a string, got " + JsonTypeName(j));
-  v = j.get<std::string>();
+  v = j.get_ref<const std::string&>();
 }
 
 }  // namespace
@@ -444,7 +444,7 @@ void ReadValue(const FieldKind& kind, const Json& j, void* value, ReadContext& c
       const auto* info = ctx.Types().FindEnum(*kind.type);
       if (j.is_string() && info) {
         for (const auto& [name, v] : info->values)
-          if (name == j.get<std::string>()) {
+          if (name == j.get_ref<const std::string&>()) {
             kind.setInt(value, v);
             return;
           }
