@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 
+#include "ads/AdsModule.h"
+#include "ads/game/GameAdsModule.h"
 #include "game/cameras/CamerasModule.h"
 #include "game/city/CityModule.h"
 #include "game/flow/FlowModule.h"
@@ -37,6 +39,8 @@ void RegisterModules(Platform::World& world, Platform::TypeRegistry& types) {
   Game::RegisterGameUi(world, types);
   Moxel::RegisterSound(world, types);
   ObjectScatter::RegisterScatter(world, types);
+  Moxel::RegisterAds(world, types);
+  Game::RegisterGameAds(world, types);
   ConnectModules(world);
 }
 

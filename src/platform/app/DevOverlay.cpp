@@ -49,6 +49,43 @@ const std::vector<DevOverlay::Slider>& DevOverlay::Sliders() {
   return sliders_;
 }
 
+int DevOverlay::AddPanel(std::string title, std::function<void(DevPanelCanvas&)> draw, SceneObject* owner) {
+  Panel p;
+  p.id = nextId_++;
+  p.title = std::move(title);
+  p.draw = std::move(draw);
+  p.owner = owner;
+  p.hasOwner = owner != nullptr;
+  panels_.push_back(std::move(p));
+  return panels_.back().id;
+}
+
+void DevOverlay::RemovePanel(int id) {
+  std::erase_if(panels_, [id](const Panel& p) { return p.id == id; });
+}
+
+const std::vector<DevOverlay::Panel>& DevOverlay::Panels() {
+  std::erase_if(panels_, [](const Panel& p) { return p.hasOwner && !p.owner; });
+  return panels_;
+}
+
+namespace {
+
+class ImGuiPanelCanvas final : public DevPanelCanvas {
+ public:
+  void Text(std::string_view line) override { ImGui::TextUnformatted(line.data(), line.data() + line.size()); }
+  bool Button(std::string_view label) override {
+    label_.assign(label);
+    return ImGui::Button(label_.c_str());
+  }
+  void SameLine() override { ImGui::SameLine(); }
+
+ private:
+  std::string label_;  // ImGui wants a terminated label
+};
+
+}  // namespace
+
 bool DevOverlay::Attach(Window& window) {
   if (attached_) return true;
   IMGUI_CHECKVERSION();
@@ -111,6 +148,17 @@ void DevOverlay::Draw(float frameSeconds) {
     if (ImGui::SliderFloat(s.name.c_str(), &v, s.min, s.max)) s.set(v);
   }
   ImGui::End();
+  ImGuiPanelCanvas canvas;
+  float x = 10.0f;
+  // A copy: a panel's button may add or remove panels.
+  const std::vector<Panel> panels = Panels();
+  for (const Panel& p : panels) {
+    x += 360.0f;
+    ImGui::SetNextWindowPos(ImVec2(x, 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.8f);
+    if (ImGui::Begin(p.title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize) && p.draw) p.draw(canvas);
+    ImGui::End();
+  }
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -12,6 +13,17 @@ namespace Platform {
 class World;
 class SceneObject;
 class Window;
+
+/// What a panel of the dev overlay draws with (the overlay's toolkit stays behind it; tests record it).
+class DevPanelCanvas {
+ public:
+  virtual ~DevPanelCanvas() = default;
+  virtual void Text(std::string_view line) = 0;
+  /// A push button; true in the frame it was clicked.
+  virtual bool Button(std::string_view label) = 0;
+  /// Puts the next item on the same line as the last one.
+  virtual void SameLine() = 0;
+};
 
 /// The development overlay (F1 in windowed runs): frame time, draw calls, object counts, and sliders
 /// that tools register. Headless runs keep the registry and draw nothing.
@@ -27,6 +39,15 @@ class DevOverlay : public System {
     bool hasOwner = false;
   };
 
+  /// A window of its own that a module fills each drawn frame.
+  struct Panel {
+    int id = 0;
+    std::string title;
+    std::function<void(DevPanelCanvas&)> draw;
+    Ref<SceneObject> owner;  ///< the panel goes away with it (when set)
+    bool hasOwner = false;
+  };
+
   explicit DevOverlay(World& world);
   ~DevOverlay() override;
   /// The world's overlay, added if missing.
@@ -39,6 +60,11 @@ class DevOverlay : public System {
   void RemoveSlider(int id);
   /// Sliders whose owner still exists, in the order they were added.
   const std::vector<Slider>& Sliders();
+  /// A panel drawn by draw while the overlay shows (and owner, when given, exists). Returns its id.
+  int AddPanel(std::string title, std::function<void(DevPanelCanvas&)> draw, SceneObject* owner = nullptr);
+  void RemovePanel(int id);
+  /// Panels whose owner still exists, in the order they were added.
+  const std::vector<Panel>& Panels();
 
   bool IsVisible() const { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
@@ -54,6 +80,7 @@ class DevOverlay : public System {
  private:
   World& world_;
   std::vector<Slider> sliders_;
+  std::vector<Panel> panels_;
   int nextId_ = 1;
   bool visible_ = false;
   bool attached_ = false;

@@ -6,6 +6,7 @@ class World;
 
 /// Moments of the frame at which subsystems run (see World::Frame for the order).
 enum class FramePhase {
+  PlatformEvents,  // right after input: events that platform services queued from other threads (SDKs)
   FixedStep,   // after the fixed-step hooks of each step (physics)
   Update,      // right after the every-frame hooks: systems that do one component type's update in bulk
   Tasks,       // after Update: coroutines waiting for the next frame or a delay, timers

@@ -188,6 +188,7 @@ void World::Frame(float rawSeconds) {
   BusyScope busy(*this);
   const int steps = time_.BeginFrame(rawSeconds);
   input_.BeginFrame(time_.FrameCount());
+  RunSystems(FramePhase::PlatformEvents, time_.DeltaTime());
   RunStarts();
   for (int s = 0; s < steps; ++s) {
     time_.BeginFixedStep();

@@ -44,8 +44,9 @@ class World {
   /// Destroys every root object that is not persistent (what a scene load does first).
   void UnloadScene();
 
-  /// Runs one frame of rawSeconds real time, in the order documented in DESIGN (input, time, start,
-  /// fixed steps, update, tasks, tweens, animation, late update, render, end of frame, destruction).
+  /// Runs one frame of rawSeconds real time, in the order documented in DESIGN (input, time, platform
+  /// events, start, fixed steps, update, tasks, tweens, animation, late update, render, end of frame,
+  /// destruction). Platform events are what services queued from other threads (ad SDK events).
   void Frame(float rawSeconds);
   uint64_t FrameNumber() const { return time_.FrameCount(); }
   /// Counts layer changes of all objects, so that a subsystem caching layers need not read every

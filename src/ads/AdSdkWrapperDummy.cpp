@@ -1,0 +1,170 @@
+#include "ads/AdSdkWrapperDummy.h"
+
+#include "platform/app/AppFacts.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Moxel {
+
+namespace {
+
+constexpr Platform::Color kPlaceholderColor{1.0f, 0.0f, 0.0f, 0.5f};
+
+Platform::Image* MakePlaceholder(Platform::World& world, const char* name, Platform::Transform& parent, Platform::Vector2 anchorMin,
+                                 Platform::Vector2 anchorMax, Platform::Vector2 pivot) {
+  Platform::SceneObject* obj = world.CreateObject(name, &parent);
+  auto* rect = obj->AddComponent<Platform::RectTransform>();
+  rect->SetAnchorMin(anchorMin);
+  rect->SetAnchorMax(anchorMax);
+  rect->SetAnchoredPosition({0.0f, 0.0f});
+  rect->SetSizeDelta({0.0f, 0.0f});
+  rect->SetPivot(pivot);
+  auto* img = obj->AddComponent<Platform::Image>();
+  img->SetColor(kPlaceholderColor);
+  img->SetEnabled(false);
+  return img;
+}
+
+}  // namespace
+
+const char* ToString(AdSdkWrapperDummy::LoadState state) {
+  switch (state) {
+    case AdSdkWrapperDummy::LoadState::None: return "None";
+    case AdSdkWrapperDummy::LoadState::Loading: return "Loading";
+    case AdSdkWrapperDummy::LoadState::Ready: return "Ready";
+  }
+  return "None";
+}
+
+AdSdkWrapperDummy::AdSdkWrapperDummy(Platform::World& world, Callbacks callbacks, Platform::Transform* parentTransform,
+                                     bool needsGdprConsent)
+    : AdSdkWrapperBase(std::move(callbacks)), world(world), parentTransform(parentTransform) {
+  if (Platform::AppFacts::Of(world).InternetReachability() != Platform::NetworkReachability::NotReachable)
+    this->needsGdprConsent = needsGdprConsent;
+}
+
+AdSdkWrapperDummy::~AdSdkWrapperDummy() {
+  if (Platform::Canvas* c = canvas.Get()) world.Destroy(&c->GetSceneObject());
+}
+
+void AdSdkWrapperDummy::Start() {
+  if (!canvas) {
+    Platform::SceneObject* root = world.CreateObject("dummyAdCanvas", parentTransform.Get());
+    Platform::Canvas* c = root->AddComponent<Platform::Canvas>();
+    // Screen-space overlay above everything else.
+    c->SetSortingOrder(32767);
+    canvas = c;
+    image = MakePlaceholder(world, "dummyAdImage", root->GetTransform(), {0.1f, 0.1f}, {0.9f, 0.9f}, {0.5f, 0.5f});
+    bannerImage = MakePlaceholder(world, "dummyBannerImage", root->GetTransform(), {0.0f, 0.0f}, {1.0f, 0.1f}, {0.5f, 0.0f});
+  }
+  LoadInterstitial();
+  LoadRewarded();
+}
+
+void AdSdkWrapperDummy::SetShown(const Platform::Ref<Platform::Image>& img, bool shown) {
+  if (Platform::Image* i = img.Get()) i->SetEnabled(shown);
+}
+
+bool AdSdkWrapperDummy::StartBanner() {
+  SetShown(bannerImage, true);
+  return true;
+}
+
+void AdSdkWrapperDummy::HideBanner() {
+  world.GetLog().Info("Disable banner");
+  SetShown(bannerImage, false);
+}
+
+bool AdSdkWrapperDummy::SdkReady() {
+  if (sdkReady) return true;
+  if (world.GetRandom().Value() < 0.01f) sdkReady = true;
+  return sdkReady;
+}
+
+bool AdSdkWrapperDummy::Chance(float p) {
+  const float r = world.GetRandom().Value();
+  return p >= 1.0f || r < p;
+}
+
+void AdSdkWrapperDummy::RequestLoad(LoadState& state, float& timer) {
+  const float t = world.GetRandom().Range(0.5f, 3.0f);
+  if (state != LoadState::None) return;
+  state = LoadState::Loading;
+  timer = t;
+}
+
+void AdSdkWrapperDummy::LoadInterstitial() { RequestLoad(interstitialLoadState, interstitialLoadTimer); }
+void AdSdkWrapperDummy::LoadRewarded() { RequestLoad(rewardedLoadState, rewardedLoadTimer); }
+
+void AdSdkWrapperDummy::ShowInterstitial() {
+  if (InterstitialReady()) interstitialRequested = true;
+}
+
+void AdSdkWrapperDummy::ShowRewarded() {
+  if (RewardedReady()) rewardedRequested = true;
+}
+
+void AdSdkWrapperDummy::StepLoad(LoadState& state, float& timer, float dt, const std::function<void()>& onFailed,
+                                 const char* loadedLine) {
+  if (state != LoadState::Loading) return;
+  timer -= dt;
+  if (timer > 0.0f) return;
+  if (Chance(loadFailureProbability)) {
+    state = LoadState::None;
+    Invoke(onFailed);
+  } else {
+    world.GetLog().Info(loadedLine);
+    state = LoadState::Ready;
+  }
+}
+
+void AdSdkWrapperDummy::Update() {
+  if (!sdkReady) return;
+  const float dt = world.GetTime().UnscaledDeltaTime();
+  StepLoad(interstitialLoadState, interstitialLoadTimer, dt, callbacks.OnInterstitialLoadFailed, "Dummy Interstitial Loaded.");
+  StepLoad(rewardedLoadState, rewardedLoadTimer, dt, callbacks.OnRewardedLoadFailed, "Dummy Rewarded Loaded.");
+  if (startTimer > 0.0f) {
+    startTimer -= dt;
+    // At or below zero: a timer that lands exactly on zero must still bring the ad on screen.
+    if (startTimer <= 0.0f) {
+      SetShown(image, true);
+      Invoke(interstitialRequested ? callbacks.OnInterstitialDisplayed : callbacks.OnRewardedDisplayed);
+    }
+  } else if (endTimer > 0.0f) {
+    endTimer -= dt;
+    if (endTimer <= 0.0f) {
+      SetShown(image, false);
+      // The flags are cleared before the callbacks, so a request made from an end callback is kept.
+      const bool interstitial = interstitialRequested, rewarded = rewardedRequested;
+      interstitialRequested = rewardedRequested = false;
+      if (interstitial) {
+        Invoke(callbacks.OnInterstitialHidden);
+      } else if (rewarded) {
+        if (Chance(rewardAcceptProbability)) Invoke(callbacks.OnRewardedReceivedReward);
+        Invoke(callbacks.OnRewardedHidden);
+      }
+    }
+  } else if (interstitialRequested && interstitialLoadState == LoadState::Ready) {
+    interstitialLoadState = LoadState::None;
+    if (Chance(displayFailureProbability)) {
+      interstitialRequested = false;
+      Invoke(callbacks.OnInterstitialFailedToDisplay);
+    } else {
+      startTimer = 0.5f;
+      endTimer = 2.0f;
+    }
+  } else if (rewardedRequested && rewardedLoadState == LoadState::Ready) {
+    rewardedLoadState = LoadState::None;
+    if (Chance(displayFailureProbability)) {
+      rewardedRequested = false;
+      Invoke(callbacks.OnRewardedFailedToDisplay);
+    } else {
+      startTimer = 1.0f;
+      endTimer = 2.0f;
+    }
+  }
+}
+
+}  // namespace Moxel

@@ -1,0 +1,108 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "ads/SingletonComponent.h"
+#include "platform/reactive/Subject.h"
+#include "platform/serialize/Value.h"
+
+namespace Platform {
+template <class T>
+class TypeBuilder;
+class Task;
+}  // namespace Platform
+
+namespace Moxel::HcAd {
+
+namespace Secret {
+class SecretConfig;
+}
+
+/// The game's side of the advertising layer, one per world and kept across scene loads: chooses the
+/// simulation (development builds, the editor) or the real SDK, paces interstitials by a timer that runs
+/// between plays, turns the state machine's ends into success flags, publishes rewarded availability,
+/// starts the banner and drives the state machine every frame.
+class GameAdManager : public SingletonComponent<GameAdManager> {
+ public:
+  GameAdManager();
+  ~GameAdManager() override;
+  static void Describe(Platform::TypeBuilder<GameAdManager>& t);
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+
+  /// The simulation when the app identifier contains "dev" or in the editor (its overlay under this
+  /// object), else the real SDK with the build's settings. dummyAdObject is not used. Initialising again
+  /// replaces the wrapper; a request still in progress then ends with false.
+  void Initialize(Platform::SceneObject* dummyAdObject, bool emulateGdpr);
+  /// Feeds the pacing: the interstitial timer runs from each game end to the next game start; each
+  /// level change resets the interval and tries the banner. Feeding again replaces the earlier streams.
+  void InitializeStream(const Platform::Observable<Platform::Unit>& onGameStartStream,
+                        const Platform::Observable<Platform::Unit>& onGameEndStream,
+                        const Platform::Observable<int>& onLevelChangedStream);
+  void SetInterstitialInterval(float second) { _interstitialFrequency = second; }
+  void ResetInterstitialTimer() { _interstitialTimer = 0.0f; }
+  /// No interstitial passes the interval until the timer is reset (by a normally ended ad, too).
+  void disableAd();
+  /// An interstitial if the interval has passed; onEnd(true) when it ran to a normal end, onEnd(false)
+  /// otherwise (at once when refused). A request made while another is in progress gets onEnd(false)
+  /// and leaves the first one alone.
+  void ShowInterstitial(std::function<void()> onBegin, std::function<void(bool)> onEnd);
+  /// A rewarded ad, without pacing; onEnd(true) only when the reward was granted.
+  void ShowRewardedAd(std::string placement, std::function<void()> onBegin, std::function<void(bool)> onEnd);
+  /// Checks readiness now and then once a frame, and starts the ad service once the SDK is ready.
+  Platform::Task StartAdWhenReady();
+  void StartAd();
+  /// Starts the banner once per instance, when the SDK is ready.
+  void TryStartBanner();
+  void ShowMediationDebugger();
+  /// The host's time limit for the ad in progress ran out.
+  void OnTimeout();
+
+  bool ready();
+  bool rewardedReady();
+  std::optional<bool> needsGdprConsent();
+  int AdSkipLevelCount() const { return adSkipLevelCount; }
+  /// The current availability at once, then every change (at most once a frame). Subscribers must not
+  /// outlive this component.
+  Platform::Observable<bool> RewardedAdReadyStream() { return rewardedAdReadySubject.AsObservable(); }
+
+  // Read-only views for the dev overlay and tests.
+  AdManager& Inner() { return *_inner; }
+  float InterstitialTimer() const { return _interstitialTimer; }
+  float InterstitialFrequency() const { return _interstitialFrequency; }
+  bool IsInterstitialTimerEnabled() const { return _isInterstitialTimerEnabled; }
+  bool IsBannerStarted() const { return _isBannerStarted; }
+  bool IsRequestInProgress() const { return requestInProgress; }
+  const std::string& Placement() const { return _placement; }
+
+ private:
+  static float GetNextInterstitial(int level);
+  void OnBegin();
+  void OnEnd(AdManager::ErrorType error);
+  /// A request that arrives while another is in progress: the state machine still hears it (and says
+  /// it is busy), but its end goes only to this caller.
+  static AdManager::EndCallback EndOnly(std::function<void(bool)> onEnd, Platform::Log& log);
+
+  std::unique_ptr<Secret::SecretConfig> _config;
+  std::unique_ptr<AdManager> _inner;
+  std::function<void()> _onBegin;
+  std::function<void(bool)> _onEnd;
+  std::string _placement;
+  float _interstitialFrequency = 0.0f;
+  float _interstitialTimer = 0.0f;
+  bool _isInterstitialTimerEnabled = false;
+  bool _isBannerStarted = false;
+  Platform::BehaviorSubject<bool> rewardedAdReadySubject{false};
+  bool lastFrameRewardedAdReady = false;
+  int adSkipLevelCount = -1;
+  bool requestInProgress = false;
+  Platform::CompositeDisposable streams;
+};
+
+}  // namespace Moxel::HcAd

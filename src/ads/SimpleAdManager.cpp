@@ -1,0 +1,148 @@
+#include "ads/SimpleAdManager.h"
+
+#include "ads/SecretConfig.h"
+#include "platform/ads/AdMediationSdk.h"
+#include "platform/ads/AttributionSdk.h"
+#include "platform/core/World.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/task/Tasks.h"
+
+namespace Moxel::HcAd {
+
+AdManager::AdManager() = default;
+AdManager::~AdManager() = default;
+
+void AdManager::Describe(Platform::TypeBuilder<AdManager>& t) {
+  t.Method("InitRewardedAds", &AdManager::InitRewardedAds).Method("ShowBanner", &AdManager::ShowBanner);
+}
+
+void AdManager::Awake() {
+  Platform::World& world = GetWorld();
+  // The build's registered settings class (the empty base when the build has none).
+  _config = Secret::SecretConfigRegistry::Of(world).Create();
+  sdk = world.Get<Platform::AdMediationSdk>();
+  if (!sdk) {
+    world.GetLog().Error("Moxel::HcAd::AdManager on '" + GetSceneObject().Name() + "': the world has no advertising mediation SDK");
+    return;
+  }
+  handlers.Add(sdk->OnSdkInitialized().Subscribe([this](const Platform::AdSdkConfiguration&) {
+    InitInterstitialAds();
+    InitRewardedAds();
+    InitBannerAds();
+  }));
+}
+
+void AdManager::Start() {
+  const std::string key = _config->sdkKey();
+  if (key.empty() || !sdk) return;
+  sdk->SetSdkKey(key);
+  sdk->InitializeSdk();
+  ConnectAttribution();
+  _isInit = true;
+}
+
+void AdManager::OnDestroy() {
+  handlers.Dispose();
+  interstitialRetry.Dispose();
+  rewardedRetry.Dispose();
+}
+
+void AdManager::ConnectAttribution() {
+  const std::string key = _config->attributionApiKey();
+  if (key.empty()) return;
+  if (auto* attribution = GetWorld().Get<Platform::AttributionSdk>()) attribution->GetInstance(key).Connect();
+}
+
+void AdManager::OnApplicationPause(bool paused) {
+  if (!paused) ConnectAttribution();
+}
+
+void AdManager::LoadLater(Platform::Disposable& retry, void (AdManager::*load)()) {
+  auto* tasks = GetWorld().Get<Platform::Tasks>();
+  if (!tasks) return;
+  Platform::Ref<AdManager> self(this);
+  // One pending retry per kind: a newer failure replaces it.
+  retry.Dispose();
+  retry = tasks->Schedule(kRetrySeconds, [self, load] {
+    if (AdManager* m = self.Get()) (m->*load)();
+  });
+}
+
+void AdManager::InitInterstitialAds() {
+  Platform::AdUnitEvents& e = sdk->Interstitial();
+  handlers.Add(e.onLoaded.Subscribe([](const Platform::AdInfo&) {}));
+  handlers.Add(e.onLoadFailed.Subscribe([this](const Platform::AdErrorInfo&) { LoadLater(interstitialRetry, &AdManager::LoadInterstitial); }));
+  handlers.Add(e.onFailedToDisplay.Subscribe([this](const Platform::AdErrorInfo&) { LoadInterstitial(); }));
+  handlers.Add(e.onHidden.Subscribe([this](const Platform::AdInfo&) { LoadInterstitial(); }));
+  LoadInterstitial();
+}
+
+void AdManager::LoadInterstitial() {
+  const std::string id = _config->interstitialAdUnitId();
+  if (Guarded(id)) sdk->LoadInterstitial(id);
+}
+
+bool AdManager::TryShowInterstitial() {
+  const std::string id = _config->interstitialAdUnitId();
+  if (!Guarded(id) || !sdk->IsInterstitialReady(id)) return false;
+  sdk->ShowInterstitial(id, {}, {});
+  return true;
+}
+
+void AdManager::InitRewardedAds() {
+  if (!sdk) return;
+  Platform::AdUnitEvents& e = sdk->Rewarded();
+  handlers.Add(e.onLoaded.Subscribe([](const Platform::AdInfo&) {}));
+  handlers.Add(e.onHidden.Subscribe([this](const Platform::AdInfo&) { LoadRewardedAd(); }));
+  handlers.Add(e.onLoadFailed.Subscribe([this](const Platform::AdErrorInfo&) { LoadLater(rewardedRetry, &AdManager::LoadRewardedAd); }));
+  handlers.Add(e.onFailedToDisplay.Subscribe([this](const Platform::AdErrorInfo&) { LoadRewardedAd(); }));
+  LoadRewardedAd();
+}
+
+void AdManager::LoadRewardedAd() {
+  const std::string id = _config->rewardedAdUnitId();
+  if (Guarded(id)) sdk->LoadRewardedAd(id);
+}
+
+bool AdManager::TryShowRewardedAd() {
+  const std::string id = _config->rewardedAdUnitId();
+  if (!Guarded(id) || !sdk->IsRewardedAdReady(id)) return false;
+  sdk->ShowRewardedAd(id, {}, {});
+  return true;
+}
+
+void AdManager::InitBannerAds() {
+  const std::string id = _config->bannerAdUnitId();
+  if (Guarded(id)) sdk->CreateBanner(id, Platform::BannerPosition::BottomCenter);
+}
+
+void AdManager::ShowBanner() {
+  const std::string id = _config->bannerAdUnitId();
+  if (Guarded(id)) sdk->ShowBanner(id);
+}
+
+void AdManager::HideBanner() {
+  const std::string id = _config->bannerAdUnitId();
+  if (Guarded(id)) sdk->HideBanner(id);
+}
+
+void AdKicker::Describe(Platform::TypeBuilder<AdKicker>& t) {
+  t.Field("_interval", &AdKicker::_interval)
+      .Field("_tryCount", &AdKicker::_tryCount)
+      .Method("TryShowInterstitialAd", &AdKicker::TryShowInterstitialAd);
+}
+
+void AdKicker::TryShowInterstitialAd() {
+  _adManager = GetWorld().FindObjectOfType<AdManager>();
+  if (!_adManager) {
+    GetWorld().GetLog().Error("AdManagerが見つかりません");
+    return;
+  }
+  ++_tryCount;
+  if (_tryCount >= _interval) {
+    _tryCount = 0;
+    _adManager->TryShowInterstitial();
+  }
+}
+
+}  // namespace Moxel::HcAd
