@@ -1,9 +1,12 @@
 // One frame of level 1 of the Game scene in play: every component, physics, animation, particles, tasks,
-// tweens and the UI layout, without rendering. Reports milliseconds and heap allocations per frame.
+// tweens, the UI layout and the ad layer (the simulation in this development build), without rendering.
+// Reports milliseconds and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "ads/AdSdkWrapperDummy.h"
+#include "ads/GameAdManager.h"
 #include "app/AutoplayBot.h"
 #include "app/Modules.h"
 #include "game/flow/GameStateController.h"
@@ -39,8 +42,8 @@ struct Game {
   ~Game() { world.GetInput().SetBackend(nullptr); }
 };
 
-void Run(benchmark::State& state, bool walking) {
-  Game game(walking, 600);
+// The measured frames, with their heap allocations.
+void MeasureFrames(benchmark::State& state, Game& game) {
   Bench::ArmAllocationTrap();
   const long before = Bench::AllocationCount();
   for (auto _ : state) game.world.Frame(kDt);
@@ -49,6 +52,27 @@ void Run(benchmark::State& state, bool walking) {
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
   state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
+}
+
+void Run(benchmark::State& state, bool walking) {
+  Game game(walking, 600);
+  MeasureFrames(state, game);
+}
+
+// A frame while the simulated interstitial is on screen over the idle level (the ad layer's busiest
+// steady state: its overlay is laid out and drawn into the overlay list, its timers run).
+void BM_Level1FrameWithInterstitialOnScreen(benchmark::State& state) {
+  Game game(false, 300);
+  auto* ads = Moxel::HcAd::GameAdManager::Existing();
+  auto* dummy = ads ? dynamic_cast<Moxel::AdSdkWrapperDummy*>(ads->Inner().Wrapper()) : nullptr;
+  if (!dummy || !dummy->InterstitialReady() ||
+      ads->Inner().ShowInterstitial(nullptr, nullptr) != Moxel::AdManager::ErrorType::None) {
+    state.SkipWithError("the simulated interstitial is not ready");
+    return;
+  }
+  while (!dummy->GetImage()->IsEnabled()) game.world.Frame(kDt);
+  MeasureFrames(state, game);
+  state.counters["on screen"] = dummy->GetImage()->IsEnabled() ? 1 : 0;
 }
 
 // The bot walks the player through the city, pulling and swallowing as it goes.
@@ -61,4 +85,6 @@ void BM_Level1FrameIdle(benchmark::State& state) { Run(state, false); }
 // 50 s of game time each, well inside the level, so the frames measured are all of level 1.
 BENCHMARK(BM_Level1FrameInPlay)->Iterations(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level1FrameIdle)->Iterations(3000)->Unit(benchmark::kMillisecond);
+// The ad is on screen for 2 s (120 frames): measure 100 of them.
+BENCHMARK(BM_Level1FrameWithInterstitialOnScreen)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -120,60 +120,45 @@ ErrorType AdManager::RefuseShow(const char* prefix, ErrorType error, const EndCa
   return error;
 }
 
-ErrorType AdManager::ShowInterstitial(BeginCallback begin, EndCallback end) {
-  constexpr const char* kPrefix = "AdManager.ShowInterstitial: ";
+ErrorType AdManager::ShowFullScreen(const FullScreenKind& kind, BeginCallback begin, EndCallback end) {
+  const std::string prefix = std::string("AdManager.") + kind.name + ": ";
   switch (state) {
     case StateType::NotInitialized:
-    case StateType::Initializing: return RefuseShow(kPrefix, ErrorType::NotInitiailized, end);
-    case StateType::NotStarted: return RefuseShow(kPrefix, ErrorType::NotStarted, end);
+    case StateType::Initializing: return RefuseShow(prefix.c_str(), ErrorType::NotInitiailized, end);
+    case StateType::NotStarted: return RefuseShow(prefix.c_str(), ErrorType::NotStarted, end);
     case StateType::Idle:
-      if (sdkWrapper->InterstitialReady()) {
-        state = StateType::WaitingInterstitial;
+      // The wrapper itself, not the rewarded cache: a request must see what is loaded now.
+      if ((sdkWrapper.get()->*kind.ready)()) {
+        state = kind.waiting;
+        if (kind.waiting == StateType::WaitingRewarded) lastRewardedReceived = false;
         onBegin = std::move(begin);
         onEnd = std::move(end);
         loadFailCount = 0;
-        sdkWrapper->ShowInterstitial();
+        (sdkWrapper.get()->*kind.show)();
         return ErrorType::None;
       }
-      if (IsDisconnected()) OnError("ShowInterstitial notLoaded failCount <" + std::to_string(CeilToLog10(loadFailCount)));
-      return RefuseShow(kPrefix, ErrorType::NotLoaded, end);
+      if (IsDisconnected()) OnError(std::string(kind.name) + " notLoaded failCount <" + std::to_string(CeilToLog10(loadFailCount)));
+      return RefuseShow(prefix.c_str(), ErrorType::NotLoaded, end);
     case StateType::WaitingInterstitial:
     case StateType::PlayingInterstitial:
     case StateType::WaitingRewarded:
     case StateType::PlayingRewarded:
-      OnError(std::string("ShowInterstitial busy. state=") + ToString(state));
-      return RefuseShow(kPrefix, ErrorType::AlreadyPlaying, end);
+      OnError(std::string(kind.name) + " busy. state=" + ToString(state));
+      return RefuseShow(prefix.c_str(), ErrorType::AlreadyPlaying, end);
   }
-  return RefuseShow(kPrefix, ErrorType::Unknown, end);
+  return RefuseShow(prefix.c_str(), ErrorType::Unknown, end);
+}
+
+ErrorType AdManager::ShowInterstitial(BeginCallback begin, EndCallback end) {
+  static constexpr FullScreenKind kind{"ShowInterstitial", StateType::WaitingInterstitial, &AdSdkWrapperBase::InterstitialReady,
+                                       &AdSdkWrapperBase::ShowInterstitial};
+  return ShowFullScreen(kind, std::move(begin), std::move(end));
 }
 
 ErrorType AdManager::ShowRewarded(BeginCallback begin, EndCallback end) {
-  constexpr const char* kPrefix = "AdManager.ShowRewarded: ";
-  switch (state) {
-    case StateType::NotInitialized:
-    case StateType::Initializing: return RefuseShow(kPrefix, ErrorType::NotInitiailized, end);
-    case StateType::NotStarted: return RefuseShow(kPrefix, ErrorType::NotStarted, end);
-    case StateType::Idle:
-      // The wrapper itself, not the cache: a request must see what is loaded now.
-      if (sdkWrapper->RewardedReady()) {
-        state = StateType::WaitingRewarded;
-        lastRewardedReceived = false;
-        onBegin = std::move(begin);
-        onEnd = std::move(end);
-        loadFailCount = 0;
-        sdkWrapper->ShowRewarded();
-        return ErrorType::None;
-      }
-      if (IsDisconnected()) OnError("ShowRewarded notLoaded failCount <" + std::to_string(CeilToLog10(loadFailCount)));
-      return RefuseShow(kPrefix, ErrorType::NotLoaded, end);
-    case StateType::WaitingInterstitial:
-    case StateType::PlayingInterstitial:
-    case StateType::WaitingRewarded:
-    case StateType::PlayingRewarded:
-      OnError(std::string("ShowRewarded busy. state=") + ToString(state));
-      return RefuseShow(kPrefix, ErrorType::AlreadyPlaying, end);
-  }
-  return RefuseShow(kPrefix, ErrorType::Unknown, end);
+  static constexpr FullScreenKind kind{"ShowRewarded", StateType::WaitingRewarded, &AdSdkWrapperBase::RewardedReady,
+                                       &AdSdkWrapperBase::ShowRewarded};
+  return ShowFullScreen(kind, std::move(begin), std::move(end));
 }
 
 ErrorType AdManager::StartBanner() {
@@ -184,9 +169,7 @@ ErrorType AdManager::StartBanner() {
     sdkWrapper->StartBanner();
     return ErrorType::None;
   }
-  if (state == StateType::NotInitialized || state == StateType::Initializing) return Fail(kPrefix, ErrorType::NotInitiailized);
-  if (state == StateType::NotStarted) return Fail(kPrefix, ErrorType::NotStarted);
-  return Fail(kPrefix, ErrorType::Unknown);
+  return Fail(kPrefix, OutOfServiceError());
 }
 
 ErrorType AdManager::HideBanner() {
@@ -198,9 +181,7 @@ ErrorType AdManager::HideBanner() {
     }
     return ErrorType::None;
   }
-  if (state == StateType::NotInitialized || state == StateType::Initializing) return Fail(kPrefix, ErrorType::NotInitiailized);
-  if (state == StateType::NotStarted) return Fail(kPrefix, ErrorType::NotStarted);
-  return Fail(kPrefix, ErrorType::Unknown);
+  return Fail(kPrefix, OutOfServiceError());
 }
 
 ErrorType AdManager::ShowMediationDebugger() {
@@ -209,9 +190,15 @@ ErrorType AdManager::ShowMediationDebugger() {
     sdkWrapper->ShowMediationDebugger();
     return ErrorType::None;
   }
-  if (state == StateType::NotInitialized || state == StateType::Initializing) return Fail(kPrefix, ErrorType::NotInitiailized);
-  if (state == StateType::NotStarted) return Fail(kPrefix, ErrorType::NotStarted);
-  return ErrorType::None;
+  // Outside the enumeration the debugger request is not an error.
+  const ErrorType error = OutOfServiceError();
+  return error == ErrorType::Unknown ? ErrorType::None : Fail(kPrefix, error);
+}
+
+ErrorType AdManager::OutOfServiceError() const {
+  if (state == StateType::NotInitialized || state == StateType::Initializing) return ErrorType::NotInitiailized;
+  if (state == StateType::NotStarted) return ErrorType::NotStarted;
+  return ErrorType::Unknown;
 }
 
 void AdManager::End(ErrorType result) {

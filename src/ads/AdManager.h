@@ -117,6 +117,16 @@ class AdManager {
   void OnError(const std::string& message);
   ErrorType Fail(const char* prefix, ErrorType error);
   ErrorType RefuseShow(const char* prefix, ErrorType error, const EndCallback& onEnd);
+  /// What differs between the two full-screen kinds.
+  struct FullScreenKind {
+    const char* name;  // "ShowInterstitial", the start of its log and report texts
+    StateType waiting;
+    bool (AdSdkWrapperBase::*ready)();
+    void (AdSdkWrapperBase::*show)();
+  };
+  ErrorType ShowFullScreen(const FullScreenKind& kind, BeginCallback onBegin, EndCallback onEnd);
+  /// The error of a banner or debugger request outside Idle..PlayingRewarded.
+  ErrorType OutOfServiceError() const;
   void ReportUnexpected(const char* prefix, StateType expected);
   void End(ErrorType result);
 

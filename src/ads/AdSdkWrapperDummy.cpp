@@ -146,25 +146,23 @@ void AdSdkWrapperDummy::Update() {
         Invoke(callbacks.OnRewardedHidden);
       }
     }
-  } else if (interstitialRequested && interstitialLoadState == LoadState::Ready) {
-    interstitialLoadState = LoadState::None;
-    if (Chance(displayFailureProbability)) {
-      interstitialRequested = false;
-      Invoke(callbacks.OnInterstitialFailedToDisplay);
-    } else {
-      startTimer = 0.5f;
-      endTimer = 2.0f;
-    }
-  } else if (rewardedRequested && rewardedLoadState == LoadState::Ready) {
-    rewardedLoadState = LoadState::None;
-    if (Chance(displayFailureProbability)) {
-      rewardedRequested = false;
-      Invoke(callbacks.OnRewardedFailedToDisplay);
-    } else {
-      startTimer = 1.0f;
-      endTimer = 2.0f;
-    }
+  } else if (!BeginDisplay(interstitialRequested, interstitialLoadState, callbacks.OnInterstitialFailedToDisplay, 0.5f)) {
+    BeginDisplay(rewardedRequested, rewardedLoadState, callbacks.OnRewardedFailedToDisplay, 1.0f);
   }
+}
+
+bool AdSdkWrapperDummy::BeginDisplay(bool& requested, LoadState& state, const std::function<void()>& onFailed,
+                                     float startSeconds) {
+  if (!requested || state != LoadState::Ready) return false;
+  state = LoadState::None;
+  if (Chance(displayFailureProbability)) {
+    requested = false;
+    Invoke(onFailed);
+  } else {
+    startTimer = startSeconds;
+    endTimer = 2.0f;
+  }
+  return true;
 }
 
 }  // namespace Moxel

@@ -60,6 +60,8 @@ class AdSdkWrapperDummy final : public AdSdkWrapperBase {
  private:
   void StepLoad(LoadState& state, float& timer, float dt, const std::function<void()>& onFailed, const char* loadedLine);
   void RequestLoad(LoadState& state, float& timer);
+  /// Takes a requested display of a ready unit off the unit and starts its timers; false when there is none.
+  bool BeginDisplay(bool& requested, LoadState& state, const std::function<void()>& onFailed, float startSeconds);
   /// One draw of the shared generator; true with probability p (always at p = 1).
   bool Chance(float p);
   static void SetShown(const Platform::Ref<Platform::Image>& img, bool shown);

@@ -68,13 +68,18 @@ void AdManager::LoadLater(Platform::Disposable& retry, void (AdManager::*load)()
   });
 }
 
-void AdManager::InitInterstitialAds() {
-  Platform::AdUnitEvents& e = sdk->Interstitial();
-  handlers.Add(e.onLoaded.Subscribe([](const Platform::AdInfo&) {}));
-  handlers.Add(e.onLoadFailed.Subscribe([this](const Platform::AdErrorInfo&) { LoadLater(interstitialRetry, &AdManager::LoadInterstitial); }));
-  handlers.Add(e.onFailedToDisplay.Subscribe([this](const Platform::AdErrorInfo&) { LoadInterstitial(); }));
-  handlers.Add(e.onHidden.Subscribe([this](const Platform::AdInfo&) { LoadInterstitial(); }));
-  LoadInterstitial();
+void AdManager::InitAds(Platform::AdUnitEvents& events, Platform::Disposable& retry, void (AdManager::*load)()) {
+  handlers.Add(events.onLoaded.Subscribe([](const Platform::AdInfo&) {}));
+  handlers.Add(events.onLoadFailed.Subscribe([this, &retry, load](const Platform::AdErrorInfo&) { LoadLater(retry, load); }));
+  handlers.Add(events.onFailedToDisplay.Subscribe([this, load](const Platform::AdErrorInfo&) { (this->*load)(); }));
+  handlers.Add(events.onHidden.Subscribe([this, load](const Platform::AdInfo&) { (this->*load)(); }));
+  (this->*load)();
+}
+
+void AdManager::InitInterstitialAds() { InitAds(sdk->Interstitial(), interstitialRetry, &AdManager::LoadInterstitial); }
+
+void AdManager::InitRewardedAds() {
+  if (sdk) InitAds(sdk->Rewarded(), rewardedRetry, &AdManager::LoadRewardedAd);
 }
 
 void AdManager::LoadInterstitial() {
@@ -82,26 +87,16 @@ void AdManager::LoadInterstitial() {
   if (Guarded(id)) sdk->LoadInterstitial(id);
 }
 
+void AdManager::LoadRewardedAd() {
+  const std::string id = _config->rewardedAdUnitId();
+  if (Guarded(id)) sdk->LoadRewardedAd(id);
+}
+
 bool AdManager::TryShowInterstitial() {
   const std::string id = _config->interstitialAdUnitId();
   if (!Guarded(id) || !sdk->IsInterstitialReady(id)) return false;
   sdk->ShowInterstitial(id, {}, {});
   return true;
-}
-
-void AdManager::InitRewardedAds() {
-  if (!sdk) return;
-  Platform::AdUnitEvents& e = sdk->Rewarded();
-  handlers.Add(e.onLoaded.Subscribe([](const Platform::AdInfo&) {}));
-  handlers.Add(e.onHidden.Subscribe([this](const Platform::AdInfo&) { LoadRewardedAd(); }));
-  handlers.Add(e.onLoadFailed.Subscribe([this](const Platform::AdErrorInfo&) { LoadLater(rewardedRetry, &AdManager::LoadRewardedAd); }));
-  handlers.Add(e.onFailedToDisplay.Subscribe([this](const Platform::AdErrorInfo&) { LoadRewardedAd(); }));
-  LoadRewardedAd();
-}
-
-void AdManager::LoadRewardedAd() {
-  const std::string id = _config->rewardedAdUnitId();
-  if (Guarded(id)) sdk->LoadRewardedAd(id);
 }
 
 bool AdManager::TryShowRewardedAd() {

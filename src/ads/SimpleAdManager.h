@@ -9,6 +9,7 @@ namespace Platform {
 template <class T>
 class TypeBuilder;
 class AdMediationSdk;
+struct AdUnitEvents;
 }  // namespace Platform
 
 namespace Moxel::HcAd {
@@ -46,6 +47,8 @@ class AdManager : public Platform::Behaviour {
   static constexpr float kRetrySeconds = 3.0f;
 
  private:
+  /// The reload handlers of one kind (none for its loaded event), then its first load.
+  void InitAds(Platform::AdUnitEvents& events, Platform::Disposable& retry, void (AdManager::*load)());
   void InitInterstitialAds();
   void LoadInterstitial();
   void LoadRewardedAd();

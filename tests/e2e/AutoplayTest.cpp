@@ -27,7 +27,7 @@ TEST(Autoplay, TheBotWinsLevelOneAndTheGameWaitsOnLevelTwo) {
   TestSupport::TestWorld tw;
   tw.world.MakeCurrent();
   App::RegisterModules(tw.world, tw.types);
-  tw.world.GetRandom().Seed(5);
+  tw.world.GetRandom().Seed(6);
   std::vector<std::string> reports;
   App::AutoplayBot::Settings settings;
   settings.levelLimit = 1;
@@ -57,7 +57,7 @@ TEST(Autoplay, TheBotWinsLevelOneAndTheGameWaitsOnLevelTwo) {
   EXPECT_EQ(reports[0].rfind("level 1 won in ", 0), 0u) << reports[0];
   EXPECT_EQ(levelNumber->Value(), 1);
   // The win wrote the score back to 0 and emptied the bar; swallows that finished during the win effect
-  // are cleared by the effect's finished response, so level 2 starts from 0 as well.
+  // are cleared when the ad break after the effect finishes, so level 2 starts from 0 as well.
   EXPECT_EQ(scoreAtWin, 0);
   EXPECT_FLOAT_EQ(barAtWin, 0.0f);
   EXPECT_EQ(score->Value(), 0);

@@ -1,39 +1,16 @@
 // Runs the real game executable headless and reads what it prints.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
+
 namespace {
 
-struct GameOutput {
-  int status = -1;
-  std::vector<std::string> out, err;
-};
-
-std::vector<std::string> ReadLines(const std::string& file) {
-  std::ifstream f(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(f, line);) lines.push_back(line);
-  return lines;
-}
-
-GameOutput RunGame(const std::string& args) {
-  const std::string base = ::testing::TempDir() + "dustopolis_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string cmd = std::string("'") + DUSTOPOLIS_EXE + "' " + args + " >'" + base + ".out' 2>'" + base + ".err'";
-  GameOutput r;
-  const int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = ReadLines(base + ".out");
-  r.err = ReadLines(base + ".err");
-  return r;
-}
+using TestSupport::GameOutput;
+using TestSupport::RunGame;
 
 // The lines of interest in order, with anything else between them.
 std::vector<std::string> FlowLines(const std::vector<std::string>& lines) {

@@ -6,7 +6,6 @@ class World;
 
 /// Moments of the frame at which subsystems run (see World::Frame for the order).
 enum class FramePhase {
-  PlatformEvents,  // right after input: events that platform services queued from other threads (SDKs)
   FixedStep,   // after the fixed-step hooks of each step (physics)
   Update,      // right after the every-frame hooks: systems that do one component type's update in bulk
   Tasks,       // after Update: coroutines waiting for the next frame or a delay, timers
@@ -15,6 +14,8 @@ enum class FramePhase {
   AfterLate,   // after LateUpdate (audio positions, UI layout)
   Render,      // drawing (nothing headless)
   EndOfFrame,  // coroutines waiting for the end of the frame
+  // Runs first of all, right after input (listed last only to keep the values of the others):
+  PlatformEvents,  // events that platform services queued from other threads (ad SDK events)
 };
 
 /// A service of the world that runs at fixed moments of the frame. Components find it with World::Get<T>().

@@ -15,7 +15,8 @@ class PhaseProbe : public System {
  public:
   explicit PhaseProbe(Events& e) : events(e) {}
   void RunPhase(FramePhase phase, float) override {
-    static const char* names[] = {"FixedStep", "UpdatePhase", "Tasks", "Tweens", "Animation", "AfterLate", "Render", "EndOfFrame"};
+    static const char* names[] = {"FixedStep", "UpdatePhase", "Tasks",      "Tweens",        "Animation",
+                                  "AfterLate", "Render",      "EndOfFrame", "PlatformEvents"};
     events.push_back(names[static_cast<int>(phase)]);
   }
   Events& events;
@@ -44,7 +45,7 @@ TEST_F(FrameFixture, PhasesRunInTheDocumentedOrder) {
   o->SetActive(true);
   world.Destroy(o);
   world.Frame(0.02f);  // exactly one fixed step at the default 0.02 s
-  Events expected = {"Start",      "FixedUpdate", "FixedStep", "Update",     "UpdatePhase", "Tasks",
+  Events expected = {"PlatformEvents", "Start",  "FixedUpdate", "FixedStep", "Update",     "UpdatePhase", "Tasks",
                      "Tweens",     "Animation",   "LateUpdate", "AfterLate", "Render",      "EndOfFrame",
                      "OnDestroy"};
   EXPECT_EQ(events, expected);
