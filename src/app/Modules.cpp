@@ -1,7 +1,7 @@
 #include "app/Modules.h"
 
 #include "ads/AdsModule.h"
-#include "ads/game/GameAdsModule.h"
+#include "game/ads/GameAdsModule.h"
 #include "game/cameras/CamerasModule.h"
 #include "game/city/CityModule.h"
 #include "game/flow/FlowModule.h"

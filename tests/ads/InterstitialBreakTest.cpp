@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsTestSupport.h"
-#include "ads/game/GameAdsModule.h"
-#include "ads/game/InterstitialBreak.h"
+#include "game/ads/GameAdsModule.h"
+#include "game/ads/InterstitialBreak.h"
 #include "game/flow/FlowModule.h"
 #include "game/flow/ReactiveValue.h"
 

@@ -7,6 +7,7 @@
 #include "app/Modules.h"
 #include "platform/app/Window.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/serialize/Serialization.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -31,7 +32,7 @@ class AdPlaceholderPixels : public ::testing::Test {
     int w = 0, h = 0;
     window.GetDrawableSize(w, h);
     rs->SetScreenSize(w, h);
-    ASSERT_TRUE(Platform::SceneReader::LoadScene(tw.world, "Game")) << tw.log.errors[0];
+    ASSERT_TRUE(Platform::LoadScene(tw.world, "Game")) << tw.log.errors[0];
   }
   void TearDown() override {
     if (rs && rs->HasGpu()) rs->DetachGpu();

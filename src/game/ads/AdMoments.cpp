@@ -1,4 +1,4 @@
-#include "ads/game/AdMoments.h"
+#include "game/ads/AdMoments.h"
 
 #include "ads/GameAdManager.h"
 #include "platform/serialize/TypeRegistry.h"

@@ -1,7 +1,7 @@
-#include "ads/game/GameAdsModule.h"
+#include "game/ads/GameAdsModule.h"
 
-#include "ads/game/AdMoments.h"
-#include "ads/game/InterstitialBreak.h"
+#include "game/ads/AdMoments.h"
+#include "game/ads/InterstitialBreak.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Game {

@@ -1,4 +1,4 @@
-#include "ads/game/InterstitialBreak.h"
+#include "game/ads/InterstitialBreak.h"
 
 #include "ads/GameAdManager.h"
 #include "platform/serialize/TypeRegistry.h"
