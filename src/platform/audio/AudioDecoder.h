@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -7,12 +9,31 @@ namespace Platform {
 
 class World;
 
-/// Decodes a WAV, OGG (or other libsndfile-readable) file into 16-bit samples. Thread-safe; touches no
-/// world. Returns false with a reason naming the problem (unknown format, truncated data, too many channels).
-bool DecodeAudioFile(const std::string& file, AudioData& out, std::string& error);
+/// Longest sound decoded, in sample frames (20 minutes at 48 kHz); longer ones are refused.
+inline constexpr int64_t kMaxAudioFrames = 48000LL * 60 * 20;
+/// Highest sample rate accepted, in samples per second.
+inline constexpr int kMaxAudioSampleRate = 384000;
+/// Largest audio file read, in bytes.
+inline constexpr int64_t kMaxAudioFileBytes = 256LL << 20;
+
+/// Decodes a WAV or Ogg Vorbis file (or another format the sound file library reads) into 16-bit
+/// samples. Thread-safe; touches no world. Returns false with a reason that starts with display (the
+/// name for messages) and names the problem: unknown format, truncated data, impossible header fields,
+/// too many channels, too long.
+bool DecodeAudioFile(const std::string& file, const std::string& display, AudioData& out, std::string& error);
+/// The same from the bytes of a file; the format is read from the content, not the name.
+bool DecodeAudioMemory(std::span<const uint8_t> bytes, const std::string& display, AudioData& out, std::string& error);
 
 /// Registers the ".wav" and ".ogg" resource loaders: decode on the loader's worker thread, finish on the
 /// frame loop. Does nothing if the world has no Resources service.
 void InstallAudioLoaders(World& world);
+
+namespace AudioDecode {
+// The two decoders behind DecodeAudioMemory; each appends to out.samples and sets its layout.
+bool DecodeVorbis(std::span<const uint8_t> bytes, AudioData& out, std::string& reason);
+bool DecodeSndfile(std::span<const uint8_t> bytes, AudioData& out, std::string& reason);
+/// Checks the header fields of a RIFF/WAVE file before any decoder trusts them.
+bool CheckWaveHeader(std::span<const uint8_t> bytes, std::string& reason);
+}  // namespace AudioDecode
 
 }  // namespace Platform

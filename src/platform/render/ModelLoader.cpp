@@ -222,10 +222,6 @@ namespace {
 struct DecodedMesh : DecodedResource {
   std::unique_ptr<Mesh> mesh;
 };
-std::string Display(const std::string& file) {
-  auto at = file.rfind("/resources/");
-  return at == std::string::npos ? file : file.substr(at + 1);
-}
 }  // namespace
 
 void Install(World& world) {
@@ -233,9 +229,10 @@ void Install(World& world) {
   if (!res) return;
   for (const char* suffix : {".gltf", ".glb"}) {
     res->AddLoader({suffix,
-                    [](const std::string& file, std::string& error) -> std::unique_ptr<DecodedResource> {
+                    [](const std::string& file, const std::string& display,
+                       std::string& error) -> std::unique_ptr<DecodedResource> {
                       auto d = std::make_unique<DecodedMesh>();
-                      d->mesh = Load(file, Display(file), error);
+                      d->mesh = Load(file, display, error);
                       if (!d->mesh) return nullptr;
                       return d;
                     },

@@ -58,25 +58,55 @@ std::string Resources::DisplayName(std::string_view path, std::string_view suffi
   return "resources/" + std::string(path) + std::string(suffix);
 }
 
-std::string Resources::FindFile(std::string_view path, std::string& error) const {
-  if (!ValidatePath(path, error)) return {};
-  const std::string& rootDir = world_.ResourcesRoot();
+namespace {
+
+enum class Found { Yes, Missing, Outside };
+
+// Links may point anywhere: only files whose real location stays under the root are served.
+Found Locate(const std::string& rootDir, const std::string& relative, std::string& real) {
   std::error_code ec;
   const fs::path root = fs::weakly_canonical(fs::path(rootDir), ec);
+  const fs::path candidate = root / relative;
+  if (!fs::is_regular_file(candidate, ec)) return Found::Missing;
+  const fs::path resolved = fs::weakly_canonical(candidate, ec);
+  const auto rel = resolved.lexically_relative(root);
+  if (ec || rel.empty() || *rel.begin() == "..") return Found::Outside;
+  real = resolved.string();
+  return Found::Yes;
+}
+
+}  // namespace
+
+std::string Resources::FindFile(std::string_view path, std::string& error) const {
+  if (!ValidatePath(path, error)) return {};
   for (const auto& l : loaders_) {
-    fs::path candidate = root / (std::string(path) + l->suffix);
-    if (!fs::is_regular_file(candidate, ec)) continue;
-    // Links may point anywhere: only files whose real location stays under the root are served.
-    fs::path real = fs::weakly_canonical(candidate, ec);
-    auto rel = real.lexically_relative(root);
-    if (ec || rel.empty() || *rel.begin() == "..") {
-      error = "resource path '" + std::string(path) + "' resolves outside the resources folder";
-      return {};
+    std::string real;
+    switch (Locate(world_.ResourcesRoot(), std::string(path) + l->suffix, real)) {
+      case Found::Yes: return real;
+      case Found::Outside:
+        error = "resource path '" + std::string(path) + "' resolves outside the resources folder";
+        return {};
+      case Found::Missing: break;
     }
-    return real.string();
   }
   error = "resource '" + std::string(path) + "' not found";
   return {};
+}
+
+std::string Resources::ResolveFile(std::string_view path, std::string_view suffix, std::string& error) const {
+  if (!ValidatePath(path, error)) return {};
+  std::string real;
+  switch (Locate(world_.ResourcesRoot(), std::string(path) + std::string(suffix), real)) {
+    case Found::Yes: return real;
+    case Found::Outside: error = "resolves outside the resources folder"; break;
+    case Found::Missing: error = "no such file"; break;
+  }
+  return {};
+}
+
+void Resources::NameFile(std::string& error, const std::string& display) {
+  if (error.empty()) error = "cannot be loaded";
+  if (error.rfind(display, 0) != 0) error = display + ": " + error;
 }
 
 const ResourceLoader* Resources::LoaderFor(const std::string& file) const {
@@ -100,10 +130,17 @@ Asset* Resources::TryLoadAsset(std::string_view path, std::string& error) {
     ~Pop() { v.pop_back(); }
   } pop{loading_};
   const ResourceLoader* loader = LoaderFor(file);
-  auto decoded = loader->decode(file, error);
-  if (!decoded) return nullptr;
+  const std::string display = DisplayName(path, loader->suffix);
+  auto decoded = loader->decode(file, display, error);
+  if (!decoded) {
+    NameFile(error, display);
+    return nullptr;
+  }
   auto asset = loader->finish(world_, std::string(path), file, std::move(decoded), error);
-  if (!asset) return nullptr;
+  if (!asset) {
+    NameFile(error, display);
+    return nullptr;
+  }
   // A finish step may have loaded the same path recursively; keep the first.
   if (Asset* a = world_.FindAsset(path)) return a;
   return world_.AddAsset(std::string(path), std::move(asset));
@@ -167,6 +204,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
     return req;
   }
   req->loader_ = LoaderFor(req->file_);
+  req->display_ = DisplayName(path, req->loader_->suffix);
   req->issuedFrame_ = world_.FrameNumber();
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -187,7 +225,8 @@ void Resources::WorkerLoop() {
     queue_.pop_front();
     lock.unlock();
     std::string error;
-    auto decoded = req->loader_->decode(req->file_, error);
+    auto decoded = req->loader_->decode(req->file_, req->display_, error);
+    if (!decoded) NameFile(error, req->display_);
     lock.lock();
     req->decoded_ = std::move(decoded);
     if (!req->decoded_) req->error_ = error;
@@ -224,6 +263,7 @@ void Resources::CompleteReady(bool all) {
       } else {
         auto asset = req->loader_->finish(world_, req->path_, req->file_, std::move(req->decoded_), req->error_);
         if (asset) req->asset_ = world_.AddAsset(req->path_, std::move(asset));
+        else NameFile(req->error_, req->display_);
       }
     }
     req->decoded_.reset();

@@ -20,10 +20,14 @@ struct DecodedResource {
 };
 
 /// How one kind of file becomes an asset. Decode may run on the worker thread and must not touch the
-/// world; Finish runs on the frame-loop thread. Both report failure through error (empty on success).
+/// world; Finish runs on the frame-loop thread. Both report failure through error (empty on success); an
+/// error that does not start with the file's display name gets it put in front.
 struct ResourceLoader {
   std::string suffix;  // ".asset.json", ".wav", ...
-  std::function<std::unique_ptr<DecodedResource>(const std::string& file, std::string& error)> decode;
+  /// file: the real file to read; display: "resources/<path><suffix>", for messages.
+  std::function<std::unique_ptr<DecodedResource>(const std::string& file, const std::string& display,
+                                                 std::string& error)>
+      decode;
   std::function<std::unique_ptr<Asset>(World& world, const std::string& path, const std::string& file,
                                        std::unique_ptr<DecodedResource> decoded, std::string& error)>
       finish;
@@ -42,6 +46,7 @@ class ResourceRequest {
   friend class Resources;
   std::string path_;
   std::string file_;
+  std::string display_;
   const ResourceLoader* loader_ = nullptr;
   std::unique_ptr<DecodedResource> decoded_;
   std::string error_;
@@ -64,8 +69,14 @@ class Resources : public System {
   void AddLoader(ResourceLoader loader);
   /// The file a path names (first registered suffix that exists), or empty; sets error on refusal.
   std::string FindFile(std::string_view path, std::string& error) const;
+  /// The real file of "<path><suffix>" under the resources folder, links followed: empty with the reason
+  /// when the path is refused, the file is missing, or it lies outside the folder. Every file a game
+  /// reads from resources/ goes through here (assets, scenes, shaders, textures).
+  std::string ResolveFile(std::string_view path, std::string_view suffix, std::string& error) const;
   /// "resources/<path><suffix>" for messages.
   static std::string DisplayName(std::string_view path, std::string_view suffix);
+  /// Puts "<display>: " in front of an error that does not already start with it.
+  static void NameFile(std::string& error, const std::string& display);
 
   /// Loads (or returns the already loaded) asset at path; null with a logged error when it is missing,
   /// refused or broken. Errors are logged once per path until it loads.

@@ -425,22 +425,19 @@ SceneObject* JsonTemplate::Instantiate(Transform* parent, bool worldPositionStay
 void SceneReader::InstallLoaders(World& world) {
   auto* res = world.Get<Resources>();
   if (!res) return;
-  auto decode = [](const std::string& suffix) {
-    return [suffix](const std::string& file, std::string& error) -> std::unique_ptr<DecodedResource> {
-      auto d = std::make_unique<DecodedJson>();
-      // Display name: the part from the last "resources/" folder on, for one-line messages.
-      auto at = file.rfind("/resources/");
-      d->display = at == std::string::npos ? file : file.substr(at + 1);
-      try {
-        d->doc = ParseFile(file, d->display);
-      } catch (const LoadError& e) {
-        error = e.what();
-        return nullptr;
-      }
-      return d;
-    };
+  auto decode = [](const std::string& file, const std::string& display,
+                   std::string& error) -> std::unique_ptr<DecodedResource> {
+    auto d = std::make_unique<DecodedJson>();
+    d->display = display;
+    try {
+      d->doc = ParseFile(file, d->display);
+    } catch (const LoadError& e) {
+      error = e.what();
+      return nullptr;
+    }
+    return d;
   };
-  res->AddLoader({".asset.json", decode(".asset.json"),
+  res->AddLoader({".asset.json", decode,
                   [](World& w, const std::string&, const std::string&, std::unique_ptr<DecodedResource> d,
                      std::string& error) -> std::unique_ptr<Asset> {
                     auto* json = static_cast<DecodedJson*>(d.get());
@@ -451,7 +448,7 @@ void SceneReader::InstallLoaders(World& world) {
                       return nullptr;
                     }
                   }});
-  res->AddLoader({".template.json", decode(".template.json"),
+  res->AddLoader({".template.json", decode,
                   [](World&, const std::string&, const std::string&, std::unique_ptr<DecodedResource> d,
                      std::string&) -> std::unique_ptr<Asset> {
                     auto* json = static_cast<DecodedJson*>(d.get());

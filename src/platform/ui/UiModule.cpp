@@ -27,7 +27,7 @@ struct FontBytes : DecodedResource {
 void AddFontLoader(Resources& res) {
   ResourceLoader loader;
   loader.suffix = ".ttf";
-  loader.decode = [](const std::string& file, std::string& error) -> std::unique_ptr<DecodedResource> {
+  loader.decode = [](const std::string& file, const std::string&, std::string& error) -> std::unique_ptr<DecodedResource> {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
       error = "cannot open the file";

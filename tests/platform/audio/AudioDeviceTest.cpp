@@ -66,7 +66,7 @@ TEST(AudioDevice, APlayedClipReachesTheWaveOutputAsNonSilentSamples) {
 
   AudioData out;
   std::string error;
-  ASSERT_TRUE(DecodeAudioFile(mix.string(), out, error)) << error;
+  ASSERT_TRUE(DecodeAudioFile(mix.string(), "mix.wav", out, error)) << error;
   int16_t peak = 0;
   for (int16_t s : out.samples) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
   EXPECT_GT(peak, 3000) << "the mix is silent";

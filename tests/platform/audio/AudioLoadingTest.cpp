@@ -58,7 +58,7 @@ TEST_F(AudioLoading, BrokenFilesFailWithAReasonNamingTheFile) {
     const char* reason;
   } cases[] = {
       {"Sounds/truncated", "truncated.wav", "truncated"},
-      {"Sounds/cut", "cut.ogg", "not a readable audio file"},
+      {"Sounds/cut", "cut.ogg", "truncated"},
       {"Sounds/text", "text.wav", "not a readable audio file"},
       {"Sounds/empty", "empty.wav", "contains no samples"},
       {"Sounds/missing", "missing", "not found"},
