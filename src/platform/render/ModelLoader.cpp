@@ -2,7 +2,11 @@
 
 #include <tiny_gltf.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <tuple>
 
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
@@ -11,65 +15,130 @@ namespace Platform::ModelLoader {
 
 namespace {
 
+// Elements an accessor without a buffer view may claim (it reads as zeros, so only its count costs).
+constexpr size_t kMaxZeroElements = size_t{1} << 22;
+// Deepest node chain; real models nest a few dozen levels at most.
+constexpr int kMaxNodeDepth = 256;
+// Largest file a model may read, its buffers included.
+constexpr size_t kMaxModelFileBytes = size_t{256} << 20;
+
 struct Reader {
   const tinygltf::Model& model;
   std::string& error;
-  std::string where;
+  const std::string& display;
+
+  bool Fail(const std::string& pointer, const std::string& reason) {
+    error = display + ": " + pointer + ": " + reason;
+    return false;
+  }
+
+  // The bytes of accessor i after every index and size in its way was checked: its first element,
+  // element size, stride and count. An accessor without a buffer view has no bytes (base stays null).
+  struct Span {
+    const unsigned char* base = nullptr;
+    size_t element = 0, stride = 0, count = 0;
+    int componentType = 0, components = 0, componentSize = 0;
+    bool normalized = false;
+  };
+  // from: the pointer of the reference, named when the accessor itself is missing.
+  bool Locate(int accessorIndex, const std::string& from, int wantMin, int wantMax, Span& s) {
+    const std::string at = "/accessors/" + std::to_string(accessorIndex);
+    if (accessorIndex < 0 || static_cast<size_t>(accessorIndex) >= model.accessors.size())
+      return Fail(from, "no accessor " + std::to_string(accessorIndex));
+    const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(accessorIndex)];
+    s.components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
+    if (s.components < wantMin || s.components > wantMax)
+      return Fail(at + "/type", "has " + std::to_string(s.components) + " components, expected " +
+                                    std::to_string(wantMin) + (wantMax != wantMin ? " to " + std::to_string(wantMax) : ""));
+    s.componentSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    if (s.componentSize <= 0) return Fail(at + "/componentType", "unknown component type");
+    s.componentType = a.componentType;
+    s.normalized = a.normalized;
+    s.count = a.count;
+    s.element = static_cast<size_t>(s.componentSize) * static_cast<size_t>(s.components);
+    if (a.bufferView < 0) {
+      if (s.count > kMaxZeroElements)
+        return Fail(at + "/count", std::to_string(s.count) + " elements without a buffer view");
+      return true;
+    }
+    if (static_cast<size_t>(a.bufferView) >= model.bufferViews.size())
+      return Fail(at + "/bufferView", "no buffer view " + std::to_string(a.bufferView));
+    const std::string viewAt = "/bufferViews/" + std::to_string(a.bufferView);
+    const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(a.bufferView)];
+    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model.buffers.size())
+      return Fail(viewAt + "/buffer", "no buffer " + std::to_string(view.buffer));
+    const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(view.buffer)].data;
+    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
+      return Fail(viewAt, "reaches past the end of buffer " + std::to_string(view.buffer));
+    s.stride = view.byteStride ? view.byteStride : s.element;
+    if (s.stride < s.element) return Fail(viewAt + "/byteStride", "smaller than one element of " + at);
+    // Checked before anything is sized by the count: a count is only a claim until the bytes are there.
+    if (s.count > 0) {
+      const size_t avail = a.byteOffset <= view.byteLength ? view.byteLength - a.byteOffset : 0;
+      if (avail < s.element || (s.count - 1) > (avail - s.element) / s.stride)
+        return Fail(at + "/count", std::to_string(s.count) + " elements do not fit in buffer view " +
+                                       std::to_string(a.bufferView));
+    }
+    s.base = data.data() + view.byteOffset + a.byteOffset;
+    return true;
+  }
 
   // Element i of an accessor as up to 4 floats (normalised integers scaled to 0..1).
-  bool Read(int accessorIndex, std::vector<Vector4>& out, int wantMin, int wantMax) {
-    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) {
-      error = where + ": accessor " + std::to_string(accessorIndex) + " does not exist";
-      return false;
-    }
-    const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(accessorIndex)];
-    const int comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
-    if (comps < wantMin || comps > wantMax) {
-      error = where + ": accessor " + std::to_string(accessorIndex) + " has " + std::to_string(comps) + " components";
-      return false;
-    }
-    out.assign(a.count, Vector4{0, 0, 0, 1});
-    if (a.bufferView < 0) return true;  // all zeros by the format's rule
-    const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(a.bufferView)];
-    const tinygltf::Buffer& buf = model.buffers[static_cast<size_t>(view.buffer)];
-    const int csize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
-    if (csize <= 0) {
-      error = where + ": accessor " + std::to_string(accessorIndex) + " has an unknown component type";
-      return false;
-    }
-    const size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(csize * comps);
-    const size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + stride * (a.count - 1) + static_cast<size_t>(csize * comps) > buf.data.size()) {
-      error = where + ": accessor " + std::to_string(accessorIndex) + " reads past the end of its buffer";
-      return false;
-    }
-    for (size_t i = 0; i < a.count; ++i) {
-      const unsigned char* p = buf.data.data() + start + stride * i;
+  bool Read(int accessorIndex, const std::string& from, std::vector<Vector4>& out, int wantMin, int wantMax) {
+    Span s;
+    if (!Locate(accessorIndex, from, wantMin, wantMax, s)) return false;
+    out.assign(s.count, Vector4{0, 0, 0, 1});
+    if (!s.base) return true;  // all zeros by the format's rule
+    for (size_t i = 0; i < s.count; ++i) {
+      const unsigned char* p = s.base + s.stride * i;
       float v[4] = {0, 0, 0, 1};
-      for (int c = 0; c < comps; ++c) {
-        const unsigned char* q = p + c * csize;
-        switch (a.componentType) {
+      for (int c = 0; c < s.components; ++c) {
+        const unsigned char* q = p + c * s.componentSize;
+        switch (s.componentType) {
           case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v[c], q, 4); break;
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v[c] = a.normalized ? *q / 255.0f : *q; break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v[c] = s.normalized ? *q / 255.0f : *q; break;
           case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-            uint16_t s;
-            std::memcpy(&s, q, 2);
-            v[c] = a.normalized ? s / 65535.0f : s;
+            uint16_t u;
+            std::memcpy(&u, q, 2);
+            v[c] = s.normalized ? u / 65535.0f : u;
             break;
           }
           case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
-            uint32_t s;
-            std::memcpy(&s, q, 4);
-            v[c] = static_cast<float>(s);
+            uint32_t u;
+            std::memcpy(&u, q, 4);
+            v[c] = static_cast<float>(u);
             break;
           }
-          default: {
-            error = where + ": accessor " + std::to_string(accessorIndex) + " has an unsupported component type";
-            return false;
-          }
+          default:
+            return Fail("/accessors/" + std::to_string(accessorIndex) + "/componentType", "unsupported component type");
         }
       }
       out[i] = {v[0], v[1], v[2], v[3]};
+    }
+    return true;
+  }
+
+  // Indices as integers: through floats they would lose precision past 2^24.
+  bool ReadIndices(int accessorIndex, const std::string& from, std::vector<uint32_t>& out) {
+    Span s;
+    if (!Locate(accessorIndex, from, 1, 1, s)) return false;
+    out.assign(s.count, 0u);
+    if (!s.base) return true;
+    for (size_t i = 0; i < s.count; ++i) {
+      const unsigned char* q = s.base + s.stride * i;
+      switch (s.componentType) {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = *q; break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+          uint16_t u;
+          std::memcpy(&u, q, 2);
+          out[i] = u;
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out[i], q, 4); break;
+        default:
+          return Fail("/accessors/" + std::to_string(accessorIndex) + "/componentType",
+                      "indices must be unsigned bytes, shorts or ints");
+      }
     }
     return true;
   }
@@ -95,20 +164,22 @@ struct Builder {
   std::string& error;
   std::string display;
   std::map<int, Mesh> parts;  // by material index (-1: none)
+  std::vector<bool> visited = std::vector<bool>(model.nodes.size(), false);
 
   bool AddPrimitive(const tinygltf::Primitive& prim, const Matrix4x4& m, const std::string& where) {
     if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES) return true;  // points and lines: not drawn
-    Reader rd{model, error, where};
+    Reader rd{model, error, display};
     auto pos = prim.attributes.find("POSITION");
     if (pos == prim.attributes.end()) {
-      error = where + ": no POSITION attribute";
+      error = display + ": " + where + "/attributes: no POSITION attribute";
       return false;
     }
     std::vector<Vector4> p, n, uv, col;
-    if (!rd.Read(pos->second, p, 3, 3)) return false;
-    if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end() && !rd.Read(it->second, n, 3, 3)) return false;
-    if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end() && !rd.Read(it->second, uv, 2, 2)) return false;
-    if (auto it = prim.attributes.find("COLOR_0"); it != prim.attributes.end() && !rd.Read(it->second, col, 3, 4)) return false;
+    const std::string attributes = where + "/attributes/";
+    if (!rd.Read(pos->second, attributes + "POSITION", p, 3, 3)) return false;
+    for (auto [name, out, lo, hi] : {std::tuple{"NORMAL", &n, 3, 3}, {"TEXCOORD_0", &uv, 2, 2}, {"COLOR_0", &col, 3, 4}})
+      if (auto it = prim.attributes.find(name); it != prim.attributes.end() && !rd.Read(it->second, attributes + name, *out, lo, hi))
+        return false;
     Color base;
     if (prim.material >= 0 && prim.material < static_cast<int>(model.materials.size())) {
       const auto& f = model.materials[static_cast<size_t>(prim.material)].pbrMetallicRoughness.baseColorFactor;
@@ -125,16 +196,14 @@ struct Builder {
       part.vertices.push_back(v);
     }
     if (prim.indices >= 0) {
-      std::vector<Vector4> idx;
-      if (!rd.Read(prim.indices, idx, 1, 1)) return false;
-      for (const Vector4& i : idx) {
-        const auto k = static_cast<uint32_t>(i.x);
+      std::vector<uint32_t> idx;
+      if (!rd.ReadIndices(prim.indices, where + "/indices", idx)) return false;
+      for (const uint32_t k : idx)
         if (k >= part.vertices.size()) {
-          error = where + ": index " + std::to_string(k) + " is past the last vertex";
+          error = display + ": " + where + "/indices: index " + std::to_string(k) + " is past the last vertex";
           return false;
         }
-        part.indices.push_back(k);
-      }
+      part.indices = std::move(idx);
     } else {
       for (uint32_t i = 0; i < part.vertices.size(); ++i) part.indices.push_back(i);
     }
@@ -162,10 +231,21 @@ struct Builder {
   }
 
   bool AddNode(int index, const Matrix4x4& parent, int depth) {
-    if (index < 0 || index >= static_cast<int>(model.nodes.size()) || depth > 64) {
-      error = display + ": /nodes/" + std::to_string(index) + ": missing node or a cycle";
+    if (index < 0 || index >= static_cast<int>(model.nodes.size())) {
+      error = display + ": /nodes/" + std::to_string(index) + ": no such node";
       return false;
     }
+    // Nodes form trees: a node reached twice is a cycle or a shared child, and sharing would let a small
+    // file multiply its triangles without end.
+    if (visited[static_cast<size_t>(index)]) {
+      error = display + ": /nodes/" + std::to_string(index) + ": reached twice; nodes must form trees";
+      return false;
+    }
+    if (depth > kMaxNodeDepth) {
+      error = display + ": /nodes/" + std::to_string(index) + ": nested deeper than " + std::to_string(kMaxNodeDepth);
+      return false;
+    }
+    visited[static_cast<size_t>(index)] = true;
     const tinygltf::Node& node = model.nodes[static_cast<size_t>(index)];
     const Matrix4x4 m = parent * NodeMatrix(node);
     if (node.mesh >= 0) {
@@ -175,7 +255,7 @@ struct Builder {
       }
       const auto& prims = model.meshes[static_cast<size_t>(node.mesh)].primitives;
       for (size_t i = 0; i < prims.size(); ++i)
-        if (!AddPrimitive(prims[i], m, display + ": /meshes/" + std::to_string(node.mesh) + "/primitives/" + std::to_string(i)))
+        if (!AddPrimitive(prims[i], m, "/meshes/" + std::to_string(node.mesh) + "/primitives/" + std::to_string(i)))
           return false;
     }
     for (int child : node.children)
@@ -186,12 +266,87 @@ struct Builder {
 
 }  // namespace
 
-std::unique_ptr<Mesh> Load(const std::string& file, const std::string& displayName, std::string& error) {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a model file may open by uri: regular files under the resources folder, links followed. The
+// library's own file access would also expand "~" and environment variables in a uri.
+struct FileGate {
+  fs::path root;
+  std::string baseDir;
+  std::string problem;  // the first refused or missing uri, for the error line
+
+  std::string Uri(const std::string& path) const {
+    return path.rfind(baseDir, 0) == 0 ? path.substr(std::min(path.size(), baseDir.size() + 1)) : path;
+  }
+  bool Allows(const std::string& path) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(fs::path(path), ec);
+    const fs::path rel = real.lexically_relative(root);
+    if (ec || rel.empty() || *rel.begin() == "..") {
+      if (problem.empty()) problem = "uri '" + Uri(path) + "' leaves the resources folder";
+      return false;
+    }
+    if (!fs::is_regular_file(real, ec)) {
+      if (problem.empty()) problem = "uri '" + Uri(path) + "': no such file";
+      return false;
+    }
+    return true;
+  }
+
+  static bool Exists(const std::string& path, void* user) { return static_cast<FileGate*>(user)->Allows(path); }
+  static std::string Expand(const std::string& path, void*) { return path; }
+  static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
+    auto* gate = static_cast<FileGate*>(user);
+    if (!gate->Allows(path)) return false;
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size > kMaxModelFileBytes) {
+      if (err) *err += "uri '" + gate->Uri(path) + "' is too large or unreadable\n";
+      return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    out->resize(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(size))) {
+      if (err) *err += "cannot read uri '" + gate->Uri(path) + "'\n";
+      return false;
+    }
+    return true;
+  }
+  static bool Write(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+};
+
+// Only meshes are drawn: images are neither decoded nor kept.
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Mesh> LoadFromMemory(std::span<const uint8_t> bytes, const std::string& baseDir,
+                                     const std::string& rootDir, const std::string& displayName, std::string& error) {
+  if (bytes.size() > kMaxModelFileBytes) {
+    error = displayName + ": larger than " + std::to_string(kMaxModelFileBytes >> 20) + " MB";
+    return nullptr;
+  }
+  std::error_code ec;
+  FileGate gate{fs::weakly_canonical(fs::path(rootDir), ec), fs::path(baseDir).lexically_normal().string(), {}};
+  while (gate.baseDir.size() > 1 && gate.baseDir.back() == '/') gate.baseDir.pop_back();
   tinygltf::TinyGLTF gltf;
+  gltf.SetFsCallbacks({&FileGate::Exists, &FileGate::Expand, &FileGate::Read, &FileGate::Write, &gate});
+  gltf.SetImageLoader(&SkipImage, nullptr);
   tinygltf::Model model;
   std::string err, warn;
-  const bool binary = file.size() >= 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
-  const bool ok = binary ? gltf.LoadBinaryFromFile(&model, &err, &warn, file) : gltf.LoadASCIIFromFile(&model, &err, &warn, file);
+  const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+  const auto length = static_cast<unsigned int>(bytes.size());
+  const bool ok = binary ? gltf.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), length, gate.baseDir)
+                         : gltf.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                                    length, gate.baseDir);
+  if (!gate.problem.empty()) {
+    error = displayName + ": " + gate.problem;
+    return nullptr;
+  }
   if (!ok) {
     while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
     for (char& c : err)
@@ -218,6 +373,23 @@ std::unique_ptr<Mesh> Load(const std::string& file, const std::string& displayNa
   return mesh;
 }
 
+std::unique_ptr<Mesh> Load(const std::string& file, const std::string& displayName, const std::string& rootDir,
+                           std::string& error) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0 || static_cast<size_t>(size) > kMaxModelFileBytes) {
+    error = displayName + (size < 0 ? ": cannot open the file" : ": larger than 256 MB");
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    error = displayName + ": cannot read the file";
+    return nullptr;
+  }
+  return LoadFromMemory(bytes, fs::path(file).parent_path().string(), rootDir, displayName, error);
+}
+
 namespace {
 struct DecodedMesh : DecodedResource {
   std::unique_ptr<Mesh> mesh;
@@ -228,11 +400,12 @@ void Install(World& world) {
   auto* res = world.Get<Resources>();
   if (!res) return;
   for (const char* suffix : {".gltf", ".glb"}) {
+    // The folder is fixed when the loaders are installed; decoding may not read the world.
     res->AddLoader({suffix,
-                    [](const std::string& file, const std::string& display,
-                       std::string& error) -> std::unique_ptr<DecodedResource> {
+                    [root = world.ResourcesRoot()](const std::string& file, const std::string& display,
+                                                   std::string& error) -> std::unique_ptr<DecodedResource> {
                       auto d = std::make_unique<DecodedMesh>();
-                      d->mesh = Load(file, display, error);
+                      d->mesh = Load(file, display, root, error);
                       if (!d->mesh) return nullptr;
                       return d;
                     },

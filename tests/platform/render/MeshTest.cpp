@@ -136,7 +136,7 @@ TEST_F(BadRenderDataTest, BrokenFilesGiveOneErrorNamingTheFileAndPlace) {
     const char* path;
     const char* expected;
   };
-  for (const Case& c : {Case{"Models/Broken", "resources/Models/Broken.gltf: /meshes/0/primitives/0: accessor 5"},
+  for (const Case& c : {Case{"Models/Broken", "resources/Models/Broken.gltf: /meshes/0/primitives/0/attributes/POSITION: no accessor 5"},
                         Case{"Materials/Missing", "resources/Materials/Missing.asset.json: /shader: no shader"}}) {
     SCOPED_TRACE(c.path);
     w.log.errors.clear();
