@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/World.h"
 #include "platform/draw/Overlay.h"
@@ -28,6 +30,33 @@ void ParticleBurst::Describe(TypeBuilder<ParticleBurst>& t) {
       .Field("count", &ParticleBurst::count)
       .Field("cycles", &ParticleBurst::cycles)
       .Field("interval", &ParticleBurst::interval);
+}
+
+namespace {
+void CheckRange(ReadContext& ctx, const char* field, int value, int lo, int hi) {
+  if (value >= lo && value <= hi) return;
+  ReadContext::PointerScope s(ctx, field);
+  ctx.Fail(std::to_string(value) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+}
+}  // namespace
+
+void Codec<ParticleMainModule>::Read(const Json& j, ParticleMainModule& v, ReadContext& ctx) {
+  ReadStruct(j, &v, typeid(ParticleMainModule), ctx);
+  CheckRange(ctx, "maxParticles", v.maxParticles, 0, kMaxParticlesPerSystem);
+}
+
+Json Codec<ParticleMainModule>::Write(const ParticleMainModule& v, const WriteContext& ctx) {
+  return WriteStruct(&v, typeid(ParticleMainModule), ctx);
+}
+
+void Codec<ParticleBurst>::Read(const Json& j, ParticleBurst& v, ReadContext& ctx) {
+  ReadStruct(j, &v, typeid(ParticleBurst), ctx);
+  CheckRange(ctx, "count", v.count, 0, kMaxParticlesPerSystem);
+  CheckRange(ctx, "cycles", v.cycles, 0, std::numeric_limits<int>::max());
+}
+
+Json Codec<ParticleBurst>::Write(const ParticleBurst& v, const WriteContext& ctx) {
+  return WriteStruct(&v, typeid(ParticleBurst), ctx);
 }
 
 void ParticleEmissionModule::Describe(TypeBuilder<ParticleEmissionModule>& t) {
@@ -73,7 +102,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::EnsureCapacity() {
-  const int wanted = std::max(0, main_.maxParticles);
+  const int wanted = std::clamp(main_.maxParticles, 0, kMaxParticlesPerSystem);
   if (wanted != capacity_) {
     capacity_ = wanted;
     if (static_cast<int>(particles_.size()) > capacity_) particles_.resize(static_cast<size_t>(capacity_));
@@ -168,11 +197,34 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::EmitBurstsIn(float from, float to) {
-  for (const ParticleBurst& b : emission_.bursts)
-    for (int c = 0; c < std::max(1, b.cycles); ++c) {
-      const float at = b.time + static_cast<float>(c) * b.interval;
-      if (at >= from && at < to) Emit(b.count);
+  for (const ParticleBurst& b : emission_.bursts) {
+    if (b.count <= 0) continue;
+    const int64_t cycles = std::max(1, b.cycles);
+    // Only the repetitions that can fall in [from, to) are visited: a burst may repeat billions of times.
+    int64_t first = 0, last = cycles - 1;
+    if (b.interval != 0.0f) {
+      const double a = (static_cast<double>(from) - b.time) / b.interval;
+      const double z = (static_cast<double>(to) - b.time) / b.interval;
+      const double lo = std::floor(std::min(a, z)) - 1.0, hi = std::ceil(std::max(a, z)) + 1.0;
+      if (!(lo <= hi) || hi < 0.0 || lo > static_cast<double>(last)) continue;
+      first = lo <= 0.0 ? 0 : static_cast<int64_t>(lo);
+      last = hi >= static_cast<double>(last) ? last : static_cast<int64_t>(hi);
+    } else {
+      last = 0;  // every repetition falls at the same moment: one emission of all of them
     }
+    for (int64_t c = first; c <= last; ++c) {
+      if (static_cast<int>(particles_.size()) >= capacity_) return;
+      const float at = b.time + static_cast<float>(c) * b.interval;
+      if (at < from || at >= to) continue;
+      const int64_t times = b.interval != 0.0f ? 1 : cycles;
+      Emit(static_cast<int>(std::min<int64_t>(times * b.count, capacity_)));
+    }
+  }
+}
+
+void ParticleSystem::ClampAccumulator() {
+  // More than fits is dropped anyway, and a huge rate must not overflow the count.
+  emitAccumulator_ = std::min(emitAccumulator_, static_cast<float>(capacity_) + 1.0f);
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -198,6 +250,7 @@ void ParticleSystem::Simulate(float dt) {
   const float end = std::min(to, duration);
   if (emission_.enabled) {
     emitAccumulator_ += std::max(0.0f, emission_.rateOverTime) * (end - from);
+    ClampAccumulator();
     const int n = static_cast<int>(emitAccumulator_);
     emitAccumulator_ -= static_cast<float>(n);
     Emit(n);
@@ -209,6 +262,7 @@ void ParticleSystem::Simulate(float dt) {
     time_ = std::fmod(to - duration, duration);
     if (emission_.enabled) {
       emitAccumulator_ += std::max(0.0f, emission_.rateOverTime) * time_;
+      ClampAccumulator();
       const int n = static_cast<int>(emitAccumulator_);
       emitAccumulator_ -= static_cast<float>(n);
       Emit(n);

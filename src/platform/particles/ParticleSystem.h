@@ -6,12 +6,15 @@
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
+#include "platform/serialize/TypeRegistry.h"
 
 namespace Platform {
 
-template <class T>
-class TypeBuilder;
 class OverlaySink;
+
+/// Most live particles one system may hold; also the most one burst may emit. Room for them is taken
+/// when a system wakes, so a larger figure in a file is refused rather than allocated.
+inline constexpr int kMaxParticlesPerSystem = 100000;
 
 /// Where live particles are kept: relative to the system's transform (they move with it) or in the world.
 enum class ParticleSystemSimulationSpace { Local, World };
@@ -58,6 +61,21 @@ struct ParticleBurst {
   /// Seconds between repetitions.
   float interval = 0.01f;
   static void Describe(TypeBuilder<ParticleBurst>& t);
+};
+
+/// Reads the main settings and refuses a maximum count outside 0..kMaxParticlesPerSystem.
+template <>
+struct Codec<ParticleMainModule> {
+  static constexpr bool kComparable = false;
+  static void Read(const Json& j, ParticleMainModule& v, ReadContext& ctx);
+  static Json Write(const ParticleMainModule& v, const WriteContext& ctx);
+};
+/// Reads a burst and refuses a count outside 0..kMaxParticlesPerSystem or a negative cycle count.
+template <>
+struct Codec<ParticleBurst> {
+  static constexpr bool kComparable = false;
+  static void Read(const Json& j, ParticleBurst& v, ReadContext& ctx);
+  static Json Write(const ParticleBurst& v, const WriteContext& ctx);
 };
 
 /// Continuous emission and bursts.
@@ -128,6 +146,7 @@ class ParticleSystem : public Behaviour {
   void EmitBurstsIn(float from, float to);
   float NextFloat();
   void EnsureCapacity();
+  void ClampAccumulator();
 
   ParticleMainModule main_;
   ParticleEmissionModule emission_;

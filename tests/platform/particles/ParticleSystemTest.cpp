@@ -249,3 +249,51 @@ TEST_F(Particles, ASystemDeclaredInASceneFileKeepsItsSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Particles, SettingsThatWouldExhaustMemoryAreRefusedNamingTheField) {
+  struct Case {
+    const char* fields;
+    const char* expected;
+  } cases[] = {
+      {R"("main": {"maxParticles": 2000000000})", "/components/0/main/maxParticles: 2000000000 is outside 0..100000"},
+      {R"("main": {"maxParticles": -1})", "/main/maxParticles: -1 is outside"},
+      {R"("emission": {"bursts": [{"count": 2000000000}]})", "/emission/bursts/0/count: 2000000000 is outside"},
+      {R"("emission": {"bursts": [{"cycles": -5}]})", "/emission/bursts/0/cycles: -5 is outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    try {
+      tw.Build(std::string(R"({"objects": [{"name": "P", "components": [{"type": "Platform::ParticleSystem", )") +
+               c.fields + "}]}]}");
+      ADD_FAILURE() << "accepted";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(Particles, ABurstRepeatedBillionsOfTimesCostsOnlyWhatFitsInAFrame) {
+  struct Case {
+    float interval;
+    int expectedAfterOneFrame;
+  } cases[] = {
+      {0.0f, 500},     // every repetition at once: capped at the maximum count
+      {1e-9f, 500},    // billions inside the first frame: capped
+      {0.05f, 3 * 2},  // 0, 0.05 and 0.1 fall in the first 0.125 s
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.interval);
+    ParticleSystem* ps = Make([&](ParticleSystem& p) {
+      p.Main().maxParticles = 500;
+      p.Main().duration = 1e9f;
+      p.Emission().bursts = {ParticleBurst{0.0f, 2, 2000000000, c.interval}};
+    });
+    Step();
+    EXPECT_EQ(ps->ParticleCount(), c.expectedAfterOneFrame);
+    tw.world.DestroyImmediate(&ps->GetSceneObject());
+  }
+}
+
+}  // namespace
