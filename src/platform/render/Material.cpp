@@ -1,7 +1,5 @@
 #include "platform/render/Material.h"
 
-#include <filesystem>
-
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -15,26 +13,26 @@ void Material::Describe(TypeBuilder<Material>& t) {
 void Material::OnEnable() {
   World* world = GetWorld();
   if (!world || Path().empty()) return;
-  namespace fs = std::filesystem;
+  auto* res = world->Get<Resources>();
+  if (!res) return;
   const std::string file = Resources::DisplayName(Path(), ".asset.json");
-  const fs::path root(world->ResourcesRoot());
+  // The files must be there and stay inside the resources folder; the renderer reads them later.
+  auto check = [&](const std::string& path, const char* suffix, std::string& reason) {
+    reason.clear();
+    if (!res->ResolveFile(path, suffix, reason).empty()) return true;
+    if (reason == "no such file") reason.clear();  // said below in the field's own words
+    else if (reason.rfind("resource path", 0) != 0) reason = "'" + path + suffix + "' " + reason;
+    return false;
+  };
   std::string error;
-  std::error_code ec;
-  if (!Resources::ValidatePath(shader, error)) {
-    world->GetLog().Error(file + ": /shader: " + error);
-    broken_ = true;
-  } else if (!fs::exists(root / (shader + ".vert"), ec) || !fs::exists(root / (shader + ".frag"), ec)) {
-    world->GetLog().Error(file + ": /shader: no shader '" + shader + "' (expected " + shader + ".vert and .frag)");
+  if (!check(shader, ".vert", error) || !check(shader, ".frag", error)) {
+    world->GetLog().Error(file + ": /shader: " +
+                          (error.empty() ? "no shader '" + shader + "' (expected " + shader + ".vert and .frag)" : error));
     broken_ = true;
   }
-  if (!texture.empty()) {
-    if (!Resources::ValidatePath(texture, error)) {
-      world->GetLog().Error(file + ": /texture: " + error);
-      texture.clear();
-    } else if (!fs::exists(root / (texture + ".png"), ec)) {
-      world->GetLog().Error(file + ": /texture: no image '" + texture + ".png'");
-      texture.clear();
-    }
+  if (!texture.empty() && !check(texture, ".png", error)) {
+    world->GetLog().Error(file + ": /texture: " + (error.empty() ? "no image '" + texture + ".png'" : error));
+    texture.clear();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/resources/Resources.h"
 
 namespace Platform {
 
@@ -63,7 +64,10 @@ class RenderGl : public RenderBackend {
   };
 
   GLuint Compile(GLenum type, const std::string& source, const std::string& name, std::string& error);
-  GLuint Link(const std::string& vertFile, const std::string& fragFile, const std::string& defines, std::string& error);
+  /// vert and frag: resource paths without suffix ("Shaders/Sky"); files come through the resource loader's
+  /// checks, and errors name them as "resources/Shaders/Sky.vert".
+  GLuint Link(const std::string& vert, const std::string& frag, const std::string& defines, std::string& error);
+  bool ReadShader(const std::string& path, const char* suffix, std::string& text, std::string& error);
   Program& LitProgram(const std::string& shader, bool depth);
   GpuMesh* Upload(const Mesh& mesh);
   GLuint Texture(RenderSystem& rs, TextureId id);
@@ -139,10 +143,9 @@ bool RenderGl::Init(std::string& error) {
   header_ = desktop ? "#version 330 core\n"
                     : "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                       "precision highp sampler2DShadow;\n";
-  const std::string dir = world_.ResourcesRoot() + "/Shaders/";
-  skyProgram_ = Link(dir + "Sky.vert", dir + "Sky.frag", "", error);
+  skyProgram_ = Link("Shaders/Sky", "Shaders/Sky", "", error);
   if (!skyProgram_) return false;
-  spriteProgram_ = Link(dir + "Sprite.vert", dir + "Sprite.frag", "", error);
+  spriteProgram_ = Link("Shaders/Sprite", "Shaders/Sprite", "", error);
   if (!spriteProgram_) return false;
 
   const uint8_t px[4] = {255, 255, 255, 255};
@@ -191,17 +194,28 @@ GLuint RenderGl::Compile(GLenum type, const std::string& source, const std::stri
   return s;
 }
 
-GLuint RenderGl::Link(const std::string& vertFile, const std::string& fragFile, const std::string& defines,
+bool RenderGl::ReadShader(const std::string& path, const char* suffix, std::string& text, std::string& error) {
+  const std::string display = Resources::DisplayName(path, suffix);
+  auto* res = world_.Get<Resources>();
+  if (!res) {
+    error = display + ": no resource loader in this world";
+    return false;
+  }
+  std::string reason;
+  const std::string file = res->ResolveFile(path, suffix, reason);
+  if (file.empty() || !ReadText(file, text)) {
+    error = display + ": cannot read shader: " + (reason.empty() ? "unreadable file" : reason);
+    return false;
+  }
+  return true;
+}
+
+GLuint RenderGl::Link(const std::string& vert, const std::string& frag, const std::string& defines,
                       std::string& error) {
+  const std::string vertFile = Resources::DisplayName(vert, ".vert");
+  const std::string fragFile = Resources::DisplayName(frag, ".frag");
   std::string vs, fs;
-  if (!ReadText(vertFile, vs)) {
-    error = vertFile + ": cannot read shader";
-    return 0;
-  }
-  if (!ReadText(fragFile, fs)) {
-    error = fragFile + ": cannot read shader";
-    return 0;
-  }
+  if (!ReadShader(vert, ".vert", vs, error) || !ReadShader(frag, ".frag", fs, error)) return 0;
   GLuint v = Compile(GL_VERTEX_SHADER, header_ + defines + "#line 1\n" + vs, vertFile, error);
   if (!v) return 0;
   GLuint f = Compile(GL_FRAGMENT_SHADER, header_ + defines + "#line 1\n" + fs, fragFile, error);
@@ -232,12 +246,11 @@ RenderGl::Program& RenderGl::LitProgram(const std::string& shader, bool depth) {
   auto it = variants.find(shader);
   if (it != variants.end()) return it->second;
   Program& p = variants[shader];
-  const std::string root = world_.ResourcesRoot() + "/";
   std::string error;
-  p.id = Link(root + shader + ".vert", root + (depth ? "Shaders/Depth" : shader) + ".frag", "", error);
+  p.id = Link(shader, depth ? "Shaders/Depth" : shader, "", error);
   if (!p.id) {
     // Shown once per shader; its materials are skipped from then on.
-    world_.GetLog().Error(error.rfind(root, 0) == 0 ? "resources/" + error.substr(root.size()) : error);
+    world_.GetLog().Error(error);
     p.failed = true;
     return p;
   }

@@ -1,17 +1,30 @@
 #include "platform/render/RenderSystem.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ImageDecoder.h"
 #include "platform/render/Shader.h"
+#include "platform/resources/Resources.h"
 
 namespace Platform {
+
+namespace {
+bool ReadBytes(const std::string& file, std::vector<uint8_t>& out) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > (std::streamoff{1} << 30)) return false;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+}
+}  // namespace
 
 namespace {
 
@@ -240,20 +253,27 @@ TextureId RenderSystem::MaterialTexture(const Material& m) {
   if (m.texture.empty()) return 0;
   auto it = materialTextures_.find(m.texture);
   if (it != materialTextures_.end()) return it->second;
-  const std::string file = world_.ResourcesRoot() + "/" + m.texture + ".png";
-  int w = 0, h = 0, n = 0;
+  const std::string display = Resources::DisplayName(m.texture, ".png");
   TextureId id = 0;
-  if (uint8_t* px = stbi_load(file.c_str(), &w, &h, &n, 4)) {
+  std::string error;
+  DecodedImage image;
+  auto* res = world_.Get<Resources>();
+  const std::string file = res ? res->ResolveFile(m.texture, ".png", error) : std::string();
+  std::vector<uint8_t> bytes;
+  if (file.empty()) {
+    error = display + ": " + (error.empty() ? "no resource loader" : error);
+  } else if (!ReadBytes(file, bytes)) {
+    error = display + ": cannot read the file";
+  } else if (DecodePng(bytes, display, image, error)) {
     // GL wants the bottom row first.
-    std::vector<uint8_t> flipped(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y)
-      std::memcpy(&flipped[static_cast<size_t>(y) * static_cast<size_t>(w) * 4],
-                  px + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4, static_cast<size_t>(w) * 4);
-    stbi_image_free(px);
-    id = CreateTexture(w, h, 4, flipped.data());
-  } else {
-    world_.GetLog().Error("resources/" + m.texture + ".png: cannot read image: " + stbi_failure_reason());
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    std::vector<uint8_t> flipped(image.rgba.size());
+    for (int y = 0; y < image.height; ++y)
+      std::memcpy(&flipped[static_cast<size_t>(y) * row], &image.rgba[static_cast<size_t>(image.height - 1 - y) * row], row);
+    id = CreateTexture(image.width, image.height, 4, flipped.data());
+    error.clear();
   }
+  if (!error.empty()) world_.GetLog().Error(error);
   materialTextures_[m.texture] = id;
   return id;
 }

@@ -367,14 +367,17 @@ bool SceneReader::LoadScene(World& world, std::string_view name) {
   auto* res = world.Get<Resources>();
   const std::string path = "Scenes/" + std::string(name);
   const std::string display = Resources::DisplayName(path, ".scene.json");
+  if (!res) {
+    world.GetLog().Error(display + ": no resource loader in this world");
+    return false;
+  }
   std::string error;
-  if (!Resources::ValidatePath(path, error)) {
+  const std::string file = res->ResolveFile(path, ".scene.json", error);
+  if (file.empty()) {
     world.GetLog().Error(display + ": " + error);
     return false;
   }
-  const std::string file = world.ResourcesRoot() + "/" + path + ".scene.json";
   try {
-    if (!res) throw LoadError("no resource loader in this world");
     Json doc = ParseFile(file, display);
     BuildScene(world, doc, display);
   } catch (const LoadError& e) {

@@ -7,6 +7,7 @@
 
 #include "platform/log/LogCapture.h"
 #include "platform/resources/Resources.h"
+#include "platform/serialize/SceneReader.h"
 #include "platform/serialize/Serialization.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -77,6 +78,20 @@ TEST_F(ResourcesFixture, RefusesPathsThatCouldLeaveTheResourcesFolder) {
     EXPECT_NE(log.errors[0].find(c.reason), std::string::npos) << log.errors[0];
   }
   EXPECT_EQ(res->Load<Counter>("Assets/Alias")->value, 1);  // a link that stays inside is fine
+}
+
+TEST_F(ResourcesFixture, TheSceneFileIsReadOnlyFromInsideTheFolderToo) {
+  Write(dir / "Secret.scene.json", R"({"objects": [{"name": "Secret"}]})");
+  fs::create_directories(root / "Scenes");
+  fs::create_symlink(dir / "Secret.scene.json", root / "Scenes/Escape.scene.json");
+  Write(root / "Scenes/Inside.scene.json", R"({"objects": [{"name": "Inside"}]})");
+  fs::create_symlink(root / "Scenes/Inside.scene.json", root / "Scenes/Alias.scene.json");
+  EXPECT_FALSE(SceneReader::LoadScene(world, "Escape"));
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.errors[0], "resources/Scenes/Escape.scene.json: resolves outside the resources folder");
+  EXPECT_EQ(world.Find("Secret"), nullptr);
+  EXPECT_TRUE(SceneReader::LoadScene(world, "Alias"));
+  EXPECT_NE(world.Find("Inside"), nullptr);
 }
 
 TEST_F(ResourcesFixture, LoadsOncePerPathAndLogsEachFailureOnce) {

@@ -149,7 +149,7 @@ TEST_F(TemplateFixture, ScenesLoadOrFailWithOneLineNamingTheFileAndPlace) {
   } cases[] = {
       {"Truncated", "resources/Scenes/Truncated.scene.json: line 1, column 31: "},
       {"LateError", "resources/Scenes/LateError.scene.json: /objects/1/components/0/other: no object 'Nobody'"},
-      {"Absent", "resources/Scenes/Absent.scene.json: cannot open the file"},
+      {"Absent", "resources/Scenes/Absent.scene.json: no such file"},
       {"../Escape", "resources/Scenes/../Escape.scene.json: resource path 'Scenes/../Escape' contains '..'"},
   };
   for (const auto& c : cases) {

@@ -161,3 +161,19 @@ TEST_F(TextLabels, AMissingFontIsALoadErrorNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DamagedFonts, ADamagedFontIsOneErrorNamingTheFile) {
+  TestSupport::TestWorld tw{DUSTOPOLIS_TEST_DATA_DIR "/ui/resources"};
+  RegisterUi(tw.world, tw.types);
+  for (const char* name : {"Text", "Truncated"}) {
+    SCOPED_TRACE(name);
+    tw.log.errors.clear();
+    EXPECT_EQ(tw.Res().Load<Font>(std::string("Fonts/") + name), nullptr);
+    ASSERT_EQ(tw.log.errors.size(), 1u);
+    EXPECT_EQ(tw.log.errors[0], std::string("resources/Fonts/") + name + ".ttf: not a readable TrueType or OpenType font");
+  }
+}
+
+}  // namespace
