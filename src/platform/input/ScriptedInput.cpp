@@ -26,6 +26,9 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& sourceName
     long long frame = -1;
     std::string verb;
     if (!(ls >> frame) || frame < 0) return fail("expected a frame number");
+    if (static_cast<uint64_t>(frame) > kMaxFrame)
+      return fail("frame " + std::to_string(frame) + " is past the last allowed frame " + std::to_string(kMaxFrame) +
+                  " (a day at 60 frames a second)");
     if (!(ls >> verb)) return fail("expected an event name");
     if (static_cast<uint64_t>(frame) < lastFrame) return fail("frame numbers must not decrease");
     lastFrame = static_cast<uint64_t>(frame);

@@ -12,6 +12,9 @@ namespace Platform {
 /// Blank lines and lines starting with '#' are ignored. Recorders write the same format.
 class ScriptedInput : public InputBackend {
  public:
+  /// Highest frame number an event may have: a day of play at 60 frames a second. A run lasts until the
+  /// last event by default, so a damaged number would otherwise run for ever.
+  static constexpr uint64_t kMaxFrame = 60ull * 60 * 60 * 24;
   /// Parses text; on failure returns false and sets error to "<source>:<line>: <reason>".
   bool Parse(const std::string& text, const std::string& sourceName, std::string& error);
   bool LoadFile(const std::string& path, std::string& error);

@@ -416,9 +416,14 @@ SceneObject* JsonTemplate::Instantiate(Transform* parent, bool worldPositionStay
   try {
     root = BuildNested(world, nullptr);
   } catch (const LoadError& e) {
-    world.GetLog().Error(e.what());
+    // Spawners instantiate again and again: the same failure is reported once.
+    if (reportedFailure_ != e.what()) {
+      reportedFailure_ = e.what();
+      world.GetLog().Error(e.what());
+    }
     return nullptr;
   }
+  reportedFailure_.clear();
   root->SetTemplateSource(Path());
   if (parent) root->GetTransform().SetParent(parent, worldPositionStays);
   world.AwakeTree(*root);

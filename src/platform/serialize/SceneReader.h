@@ -21,6 +21,7 @@ class JsonTemplate : public TemplateAsset {
  private:
   Json doc_;
   std::string file_;
+  std::string reportedFailure_;  // the last build error logged, so a repeat is not logged again
 };
 
 /// Reads scenes (*.scene.json), templates (*.template.json) and data assets (*.asset.json).

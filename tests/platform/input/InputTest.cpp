@@ -83,6 +83,10 @@ TEST_F(ScriptFixture, BadLinesAreReportedWithFileAndLine) {
       {"1 key_down A B\n", "play.txt:1: unexpected text 'B'"},
       {"1 axis Horizontal\n", "play.txt:1: expected an axis name and value"},
       {"-1 key_down A\n", "play.txt:1: expected a frame number"},
+      // A run lasts until the last event: a damaged number must not make it last for ever.
+      {"5184001 key_down A\n",
+       "play.txt:1: frame 5184001 is past the last allowed frame 5184000 (a day at 60 frames a second)"},
+      {"99999999999999999999 key_down A\n", "play.txt:1: expected a frame number"},
   };
   for (const auto& c : cases) {
     std::string error;

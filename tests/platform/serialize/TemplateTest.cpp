@@ -122,7 +122,8 @@ TEST_F(TemplateFixture, BrokenTemplatesLogOneLineAndLeaveNothingBehind) {
     tw.log.errors.clear();
     TemplateAsset* t = Template(c.path);
     ASSERT_NE(t, nullptr) << c.path;
-    EXPECT_EQ(t->Instantiate(nullptr), nullptr);
+    // Spawners call again and again: the same failure is one line, not one per spawn.
+    for (int spawn = 0; spawn < 3; ++spawn) EXPECT_EQ(t->Instantiate(nullptr), nullptr);
     ASSERT_EQ(tw.log.errors.size(), 1u) << c.path;
     EXPECT_EQ(tw.log.errors[0].rfind(c.error, 0), 0u) << tw.log.errors[0];
     EXPECT_EQ(world.ObjectCount(), 0u);
