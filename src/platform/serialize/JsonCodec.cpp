@@ -79,17 +79,23 @@ void ReadBool(const Json& j, bool& v, ReadContext& ctx) {
   v = j.get<bool>();
 }
 
-void ReadInt(const Json& j, int& v, ReadContext& ctx) {
+// An integer in lo..hi, or a failure naming the range.
+int64_t ReadInteger(const Json& j, int64_t lo, int64_t hi, ReadContext& ctx) {
   if (!j.is_number_integer()) ctx.Fail("expected an integer, got " + JsonTypeName(j));
-  const auto x = j.get<int64_t>();
-  if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) ctx.Fail("integer out of range");
-  v = static_cast<int>(x);
+  // Integers of 2^63 and above arrive unsigned; read as signed they would wrap.
+  const bool above = j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(hi) : j.get<int64_t>() > hi;
+  const bool below = !j.is_number_unsigned() && j.get<int64_t>() < lo;
+  if (above || below)
+    ctx.Fail("the integer " + j.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+  return j.get<int64_t>();
+}
+
+void ReadInt(const Json& j, int& v, ReadContext& ctx) {
+  v = static_cast<int>(ReadInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ctx));
 }
 
 void ReadUInt32(const Json& j, uint32_t& v, ReadContext& ctx) {
-  if (!j.is_number_integer() || j.get<int64_t>() < 0 || j.get<int64_t>() > 0xFFFFFFFFll)
-    ctx.Fail("expected a non-negative integer, got " + JsonTypeName(j));
-  v = static_cast<uint32_t>(j.get<int64_t>());
+  v = static_cast<uint32_t>(ReadInteger(j, 0, std::numeric_limits<uint32_t>::max(), ctx));
 }
 
 void ReadString(const Json& j, std::string& v, ReadContext& ctx) {
@@ -164,8 +170,7 @@ void ReadLayerMask(const Json& j, LayerMask& m, ReadContext& ctx) {
   m.value = 0;
   for (size_t i = 0; i < j.size(); ++i) {
     ReadContext::PointerScope s(ctx, i);
-    if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 31) ctx.Fail("expected a layer number 0..31");
-    m.value |= 1u << j[i].get<int>();
+    m.value |= 1u << ReadInteger(j[i], 0, 31, ctx);
   }
 }
 
@@ -437,11 +442,18 @@ void ReadValue(const FieldKind& kind, const Json& j, void* value, ReadContext& c
     case FieldShape::LayerMask: ReadLayerMask(j, *static_cast<LayerMask*>(value), ctx); return;
     case FieldShape::Curve: ReadCurve(j, *static_cast<AnimationCurve*>(value), ctx); return;
     case FieldShape::Enum: {
-      if (j.is_number_integer()) {
-        kind.setInt(value, j.get<int>());
-        return;
-      }
       const auto* info = ctx.Types().FindEnum(*kind.type);
+      if (j.is_number_integer()) {
+        // Only the numbers of the enumeration's values: any other would be a value no code handles.
+        const int64_t n = ReadInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ctx);
+        if (!info) ctx.Fail("the enumeration " + ctx.Types().NameOf(*kind.type) + " is not registered");
+        for (const auto& [name, v] : info->values)
+          if (v == n) {
+            kind.setInt(value, v);
+            return;
+          }
+        ctx.Fail(std::to_string(n) + " is not a value of " + info->name);
+      }
       if (j.is_string() && info) {
         for (const auto& [name, v] : info->values)
           if (name == j.get_ref<const std::string&>()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/resources/Resources.h"
@@ -304,16 +305,124 @@ void SceneReader::ReadFields(const Json& j, Object& target, const TypeInfo& info
   }
 }
 
-Json SceneReader::Parse(const std::string& text, const std::string& displayFile) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // nlohmann's text: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    std::string what = e.what();
-    auto at = what.find("at line");
-    std::string rest = at == std::string::npos ? what : what.substr(at + 3);
-    throw LoadError(displayFile + ": " + rest);
+namespace {
+
+// Builds the document as the library's own builder does, and stops at what that builder lets through: a
+// key given twice in one object (the last would silently win) and a number beyond single precision. Both
+// are reported with the JSON pointer of the value, which the library's exceptions do not carry.
+class StrictSax {
+ public:
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  StrictSax(Json& doc, const std::string& text) : dom_(doc, true), text_(text) {}
+
+  bool null() { return Value() && dom_.null(); }
+  bool boolean(bool v) { return Value() && dom_.boolean(v); }
+  bool number_integer(number_integer_t v) { return Value() && dom_.number_integer(v); }
+  bool number_unsigned(number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
+  bool number_float(number_float_t v, const string_t& s) { return Value() && dom_.number_float(v, s); }
+  bool string(string_t& v) { return Value() && dom_.string(v); }
+  bool binary(binary_t& v) { return Value() && dom_.binary(v); }
+  bool start_object(std::size_t n) {
+    if (!Value()) return false;
+    frames_.push_back({true, {}, 0, {}});
+    return dom_.start_object(n);
   }
+  bool key(string_t& k) {
+    Frame& f = frames_.back();
+    f.key = k;
+    if (!f.keys.insert(k).second) {
+      problem_ = Pointer() + ": the key '" + k + "' appears twice in one object";
+      return false;
+    }
+    return dom_.key(k);
+  }
+  bool end_object() {
+    frames_.pop_back();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) {
+    if (!Value()) return false;
+    frames_.push_back({false, {}, 0, {}});
+    return dom_.start_array(n);
+  }
+  bool end_array() {
+    frames_.pop_back();
+    return dom_.end_array();
+  }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+    if (e.id == 406) {
+      // The one out-of-range case of parsing: a number that does not fit a float.
+      // The position is where the number ends; the message points at its start.
+      const size_t start = position >= token.size() ? position - token.size() : 0;
+      problem_ = ValuePointer() + ": the number " + token + " is beyond single precision (" + Where(start) + ")";
+      return false;
+    }
+    // Syntax errors keep the library's text from "line L, column C" on.
+    const std::string what = e.what();
+    const auto at = what.find("at line");
+    problem_ = at == std::string::npos ? what : what.substr(at + 3);
+    return false;
+  }
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  struct Frame {
+    bool object;
+    std::string key;
+    size_t next;  // arrays: index of the next element
+    std::set<std::string> keys;
+  };
+  // Called as a value starts: in an array it takes the next index.
+  bool Value() {
+    if (!frames_.empty() && !frames_.back().object) ++frames_.back().next;
+    return true;
+  }
+  static void Append(std::string& p, const std::string& part) {
+    p += '/';
+    for (char c : part) p += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
+  }
+  std::string Pointer() const {
+    std::string p;
+    for (const Frame& f : frames_) Append(p, f.object ? f.key : std::to_string(f.next - 1));
+    return p.empty() ? "/" : p;
+  }
+  // The pointer of the value being read when the error came (before its own event).
+  std::string ValuePointer() {
+    if (!frames_.empty() && !frames_.back().object) ++frames_.back().next;
+    return Pointer();
+  }
+  // Line and column (from 1) of a byte offset.
+  std::string Where(std::size_t offset) const {
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < offset && i < text_.size(); ++i)
+      if (text_[i] == '\n') {
+        ++line;
+        lineStart = i + 1;
+      }
+    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  const std::string& text_;
+  std::vector<Frame> frames_;
+  std::string problem_;
+};
+
+}  // namespace
+
+Json SceneReader::Parse(const std::string& text, const std::string& displayFile) {
+  Json doc;
+  StrictSax sax(doc, text);
+  if (!Json::sax_parse(text, &sax, Json::input_format_t::json, false) || !sax.Problem().empty()) {
+    if (sax.Problem().empty()) throw LoadError(displayFile + ": not a JSON document");
+    throw LoadError(displayFile + ": " + sax.Problem());
+  }
+  return doc;
 }
 
 Json SceneReader::ParseFile(const std::string& file, const std::string& displayFile) {

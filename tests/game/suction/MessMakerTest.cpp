@@ -27,13 +27,17 @@ class MessMakers : public SuctionTest::SuctionFixture {
     const std::string maker = R"(, "components": [{"type": "Platform::BoxCollider", "isTrigger": true},
         {"type": "MessMaker", "messMakerPoole": {"object": "Pool", "component": "MessMakerPoole"}, "Number": )" +
                               std::to_string(number) + R"(, "Range": )" + std::to_string(range) + "}]}";
+    // The pool's defaults, unless the case gives its own (a key may appear only once in an object).
+    std::string defaults;
+    if (poolFields.find("\"StartSize\"") == std::string::npos) defaults += R"("StartSize": 2, )";
+    if (poolFields.find("\"PooledObjects\"") == std::string::npos)
+      defaults += R"("PooledObjects": [{"template": "Test/Clutter0"}, {"template": "Test/Clutter1"}], )";
     auto roots = tw.Build(R"({"objects": [
       {"name": "Player", "position": [50, 0, 50], "components": [{"type": "Platform::SphereCollider"}],
        "children": [{"name": "Hand", "components": [{"type": "Platform::SphereCollider"}]}]},
       {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Platform::Camera"}]},
-      {"name": "Pool", "components": [{"type": "MessMakerPoole", "Player": {"object": "Player"}, "DrawDistance": 40,
-        "StartSize": 2, "PooledObjects": [{"template": "Test/Clutter0"}, {"template": "Test/Clutter1"}], )" +
-                          poolFields + R"(}]},
+      {"name": "Pool", "components": [{"type": "MessMakerPoole", "Player": {"object": "Player"}, "DrawDistance": 40, )" +
+                          defaults + poolFields + R"(}]},
       {"name": "A", "position": [10, 2, 10])" + maker + R"(,
       {"name": "B", "position": [-10, 0, 0])" + maker + "]}");
     player = roots[0]->GetComponent<Collider>();

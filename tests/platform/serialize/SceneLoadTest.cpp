@@ -117,6 +117,64 @@ TEST_F(SceneFixture, ReportsTheFileAndPointerOfBadData) {
   EXPECT_THROW(SceneReader::Parse(R"({"objects": [)", "test"), LoadError);
 }
 
+enum class Mode { Walk, Run };
+class Settings : public Behaviour {
+ public:
+  Mode mode = Mode::Walk;
+  int level = 1;
+  uint32_t seed = 0;
+  static void Describe(TypeBuilder<Settings>& t) {
+    t.Field("mode", &Settings::mode).Field("level", &Settings::level).Field("seed", &Settings::seed);
+  }
+};
+
+TEST_F(SceneFixture, ValuesTheFieldsCannotHoldAndRepeatedKeysAreErrorsAtTheirPlace) {
+  types->Enum<Mode>("Test::Mode", {{"Walk", 0}, {"Run", 1}});
+  types->Component<Settings>("Test::Settings");
+  auto scene = [](const std::string& fields, const std::string& extra = "") {
+    return R"({"objects": [{"name": "A")" + extra + R"(, "components": [{"type": "Test::Settings", )" + fields + "}]}]}";
+  };
+  struct Case {
+    std::string json;
+    std::string expected;
+  } cases[] = {
+      {scene(R"("level": 2, "level": 3)"), "test: /objects/0/components/0/level: the key 'level' appears twice in one object"},
+      {R"({"objects": [{"name": "A", "name": "B"}]})", "test: /objects/0/name: the key 'name' appears twice in one object"},
+      {scene(R"("level": 18446744073709551615)"),
+       "test: /objects/0/components/0/level: the integer 18446744073709551615 is outside -2147483648..2147483647"},
+      {scene(R"("level": 9223372036854775808)"),
+       "test: /objects/0/components/0/level: the integer 9223372036854775808 is outside -2147483648..2147483647"},
+      {scene(R"("seed": -1)"), "test: /objects/0/components/0/seed: the integer -1 is outside 0..4294967295"},
+      {scene(R"("seed": 18446744073709551615)"),
+       "test: /objects/0/components/0/seed: the integer 18446744073709551615 is outside 0..4294967295"},
+      {scene(R"("mode": 7)"), "test: /objects/0/components/0/mode: 7 is not a value of Test::Mode"},
+      {scene(R"("mode": -1)"), "test: /objects/0/components/0/mode: -1 is not a value of Test::Mode"},
+      {scene(R"("mode": "Fly")"), "test: /objects/0/components/0/mode: unknown Test::Mode value 'Fly'"},
+      {scene("", R"(, "position": [0, 1e39, 0])"),
+       "test: /objects/0/position/1: the number 1e39 is beyond single precision (line 1, column 44)"},
+      {scene("", R"(, "position": [0, 0, -4e38])"),
+       "test: /objects/0/position/2: the number -4e38 is beyond single precision (line 1, column 47)"},
+      {R"({"objects": [], "x": 1e39})", "test: /x: the number 1e39 is beyond single precision (line 1, column 22)"},
+      {R"({"objects": [{"layer": 1000000000000000000000000000000000000000}]})",
+       "test: /objects/0/layer: the number 1000000000000000000000000000000000000000 is beyond single precision"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      SceneReader::BuildScene(world, SceneReader::Parse(c.json, "test"), "test");
+      ADD_FAILURE() << "expected a load error";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, c.expected.size()), c.expected);
+    }
+    EXPECT_EQ(world.ObjectCount(), 0u);
+  }
+  auto roots = SceneReader::BuildScene(world, SceneReader::Parse(scene(R"("mode": 1, "level": -2147483648, "seed": 4294967295)"), "test"), "test");
+  auto* s = roots.at(0)->GetComponent<Settings>();
+  EXPECT_EQ(s->mode, Mode::Run);
+  EXPECT_EQ(s->level, -2147483648);
+  EXPECT_EQ(s->seed, 4294967295u);
+}
+
 TEST_F(SceneFixture, WritesAnUnchangedSceneBackByteIdentically) {
   const std::string text = R"({
   "objects": [

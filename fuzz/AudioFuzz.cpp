@@ -1,0 +1,19 @@
+// Audio clips through the decoder the loader thread runs: WAV and Ogg Vorbis, told apart by content.
+#include <cstdlib>
+
+#include "Harness.h"
+#include "platform/audio/AudioDecoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Platform::AudioData out;
+  std::string error;
+  const std::string display = "resources/Sounds/Fuzz.wav";
+  if (!Platform::DecodeAudioMemory({data, size}, display, out, error)) {
+    FuzzSupport::ExpectNamed(error, display);
+    return 0;
+  }
+  if (out.channels < 1 || out.channels > 2 || out.sampleRate <= 0 || out.samples.empty() ||
+      out.samples.size() % static_cast<size_t>(out.channels) != 0)
+    std::abort();
+  return 0;
+}
