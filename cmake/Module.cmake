@@ -40,10 +40,15 @@ function(_dustopolis_link_folder folder link)
   file(CREATE_LINK ${folder} ${link} SYMBOLIC)
 endfunction()
 
-# dustopolis_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest. It sees the
-# headers of what it links, and tests/ (for tests/support and the fixtures beside each test).
+# dustopolis_test(NAME [THREADS] SOURCES ... DEPS ...): a GoogleTest executable registered with CTest. It
+# sees the headers of what it links, and tests/ (for tests/support and the fixtures beside each test).
+# THREADS marks tests that run code on more than one thread: they carry the label "threads" and are built
+# by the target threaded_tests, which CI runs under the thread sanitizer.
+if(NOT TARGET threaded_tests)
+  add_custom_target(threaded_tests)
+endif()
 function(dustopolis_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADS" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -51,5 +56,11 @@ function(dustopolis_test name)
     DUSTOPOLIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DUSTOPOLIS_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources"
     DUSTOPOLIS_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
+  set(labels "")
+  if(T_THREADS)
+    set(labels threads)
+    add_dependencies(threaded_tests ${name})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null" LABELS "${labels}")
 endfunction()
