@@ -328,7 +328,7 @@ class StrictSax {
   bool string(string_t& v) { return Value() && dom_.string(v); }
   bool binary(binary_t& v) { return Value() && dom_.binary(v); }
   bool start_object(std::size_t n) {
-    if (!Value()) return false;
+    if (!Value() || TooDeep()) return false;
     frames_.push_back({true, {}, 0, {}});
     return dom_.start_object(n);
   }
@@ -346,7 +346,7 @@ class StrictSax {
     return dom_.end_object();
   }
   bool start_array(std::size_t n) {
-    if (!Value()) return false;
+    if (!Value() || TooDeep()) return false;
     frames_.push_back({false, {}, 0, {}});
     return dom_.start_array(n);
   }
@@ -377,6 +377,13 @@ class StrictSax {
     size_t next;  // arrays: index of the next element
     std::set<std::string> keys;
   };
+  // Readers walk the document recursively: a file nested without end would exhaust the stack.
+  static constexpr size_t kMaxDepth = 256;
+  bool TooDeep() {
+    if (frames_.size() < kMaxDepth) return false;
+    problem_ = Pointer() + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return true;
+  }
   // Called as a value starts: in an array it takes the next index.
   bool Value() {
     if (!frames_.empty() && !frames_.back().object) ++frames_.back().next;

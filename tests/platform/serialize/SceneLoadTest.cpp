@@ -137,7 +137,8 @@ TEST_F(SceneFixture, ValuesTheFieldsCannotHoldAndRepeatedKeysAreErrorsAtTheirPla
   struct Case {
     std::string json;
     std::string expected;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {scene(R"("level": 2, "level": 3)"), "test: /objects/0/components/0/level: the key 'level' appears twice in one object"},
       {R"({"objects": [{"name": "A", "name": "B"}]})", "test: /objects/0/name: the key 'name' appears twice in one object"},
       {scene(R"("level": 18446744073709551615)"),
@@ -159,7 +160,7 @@ TEST_F(SceneFixture, ValuesTheFieldsCannotHoldAndRepeatedKeysAreErrorsAtTheirPla
        "test: /objects/0/layer: the number 1000000000000000000000000000000000000000 is beyond single precision"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.json);
+    SCOPED_TRACE(c.json.substr(0, 200));
     try {
       SceneReader::BuildScene(world, SceneReader::Parse(c.json, "test"), "test");
       ADD_FAILURE() << "expected a load error";
@@ -167,6 +168,15 @@ TEST_F(SceneFixture, ValuesTheFieldsCannotHoldAndRepeatedKeysAreErrorsAtTheirPla
       EXPECT_EQ(std::string(e.what()).substr(0, c.expected.size()), c.expected);
     }
     EXPECT_EQ(world.ObjectCount(), 0u);
+  }
+  // Readers recurse into children: nesting without end is refused before it reaches them.
+  std::string deep = R"({"objects": [{"name": "A")";
+  for (int i = 0; i < 300; ++i) deep += R"(, "children": [{"name": "A")";
+  try {
+    SceneReader::Parse(deep, "test");
+    ADD_FAILURE() << "expected a load error";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("/children/0/children/0: nested deeper than 256 levels"), std::string::npos) << e.what();
   }
   auto roots = SceneReader::BuildScene(world, SceneReader::Parse(scene(R"("mode": 1, "level": -2147483648, "seed": 4294967295)"), "test"), "test");
   auto* s = roots.at(0)->GetComponent<Settings>();
