@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -65,34 +66,49 @@ struct Font::Impl {
     g.bearingX = slot->bitmap_left;
     g.bearingY = slot->bitmap_top;
     g.advance = static_cast<float>(slot->advance.x) / 64.0f;
-    if (g.width > 0 && g.height > 0 && g.width + 2 * kPadding <= kAtlasWidth) {
+    // Only 8-bit coverage and 1-bit bitmaps are copied (embedded strikes can be either); a glyph larger
+    // than a whole atlas keeps its metrics and draws nothing.
+    const bool gray = bm.pixel_mode == FT_PIXEL_MODE_GRAY, mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+    const int rowBytes = mono ? (g.width + 7) / 8 : g.width;
+    const bool fits = g.width + 2 * kPadding <= kAtlasWidth && g.height + 2 * kPadding <= kMaxAtlasHeight;
+    if (g.width > 0 && g.height > 0 && (gray || mono) && fits && bm.buffer && std::abs(bm.pitch) >= rowBytes) {
       if (cache.penX + g.width + kPadding > kAtlasWidth) {
         cache.penX = kPadding;
         cache.penY += cache.rowHeight + kPadding;
         cache.rowHeight = 0;
       }
+      if (cache.penY + g.height + kPadding > kMaxAtlasHeight) {
+        // Full: start over; glyphs are rasterized again as texts ask for them.
+        cache.glyphs.clear();
+        std::fill(cache.pixels.begin(), cache.pixels.end(), uint8_t{0});
+        cache.penX = cache.penY = kPadding;
+        cache.rowHeight = 0;
+      }
       if (cache.penY + g.height + kPadding > cache.height) {
         int h = cache.height;
-        while (cache.penY + g.height + kPadding > h && h < kMaxAtlasHeight) h *= 2;
-        if (cache.penY + g.height + kPadding > h) {
-          // Full: start over; glyphs are rasterized again as texts ask for them.
-          cache.glyphs.clear();
-          std::fill(cache.pixels.begin(), cache.pixels.end(), uint8_t{0});
-          cache.penX = cache.penY = kPadding;
-          cache.rowHeight = 0;
+        while (cache.penY + g.height + kPadding > h) h *= 2;
+        h = std::min(h, kMaxAtlasHeight);
+        cache.pixels.resize(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(h), 0);
+        cache.height = h;
+      }
+      for (int row = 0; row < g.height; ++row) {
+        // A negative pitch stores the rows bottom first.
+        const int from = bm.pitch >= 0 ? row : g.height - 1 - row;
+        const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(from) * std::abs(bm.pitch);
+        uint8_t* dst = &cache.pixels[static_cast<size_t>(cache.penY + row) * kAtlasWidth + static_cast<size_t>(cache.penX)];
+        if (gray) {
+          std::memcpy(dst, src, static_cast<size_t>(g.width));
         } else {
-          cache.pixels.resize(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(h), 0);
-          cache.height = h;
+          for (int x = 0; x < g.width; ++x) dst[x] = (src[x / 8] >> (7 - x % 8)) & 1u ? 255 : 0;
         }
       }
-      for (int row = 0; row < g.height; ++row)
-        std::memcpy(&cache.pixels[static_cast<size_t>(cache.penY + row) * kAtlasWidth + static_cast<size_t>(cache.penX)],
-                    bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch, static_cast<size_t>(g.width));
       g.atlasX = cache.penX;
       g.atlasY = cache.penY;
       cache.penX += g.width + kPadding;
       cache.rowHeight = std::max(cache.rowHeight, g.height);
       cache.dirty = true;
+    } else {
+      g.width = g.height = 0;
     }
     return cache.glyphs[codepoint] = g;
   }
