@@ -56,11 +56,12 @@ function(dustopolis_test name)
     DUSTOPOLIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DUSTOPOLIS_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources"
     DUSTOPOLIS_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  set(labels "")
+  set(labels one-thread)
   if(T_THREADS)
     set(labels threads)
     add_dependencies(threaded_tests ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null" LABELS "${labels}")
+    # One value per property: the discovery script splits a list value into separate arguments.
+    PROPERTIES LABELS ${labels} ENVIRONMENT SDL_VIDEODRIVER=offscreen ENVIRONMENT_MODIFICATION ALSOFT_DRIVERS=set:null)
 endfunction()
