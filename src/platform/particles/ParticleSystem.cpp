@@ -40,23 +40,13 @@ void CheckRange(ReadContext& ctx, const char* field, int value, int lo, int hi) 
 }
 }  // namespace
 
-void Codec<ParticleMainModule>::Read(const Json& j, ParticleMainModule& v, ReadContext& ctx) {
-  ReadStruct(j, &v, typeid(ParticleMainModule), ctx);
+void FieldTraits<ParticleMainModule>::Check(ParticleMainModule& v, ReadContext& ctx) {
   CheckRange(ctx, "maxParticles", v.maxParticles, 0, kMaxParticlesPerSystem);
 }
 
-Json Codec<ParticleMainModule>::Write(const ParticleMainModule& v, const WriteContext& ctx) {
-  return WriteStruct(&v, typeid(ParticleMainModule), ctx);
-}
-
-void Codec<ParticleBurst>::Read(const Json& j, ParticleBurst& v, ReadContext& ctx) {
-  ReadStruct(j, &v, typeid(ParticleBurst), ctx);
+void FieldTraits<ParticleBurst>::Check(ParticleBurst& v, ReadContext& ctx) {
   CheckRange(ctx, "count", v.count, 0, kMaxParticlesPerSystem);
   CheckRange(ctx, "cycles", v.cycles, 0, std::numeric_limits<int>::max());
-}
-
-Json Codec<ParticleBurst>::Write(const ParticleBurst& v, const WriteContext& ctx) {
-  return WriteStruct(&v, typeid(ParticleBurst), ctx);
 }
 
 void ParticleEmissionModule::Describe(TypeBuilder<ParticleEmissionModule>& t) {

@@ -63,19 +63,16 @@ struct ParticleBurst {
   static void Describe(TypeBuilder<ParticleBurst>& t);
 };
 
-/// Reads the main settings and refuses a maximum count outside 0..kMaxParticlesPerSystem.
+/// The main settings are checked once read: a maximum count outside 0..kMaxParticlesPerSystem is refused.
 template <>
-struct Codec<ParticleMainModule> {
-  static constexpr bool kComparable = false;
-  static void Read(const Json& j, ParticleMainModule& v, ReadContext& ctx);
-  static Json Write(const ParticleMainModule& v, const WriteContext& ctx);
+struct FieldTraits<ParticleMainModule> {
+  static void Check(ParticleMainModule& v, ReadContext& ctx);
 };
-/// Reads a burst and refuses a count outside 0..kMaxParticlesPerSystem or a negative cycle count.
+/// A burst is checked once read: a count outside 0..kMaxParticlesPerSystem or a negative cycle count is
+/// refused.
 template <>
-struct Codec<ParticleBurst> {
-  static constexpr bool kComparable = false;
-  static void Read(const Json& j, ParticleBurst& v, ReadContext& ctx);
-  static Json Write(const ParticleBurst& v, const WriteContext& ctx);
+struct FieldTraits<ParticleBurst> {
+  static void Check(ParticleBurst& v, ReadContext& ctx);
 };
 
 /// Continuous emission and bursts.

@@ -7,7 +7,6 @@
 
 #include "platform/log/LogCapture.h"
 #include "platform/resources/Resources.h"
-#include "platform/serialize/SceneReader.h"
 #include "platform/serialize/Serialization.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -86,11 +85,11 @@ TEST_F(ResourcesFixture, TheSceneFileIsReadOnlyFromInsideTheFolderToo) {
   fs::create_symlink(dir / "Secret.scene.json", root / "Scenes/Escape.scene.json");
   Write(root / "Scenes/Inside.scene.json", R"({"objects": [{"name": "Inside"}]})");
   fs::create_symlink(root / "Scenes/Inside.scene.json", root / "Scenes/Alias.scene.json");
-  EXPECT_FALSE(SceneReader::LoadScene(world, "Escape"));
+  EXPECT_FALSE(LoadScene(world, "Escape"));
   ASSERT_EQ(log.errors.size(), 1u);
   EXPECT_EQ(log.errors[0], "resources/Scenes/Escape.scene.json: resolves outside the resources folder");
   EXPECT_EQ(world.Find("Secret"), nullptr);
-  EXPECT_TRUE(SceneReader::LoadScene(world, "Alias"));
+  EXPECT_TRUE(LoadScene(world, "Alias"));
   EXPECT_NE(world.Find("Inside"), nullptr);
 }
 
