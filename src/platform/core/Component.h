@@ -13,8 +13,12 @@ class World;
 class Collider;
 struct Collision;
 
-/// Which per-frame hooks a component type overrides; only those get a place in the world's dense lists.
-enum HookBits : uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4 };
+/// The per-frame hooks the world calls through dense lists, one list per hook. A component type gets a
+/// place only in the lists of the hooks it overrides (see Component::HooksOf).
+enum class FrameHook : uint8_t { Update, FixedUpdate, LateUpdate };
+inline constexpr size_t kFrameHookCount = 3;
+/// The bit of a hook in a set of hooks.
+constexpr uint8_t HookBit(FrameHook hook) { return static_cast<uint8_t>(1u << static_cast<unsigned>(hook)); }
 
 /// A piece of behaviour owned by a scene object. The world calls the hooks at the moments of the frame.
 /// Hook contract: Awake runs once when the object is first active (references inside the same file are
@@ -59,12 +63,15 @@ class Component : public Object {
   /// Inverse-kinematics pass of the animator on the same object.
   virtual void OnAnimatorIK(int /*layerIndex*/) {}
 
+  /// The set of frame hooks (HookBit) that T overrides.
   template <class T>
   static constexpr uint8_t HooksOf() {
     uint8_t bits = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) bits |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) bits |= kHookFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) bits |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) bits |= HookBit(FrameHook::Update);
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
+      bits |= HookBit(FrameHook::FixedUpdate);
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
+      bits |= HookBit(FrameHook::LateUpdate);
     return bits;
   }
 
@@ -79,7 +86,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool running_ = false;  // enabled hooks delivered and not yet disabled
   bool destroyed_ = false;
-  int32_t listIndex_[3] = {-1, -1, -1};
+  int32_t listIndex_[kFrameHookCount] = {-1, -1, -1};  // place in each hook list of the world, or -1
 };
 
 /// Base of game scripts: a component with the enabled flag (the flag lives in Component for all kinds).

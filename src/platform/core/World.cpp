@@ -10,6 +10,15 @@ namespace Platform {
 namespace {
 thread_local World* currentWorld = nullptr;
 
+constexpr const char* HookName(FrameHook hook) {
+  switch (hook) {
+    case FrameHook::Update: return "Update";
+    case FrameHook::FixedUpdate: return "FixedUpdate";
+    case FrameHook::LateUpdate: return "LateUpdate";
+  }
+  return "?";
+}
+
 }  // namespace
 
 World::World() {
@@ -91,40 +100,42 @@ void World::OnComponentRunning(Component& c) {
     }
     return;
   }
-  for (int w = 0; w < 3; ++w)
-    if (c.hooks_ & (1 << w)) AddToList(w, c);
+  AddToHookLists(c);
 }
 
-void World::OnComponentStopped(Component& c) {
-  for (int w = 0; w < 3; ++w) RemoveFromList(w, c);
+void World::OnComponentStopped(Component& c) { RemoveFromHookLists(c); }
+
+void World::AddToHookLists(Component& c) {
+  for (size_t h = 0; h < kFrameHookCount; ++h) {
+    if (!(c.hooks_ & HookBit(static_cast<FrameHook>(h))) || c.listIndex_[h] >= 0) continue;
+    std::vector<Component*>& list = hookLists_[h].components;
+    c.listIndex_[h] = static_cast<int32_t>(list.size());
+    list.push_back(&c);
+  }
 }
 
-void World::AddToList(int which, Component& c) {
-  if (c.listIndex_[which] >= 0) return;
-  c.listIndex_[which] = static_cast<int32_t>(lists_[which].size());
-  lists_[which].push_back(&c);
+void World::RemoveFromHookLists(Component& c) {
+  for (size_t h = 0; h < kFrameHookCount; ++h) {
+    const int32_t idx = c.listIndex_[h];
+    if (idx < 0) continue;
+    hookLists_[h].components[static_cast<size_t>(idx)] = nullptr;
+    c.listIndex_[h] = -1;
+    ++hookLists_[h].holes;
+  }
 }
 
-void World::RemoveFromList(int which, Component& c) {
-  int32_t idx = c.listIndex_[which];
-  if (idx < 0) return;
-  lists_[which][static_cast<size_t>(idx)] = nullptr;
-  c.listIndex_[which] = -1;
-  ++listHoles_[which];
-}
-
-void World::CompactLists() {
-  for (int w = 0; w < 3; ++w) {
-    if (listHoles_[w] == 0) continue;
-    List& l = lists_[w];
+void World::CompactHookLists() {
+  for (size_t h = 0; h < kFrameHookCount; ++h) {
+    HookList& l = hookLists_[h];
+    if (l.holes == 0) continue;
     size_t out = 0;
-    for (size_t i = 0; i < l.size(); ++i)
-      if (Component* c = l[i]) {
-        c->listIndex_[w] = static_cast<int32_t>(out);
-        l[out++] = c;
+    for (size_t i = 0; i < l.components.size(); ++i)
+      if (Component* c = l.components[i]) {
+        c->listIndex_[h] = static_cast<int32_t>(out);
+        l.components[out++] = c;
       }
-    l.resize(out);
-    listHoles_[w] = 0;
+    l.components.resize(out);
+    l.holes = 0;
   }
 }
 
@@ -139,9 +150,7 @@ void World::RunStarts() {
     if (!c->running_ || c->started_ || c->destroyed_) continue;
     c->started_ = true;
     Guarded(*c, "Start", [&] { c->Start(); });
-    if (c->running_ && !c->destroyed_)
-      for (int w = 0; w < 3; ++w)
-        if (c->hooks_ & (1 << w)) AddToList(w, *c);
+    if (c->running_ && !c->destroyed_) AddToHookLists(*c);
   }
   // Keep the allocation for next time when nothing new was queued meanwhile.
   if (pendingStart_.empty()) {
@@ -150,8 +159,9 @@ void World::RunStarts() {
   }
 }
 
-void World::Dispatch(int which) {
-  List& l = lists_[which];
+template <FrameHook hook>
+void World::Dispatch() {
+  const std::vector<Component*>& l = hookLists_[static_cast<size_t>(hook)].components;
   const size_t n = l.size();
   for (size_t i = 0; i < n; ++i) {
     // Components and their objects are scattered on the heap: fetch them ahead of their turn, the
@@ -168,13 +178,11 @@ void World::Dispatch(int which) {
     Component* c = l[i];
     if (!c) continue;
     try {
-      switch (which) {
-        case 0: c->Update(); break;
-        case 1: c->FixedUpdate(); break;
-        default: c->LateUpdate(); break;
-      }
+      if constexpr (hook == FrameHook::Update) c->Update();
+      else if constexpr (hook == FrameHook::FixedUpdate) c->FixedUpdate();
+      else c->LateUpdate();
     } catch (const std::exception& e) {
-      ReportHookFailure(*c, which == 0 ? "Update" : which == 1 ? "FixedUpdate" : "LateUpdate", e.what());
+      ReportHookFailure(*c, HookName(hook), e.what());
     }
   }
 }
@@ -192,22 +200,22 @@ void World::Frame(float rawSeconds) {
   RunStarts();
   for (int s = 0; s < steps; ++s) {
     time_.BeginFixedStep();
-    Dispatch(1);
+    Dispatch<FrameHook::FixedUpdate>();
     RunSystems(FramePhase::FixedStep, time_.FixedDeltaTime());
     time_.EndFixedStep();
   }
   const float dt = time_.DeltaTime();
-  Dispatch(0);
+  Dispatch<FrameHook::Update>();
   RunSystems(FramePhase::Update, dt);
   RunSystems(FramePhase::Tasks, dt);
   RunSystems(FramePhase::Tweens, dt);
   RunSystems(FramePhase::Animation, dt);
-  Dispatch(2);
+  Dispatch<FrameHook::LateUpdate>();
   RunSystems(FramePhase::AfterLate, dt);
   RunSystems(FramePhase::Render, dt);
   RunSystems(FramePhase::EndOfFrame, dt);
   FlushDestroyQueue();
-  CompactLists();
+  CompactHookLists();
 }
 
 void World::SetApplicationPaused(bool paused) {
@@ -267,12 +275,16 @@ void World::DestroyImmediate(Component* c) {
   if (!c || !c->IsAlive() || c->destroyed_) return;
   BusyScope busy(*this);
   c->owner_->DeactivateComponent(*c);
-  c->destroyed_ = true;
-  if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-  OnComponentStopped(*c);
-  handles_.Unregister(*c);
+  EndComponent(*c);
   // The slot is erased when the dispatch ends, so loops over the component list stay valid.
   deadComponentOwners_.emplace_back(c->owner_);
+}
+
+void World::EndComponent(Component& c) {
+  c.destroyed_ = true;
+  if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  OnComponentStopped(c);
+  handles_.Unregister(c);
 }
 
 void World::DestroyImmediate(SceneObject* obj) {
@@ -293,7 +305,12 @@ void World::DestroyImmediate(SceneObject* obj) {
     o->destroying_ = true;
     o->activeInHierarchy_ = false;
   }
-  for (SceneObject* o : tree) DestroyTree(*o);
+  // Index loops: a destroyed hook may add a component to an object of the tree, which then ends too.
+  for (SceneObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i)
+      if (Component* c = o->components_[i].get(); c && !c->destroyed_) EndComponent(*c);
+    o->disposables_.Dispose();
+  }
   Transform* parent = obj->transform_.GetParent();
   if (parent) {
     parent->DetachChild(&obj->transform_);
@@ -302,18 +319,6 @@ void World::DestroyImmediate(SceneObject* obj) {
     RemoveRoot(*obj);
   }
   for (SceneObject* o : tree) ReleaseObject(*o);
-}
-
-void World::DestroyTree(SceneObject& o) {
-  for (size_t i = 0; i < o.components_.size(); ++i) {
-    Component* c = o.components_[i].get();
-    if (!c || c->destroyed_) continue;
-    c->destroyed_ = true;
-    if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    OnComponentStopped(*c);
-      handles_.Unregister(*c);
-  }
-  o.disposables_.Dispose();
 }
 
 void World::ReleaseObject(SceneObject& o) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,7 +45,7 @@ class World {
   /// Destroys every root object that is not persistent (what a scene load does first).
   void UnloadScene();
 
-  /// Runs one frame of rawSeconds real time, in the order documented in DESIGN (input, time, platform
+  /// Runs one frame of rawSeconds real time, in the order of docs/architecture.md (input, time, platform
   /// events, start, fixed steps, update, tasks, tweens, animation, late update, render, end of frame,
   /// destruction). Platform events are what services queued from other threads (ad SDK events).
   void Frame(float rawSeconds);
@@ -137,7 +138,13 @@ class World {
     }
     World& world;
   };
-  using List = std::vector<Component*>;
+  /// The running components whose type overrides one frame hook, in the order they started. A component
+  /// that stops leaves a hole (null) so that a dispatch in progress keeps its places; holes are closed
+  /// at the end of the frame.
+  struct HookList {
+    std::vector<Component*> components;
+    size_t holes = 0;
+  };
 
   template <class F>
   void Guarded(Component& c, const char* hook, F&& f) {
@@ -150,13 +157,16 @@ class World {
   void ReportHookFailure(Component& c, const char* hook, const char* what);
   void OnComponentRunning(Component& c);
   void OnComponentStopped(Component& c);
-  void AddToList(int which, Component& c);
-  void RemoveFromList(int which, Component& c);
-  void CompactLists();
+  /// Puts a started, running component into the lists of the hooks its type overrides.
+  void AddToHookLists(Component& c);
+  void RemoveFromHookLists(Component& c);
+  void CompactHookLists();
   void RunStarts();
-  void Dispatch(int which);
+  template <FrameHook hook>
+  void Dispatch();
   void RunSystems(FramePhase phase, float dt);
-  void DestroyTree(SceneObject& obj);
+  /// The end of a component whose disable hook has run: destroyed hook, out of the hook lists and the handles.
+  void EndComponent(Component& c);
   void ReleaseObject(SceneObject& obj);
   void FlushDestroyQueue();
   void FlushGraveyard();
@@ -186,8 +196,7 @@ class World {
   std::vector<std::unique_ptr<Asset>> runtimeAssets_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
-  List lists_[3];
-  size_t listHoles_[3] = {0, 0, 0};
+  std::array<HookList, kFrameHookCount> hookLists_;
   std::vector<Ref<Component>> pendingStart_;  // handles: a destroyed component drops out by itself
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
