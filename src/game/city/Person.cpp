@@ -12,32 +12,27 @@ void Person::Describe(Platform::TypeBuilder<Person>& t) {
       .Property("CurrentIdx", &Person::CurrentIdx, &Person::SetCurrentIdx);
 }
 
-bool Person::IsMoving() const { return walkers_ ? walkers_->At(slot_).isMoving : isMoving_; }
-void Person::SetIsMoving(bool moving) {
-  if (walkers_) walkers_->At(slot_).isMoving = moving;
-  else isMoving_ = moving;
+Person::~Person() {
+  if (walkers_) walkers_->RemoveRow(slot_);
 }
 
-bool Person::IsCounter() const { return walkers_ ? walkers_->At(slot_).isCounter : isCounter_; }
-void Person::SetIsCounter(bool counter) {
-  if (walkers_) walkers_->At(slot_).isCounter = counter;
-  else isCounter_ = counter;
+const Walkers::Walker& Person::State() const {
+  static const Walkers::Walker kNew{};
+  return walkers_ ? walkers_->At(slot_) : kNew;
 }
 
-int Person::CurrentIdx() const { return walkers_ ? walkers_->At(slot_).currentIdx : currentIdx_; }
-void Person::SetCurrentIdx(int index) {
-  if (walkers_) walkers_->At(slot_).currentIdx = index;
-  else currentIdx_ = index;
-}
-
-void Person::SetSpeed(float s) {
-  speed = s;
-  if (walkers_) walkers_->At(slot_).speed = s;
+Walkers::Walker& Person::Row() {
+  if (!walkers_) {
+    Walkers& w = Walkers::Of(GetWorld());
+    slot_ = w.AddRow(*this);
+    walkers_ = &w;
+  }
+  return walkers_->At(slot_);
 }
 
 void Person::SetPoints(std::vector<Platform::Ref<Platform::Transform>> points) {
   points_ = std::move(points);
-  if (walkers_) walkers_->SetLoop(slot_, points_);
+  if (walkers_ && walkers_->IsWalking(slot_)) walkers_->SetLoop(slot_, points_);
   reported_ = false;
 }
 
@@ -52,20 +47,12 @@ void Person::OnEnable() {
 void Person::OnDisable() { Leave(); }
 
 void Person::Join() {
-  if (walkers_) return;
-  Walkers& w = Walkers::Of(GetWorld());
-  slot_ = w.Add(*this);
-  walkers_ = &w;
+  Row();
+  if (!walkers_->IsWalking(slot_)) walkers_->Join(slot_, points_);
 }
 
 void Person::Leave() {
-  if (!walkers_) return;
-  const Walkers::Walker& s = walkers_->At(slot_);
-  isMoving_ = s.isMoving;
-  isCounter_ = s.isCounter;
-  currentIdx_ = s.currentIdx;
-  walkers_->Remove(slot_);
-  walkers_ = nullptr;
+  if (walkers_ && walkers_->IsWalking(slot_)) walkers_->Leave(slot_);
 }
 
 bool Person::ReadyToWalk() const {

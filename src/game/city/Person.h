@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/city/Walkers.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
@@ -10,28 +11,28 @@
 
 namespace Game {
 
-class Walkers;
-
 /// Walks a pedestrian along its loop of way points; stops while the vacuum pulls it and resumes once
 /// its animator is back in "Walk" with no transition running.
 ///
 /// The walking itself is done by the world's Walkers for all pedestrians at once, right after the
-/// every-frame hooks; while this component takes part, its run-time state lives there and the
-/// accessors below read and write it.
+/// every-frame hooks. The run-time state below (moving, direction, index, speed) lives in the Walkers'
+/// table only; this component holds its slot there (see Walkers for when rows come and go).
 class Person : public Platform::Behaviour {
  public:
+  ~Person() override;
+
   /// Walking. Cleared by the pull every frame, set again by the pedestrian itself.
-  bool IsMoving() const;
-  void SetIsMoving(bool moving);
+  bool IsMoving() const { return State().isMoving; }
+  void SetIsMoving(bool moving) { Row().isMoving = moving; }
   /// Walks the loop in decreasing point order.
-  bool IsCounter() const;
-  void SetIsCounter(bool counter);
+  bool IsCounter() const { return State().isCounter; }
+  void SetIsCounter(bool counter) { Row().isCounter = counter; }
   /// The loop; each pedestrian has its own list of the shared point transforms.
   const std::vector<Platform::Ref<Platform::Transform>>& Points() const { return points_; }
   void SetPoints(std::vector<Platform::Ref<Platform::Transform>> points);
   /// Index in Points of the point being walked to.
-  int CurrentIdx() const;
-  void SetCurrentIdx(int index);
+  int CurrentIdx() const { return State().currentIdx; }
+  void SetCurrentIdx(int index) { Row().currentIdx = index; }
 
   void Start() override;
   void OnEnable() override;
@@ -40,8 +41,12 @@ class Person : public Platform::Behaviour {
 
  private:
   friend class Walkers;
-  float Speed() const { return speed; }
-  void SetSpeed(float s);
+  float Speed() const { return State().speed; }
+  void SetSpeed(float s) { Row().speed = s; }
+  /// The state: the row in the table, or the defaults of a new Person while there is none.
+  const Walkers::Walker& State() const;
+  /// The row in the table, added parked on first use.
+  Walkers::Walker& Row();
   /// Stopped: back in "Walk" with no transition running.
   bool ReadyToWalk() const;
   /// Logs once that the loop cannot be walked.
@@ -50,14 +55,10 @@ class Person : public Platform::Behaviour {
   void Leave();
 
   Platform::Ref<Platform::Animator> animator;
-  float speed = 1.0f;
-  bool isMoving_ = true;
-  bool isCounter_ = false;
-  int currentIdx_ = 0;
   std::vector<Platform::Ref<Platform::Transform>> points_;
   bool started_ = false;
   bool reported_ = false;
-  Walkers* walkers_ = nullptr;  // set while taking part
+  Walkers* walkers_ = nullptr;  // set while this has a row
   uint32_t slot_ = 0;
 };
 

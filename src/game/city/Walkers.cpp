@@ -36,20 +36,45 @@ Walkers& Walkers::Of(Platform::World& world) {
   return world.AddSystem(std::make_unique<Walkers>());
 }
 
-uint32_t Walkers::Add(Person& person) {
-  const uint32_t loop = Intern(person.points_);
-  walkers_.push_back(
-      {&person.GetTransform(), &person, loop, person.currentIdx_, person.speed, person.isMoving_, person.isCounter_});
+Walkers::~Walkers() {
+  // The world frees its objects before its systems; a Person that outlives this anyway forgets it.
+  for (Walker& w : walkers_) w.person->walkers_ = nullptr;
+}
+
+uint32_t Walkers::AddRow(Person& person) {
+  Walker row;
+  row.transform = &person.GetTransform();
+  row.person = &person;
+  walkers_.push_back(row);
   return static_cast<uint32_t>(walkers_.size() - 1);
 }
 
-void Walkers::Remove(uint32_t slot) {
-  Release(walkers_[slot].loop);
-  if (slot + 1 != walkers_.size()) {
-    walkers_[slot] = walkers_.back();
-    walkers_[slot].person->slot_ = slot;
+void Walkers::RemoveRow(uint32_t slot) {
+  if (IsWalking(slot)) {
+    Leave(slot);
+    slot = walking_;  // Leave moved the row to the start of the parked part
   }
+  const uint32_t last = static_cast<uint32_t>(walkers_.size() - 1);
+  if (slot != last) SwapRows(slot, last);
   walkers_.pop_back();
+}
+
+void Walkers::Join(uint32_t slot, const std::vector<Ref<Transform>>& points) {
+  walkers_[slot].loop = Intern(points);
+  if (slot != walking_) SwapRows(slot, walking_);
+  ++walking_;
+}
+
+void Walkers::Leave(uint32_t slot) {
+  Release(walkers_[slot].loop);
+  --walking_;
+  if (slot != walking_) SwapRows(slot, walking_);
+}
+
+void Walkers::SwapRows(uint32_t a, uint32_t b) {
+  std::swap(walkers_[a], walkers_[b]);
+  walkers_[a].person->slot_ = a;
+  walkers_[b].person->slot_ = b;
 }
 
 void Walkers::SetLoop(uint32_t slot, const std::vector<Ref<Transform>>& points) {
@@ -126,7 +151,7 @@ void Walkers::Release(uint32_t loop) {
 }
 
 void Walkers::RunPhase(Platform::FramePhase phase, float dt) {
-  if (phase != Platform::FramePhase::Update || walkers_.empty()) return;
+  if (phase != Platform::FramePhase::Update || walking_ == 0) return;
   RefreshPoints();
   Walk(dt);
 }
@@ -157,7 +182,7 @@ void Walkers::Walk(float dt) {
   alignas(32) float nx[kBatch], ny[kBatch], nz[kBatch], qy[kBatch], qw[kBatch];
   alignas(32) int32_t moved[kBatch], arrived[kBatch];
   uint32_t which[kBatch];
-  const size_t n = walkers_.size();
+  const size_t n = walking_;
   Walker* w = walkers_.data();
   for (size_t base = 0; base < n; base += kBatch) {
     const size_t end = std::min(n, base + kBatch);

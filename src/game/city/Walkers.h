@@ -20,28 +20,34 @@ class Person;
 /// reads for each (the component, its list of points, the handle of the target, the target itself).
 /// Here the state a walker reads every frame sits in one dense table in walking order, and each distinct
 /// loop of way points is shared by all its walkers and read once per frame.
+///
+/// The table is also the one home of each pedestrian's run-time state (see Walker): a Person keeps only
+/// its slot in it.
 class Walkers : public Platform::System {
  public:
   /// The world's walkers, added on first use.
   static Walkers& Of(Platform::World& world);
+  ~Walkers() override;
 
   void RunPhase(Platform::FramePhase phase, float dt) override;
-  size_t Count() const { return walkers_.size(); }
+  /// Pedestrians walking (started and enabled).
+  size_t Count() const { return walking_; }
   /// Distinct loops in use.
   size_t LoopCount() const { return loops_.size() - freeLoops_.size(); }
 
  private:
   friend class Person;
 
-  /// What one walk step reads and writes, 32 bytes.
+  /// A pedestrian's run-time state: what one walk step reads and writes, 32 bytes. The defaults are
+  /// those of a new Person.
   struct Walker {
-    Platform::Transform* transform;
-    Person* person;
-    uint32_t loop;
-    int currentIdx;
-    float speed;
-    bool isMoving;
-    bool isCounter;
+    Platform::Transform* transform = nullptr;
+    Person* person = nullptr;
+    uint32_t loop = 0;  // while walking: the shared loop of its points
+    int currentIdx = 0;
+    float speed = 1.0f;
+    bool isMoving = true;
+    bool isCounter = false;
   };
   /// A run of points in refs_/positions_; free when no walker uses it.
   struct Loop {
@@ -51,17 +57,32 @@ class Walkers : public Platform::System {
     int users = 0;
   };
 
-  uint32_t Add(Person& person);
-  void Remove(uint32_t slot);
+  // The rows hold raw pointers to their Person and to its transform. What keeps them valid:
+  // - A Person adds its row (parked) the first time its state is written or it joins, and removes it in
+  //   its destructor, so a row never outlives its Person; the Person's object destroys its components
+  //   before its transform.
+  // - Join (Person::Start, and OnEnable once started) and Leave (OnDisable, which the world always runs
+  //   before a component or its object is destroyed) only move a row between the walking part
+  //   [0, walking_) and the parked part of the table; they swap rows and update both Persons' slots.
+  // - No hook runs during the pass (a walker that cannot walk is told after it), so nothing joins,
+  //   leaves or dies while the table is walked.
+  uint32_t AddRow(Person& person);
+  void RemoveRow(uint32_t slot);
+  bool IsWalking(uint32_t slot) const { return slot < walking_; }
+  void Join(uint32_t slot, const std::vector<Platform::Ref<Platform::Transform>>& points);
+  void Leave(uint32_t slot);
   Walker& At(uint32_t slot) { return walkers_[slot]; }
+  const Walker& At(uint32_t slot) const { return walkers_[slot]; }
   void SetLoop(uint32_t slot, const std::vector<Platform::Ref<Platform::Transform>>& points);
+  void SwapRows(uint32_t a, uint32_t b);
 
   uint32_t Intern(const std::vector<Platform::Ref<Platform::Transform>>& points);
   void Release(uint32_t loop);
   void RefreshPoints();
   void Walk(float dt);
 
-  std::vector<Walker> walkers_;
+  std::vector<Walker> walkers_;  // walking rows first, in the order they joined, then the parked ones
+  uint32_t walking_ = 0;
   std::vector<Loop> loops_;
   std::vector<uint32_t> freeLoops_;
   std::unordered_multimap<uint64_t, uint32_t> byHash_;

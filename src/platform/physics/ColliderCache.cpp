@@ -58,7 +58,8 @@ void Physics::Impl::RemoveFromLibrary(Entry& e) {
   else dynamics->removeCollisionObject(e.object.get());
 }
 
-void Physics::Impl::Sync(Entry& e) {
+// The body of the step's hot loop (SyncAll): kept inside it, whatever the compiler would weigh.
+[[gnu::always_inline]] inline void Physics::Impl::Sync(Entry& e) {
   Vector3 pos, scale;
   Placement(*e.transform, pos, e.rotation, scale);
   if (!(scale == e.scale)) {
@@ -84,7 +85,7 @@ void Physics::Impl::Sync(Entry& e) {
   if (!grid->Covers(e.rect, ToBt(mn), ToBt(mx))) Push(e);
 }
 
-void Physics::Impl::WorldAabb(const Entry& e, Vector3& mn, Vector3& mx) {
+inline void Physics::Impl::WorldAabb(const Entry& e, Vector3& mn, Vector3& mx) {
   Vector3 h = e.halfExtents;
   if (e.sphereRadius < 0.0f) {
     const Matrix4x4 m = Matrix4x4::TRS(Vector3{}, e.rotation, Vector3{1, 1, 1});
@@ -97,13 +98,13 @@ void Physics::Impl::WorldAabb(const Entry& e, Vector3& mn, Vector3& mx) {
   mx = e.worldCenter + h;
 }
 
-Vector3 Physics::Impl::HalfExtents(const btCollisionShape& shape) {
+inline Vector3 Physics::Impl::HalfExtents(const btCollisionShape& shape) {
   btVector3 mn, mx;
   shape.getAabb(btTransform::getIdentity(), mn, mx);
   return FromBt((mx - mn) * 0.5f);
 }
 
-void Physics::Impl::Push(Entry& e) {
+inline void Physics::Impl::Push(Entry& e) {
   e.stale = false;
   const btTransform bt(ToBt(e.rotation), ToBt(e.worldCenter));
   e.object->setWorldTransform(bt);
@@ -132,7 +133,7 @@ void Physics::Impl::PushAll() {
     if (e.stale) Push(e);
 }
 
-void Physics::Impl::UpdateMass(Entry& e) {
+inline void Physics::Impl::UpdateMass(Entry& e) {
   auto* body = static_cast<btRigidBody*>(e.object.get());
   const float mass = std::max(1.0e-4f, e.carrier->Mass());
   btVector3 inertia(0, 0, 0);

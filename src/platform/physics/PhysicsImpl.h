@@ -88,18 +88,19 @@ struct Physics::Impl {
   Impl(World& w, const PhysicsDesc& d);
   ~Impl();
 
-  // The collider cache (ColliderCache.cpp).
+  // The collider cache (ColliderCache.cpp). The members marked inline are used only in that file, by
+  // the sync of every step, and are meant to be inlined there.
   void RemoveFromLibrary(Entry& e);
-  void Sync(Entry& e);
+  inline void Sync(Entry& e);
   /// The box of the shape at the entry's placement, from its half extents (rounded by the margin).
-  static void WorldAabb(const Entry& e, Vector3& mn, Vector3& mx);
-  static Vector3 HalfExtents(const btCollisionShape& shape);
+  static inline void WorldAabb(const Entry& e, Vector3& mn, Vector3& mx);
+  static inline Vector3 HalfExtents(const btCollisionShape& shape);
   /// Gives the library the entry's current placement and box.
-  void Push(Entry& e);
+  inline void Push(Entry& e);
   /// Before the library reads placements: every collider that is part of a pair is brought up to date.
   void PushPairs();
   void PushAll();
-  void UpdateMass(Entry& e);
+  inline void UpdateMass(Entry& e);
   /// Copies moved transforms in; colliders whose object changed layer re-enter (returned in relayered).
   void SyncAll(int& synced);
   /// Dynamic bodies write their placement back after the step; their new transform versions count as synced.
@@ -108,7 +109,7 @@ struct Physics::Impl {
   // Triggers (Triggers.cpp).
   /// Ends every trigger overlap of an entry leaving the simulation; the exits go out after the next step.
   void EndOverlaps(uint32_t id);
-  bool Overlaps(const Entry& t, const Entry& o);
+  inline bool Overlaps(const Entry& t, const Entry& o);  // used only by DetectTriggers
   void DetectTriggers(PhysicsStats& stats);
   /// Exits of colliders that left the simulation first, then this step's entries and exits.
   void DispatchTriggers();

@@ -30,7 +30,7 @@ void Physics::Impl::EndOverlaps(uint32_t id) {
   for (uint64_t k : keys) inside.Erase(k);
 }
 
-bool Physics::Impl::Overlaps(const Entry& t, const Entry& o) {
+inline bool Physics::Impl::Overlaps(const Entry& t, const Entry& o) {
   if (t.sphereRadius >= 0.0f && o.sphereRadius >= 0.0f) {
     const float r = t.sphereRadius + o.sphereRadius;
     return (t.worldCenter - o.worldCenter).SqrMagnitude() < r * r;

@@ -234,6 +234,43 @@ TEST(Walkers, StateSetWhileInactiveOrWalkingIsWhatTheWalkerUses) {
       << DumpJson(saved);
 }
 
+TEST(Walkers, PedestriansThatHaveNotStartedKeepTheirStateAndComeAndGoBesideTheWalkers) {
+  Crowd c(2);
+  for (int i = 0; i < 6; ++i) c.Add(i % 2, 1 + i % 3);
+  // Three more on inactive objects: their state is set, but they have not awoken, let alone started.
+  std::vector<Game::Person*> waiting;
+  for (int i = 0; i < 3; ++i) {
+    Game::Person* p = c.Add(1, 2, true);
+    p->GetSceneObject().SetActive(false);
+    waiting.push_back(p);
+  }
+  c.w.Step(20);
+  Game::Walkers* walkers = c.w.world.Get<Game::Walkers>();
+  EXPECT_EQ(walkers->Count(), 6u);
+  EXPECT_EQ(waiting[0]->CurrentIdx(), 2);
+  EXPECT_TRUE(waiting[0]->IsCounter());
+  // One that never woke goes, and a walker goes: the rest keep their own state.
+  c.w.world.Destroy(&waiting[0]->GetSceneObject());
+  c.w.world.Destroy(&c.people[2]->GetSceneObject());
+  c.w.Step();
+  EXPECT_EQ(walkers->Count(), 5u);
+  const Vector3 start = waiting[1]->GetTransform().Position();
+  for (Game::Person* p : {waiting[1], waiting[2]}) {
+    EXPECT_EQ(p->CurrentIdx(), 2);
+    EXPECT_TRUE(p->IsCounter());
+    p->GetSceneObject().SetActive(true);
+  }
+  c.w.Step(90);
+  EXPECT_EQ(walkers->Count(), 7u);
+  for (size_t i : {0u, 1u, 3u, 4u, 5u, 7u, 8u}) {
+    SCOPED_TRACE(i);
+    c.ExpectOnTrack(c.people[i], i < 6 ? static_cast<int>(i % 2) : 1);
+  }
+  EXPECT_NEAR((waiting[1]->GetTransform().Position() - start).Magnitude(), 90.0f / 60.0f, 1e-3f)
+      << "walking from the frame of its Start, toward point 2";
+  EXPECT_TRUE(c.w.log.errors.empty());
+}
+
 TEST(Walkers, AVanishedWayPointStopsOnlyItsWalkersWithOneErrorEach) {
   Crowd c(2);
   Game::Person* stuck = c.Add(0, 2);
