@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,12 @@
 #include "game/ui/LevelNumberText.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/Lines.h"
 #include "support/TestWorld.h"
 
 namespace {
+
+using TestSupport::ReadLines;
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kFrameCap = 60 * 60 * 10;  // ten minutes of game time
@@ -69,13 +71,6 @@ TEST(Autoplay, TheBotWinsLevelOneAndTheGameWaitsOnLevelTwo) {
   EXPECT_EQ(level->GetSceneObject().Name(), "Level02");
   EXPECT_FALSE(tw.world.Find("WinPanel")) << "the win panel is hidden again";
   EXPECT_TRUE(tw.log.errors.empty()) << tw.log.errors[0];
-}
-
-std::vector<std::string> ReadLines(const std::string& file) {
-  std::ifstream f(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(f, line);) lines.push_back(line);
-  return lines;
 }
 
 TEST(Autoplay, TheHeadlessGameQuitsAfterTheWonLevelsItWasAskedFor) {

@@ -5,9 +5,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/Lines.h"
 
 namespace TestSupport {
 
@@ -15,13 +16,6 @@ struct GameOutput {
   int status = -1;
   std::vector<std::string> out, err;
 };
-
-inline std::vector<std::string> ReadLines(const std::string& file) {
-  std::ifstream f(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(f, line);) lines.push_back(line);
-  return lines;
-}
 
 /// Runs the game with args (shell words) and waits for it; the output files are named after the test.
 inline GameOutput RunGame(const std::string& args) {

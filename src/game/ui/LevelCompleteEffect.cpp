@@ -17,17 +17,16 @@ void LevelCompleteEffect::Describe(Platform::TypeBuilder<LevelCompleteEffect>& t
       .Method("Show", &LevelCompleteEffect::Show);
 }
 
-void LevelCompleteEffect::Show() { Sequence(this).Forget(GetWorld()); }
-
-Platform::Task LevelCompleteEffect::Sequence(Platform::Ref<LevelCompleteEffect> self) {
+void LevelCompleteEffect::Show() {
   // The sequence is not tied to the component: what it needs is copied now, as the scene set it.
-  Platform::World& world = self->GetWorld();
-  const std::string owner = "LevelCompleteEffect on '" + self->GetSceneObject().Name() + "'";
-  const Platform::Ref<Platform::CanvasGroup> panel = self->canvasGroup;
-  const Platform::Ref<Platform::ParticleSystem> particle = self->levelCompleteParticle;
-  const Platform::Response<> finished = self->animationFinishedEvent;
+  const std::string owner = "LevelCompleteEffect on '" + GetSceneObject().Name() + "'";
+  Detail::PanelSequence(owner, canvasGroup, Appear(owner, canvasGroup, levelCompleteParticle, GetWorld()),
+                        kHoldMilliseconds, animationFinishedEvent)
+      .Forget(GetWorld());
+}
 
-  Detail::Require(panel, owner, "canvasGroup").GetSceneObject().SetActive(true);
+Platform::Task LevelCompleteEffect::Appear(std::string owner, Platform::Ref<Platform::CanvasGroup> panel,
+                                           Platform::Ref<Platform::ParticleSystem> particle, Platform::World& world) {
   Moxel::SoundManager* sound = Moxel::SoundManager::Instance();
   if (!sound) throw std::runtime_error(owner + ": there is no sound manager to play " + kSoundName);
   sound->PlaySe(kSoundName);
@@ -37,10 +36,6 @@ Platform::Task LevelCompleteEffect::Sequence(Platform::Ref<LevelCompleteEffect> 
   Platform::Transform& panelTransform = Detail::Require(panel, owner, "canvasGroup").GetTransform();
   co_await Detail::RequireTweens(world, owner)
       .ScaleFrom(panelTransform, {0.001f, 0.001f, 0.001f}, kScaleSeconds, Platform::Ease::OutBack);
-
-  co_await Platform::Delay(kHoldMilliseconds);
-  Detail::Require(panel, owner, "canvasGroup").GetSceneObject().SetActive(false);
-  finished.Invoke();
 }
 
 }  // namespace Game::UI

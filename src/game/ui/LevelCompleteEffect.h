@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/serialize/Response.h"
@@ -9,6 +11,7 @@ class TypeBuilder;
 class CanvasGroup;
 class ParticleSystem;
 class Task;
+class World;
 }  // namespace Platform
 
 namespace Game::UI {
@@ -31,7 +34,10 @@ class LevelCompleteEffect : public Platform::Behaviour {
   static void Describe(Platform::TypeBuilder<LevelCompleteEffect>& t);
 
  private:
-  static Platform::Task Sequence(Platform::Ref<LevelCompleteEffect> self);
+  /// The effect's own part of the sequence: the sound at once, then from the end of the frame the
+  /// particles and the panel's scale-in.
+  static Platform::Task Appear(std::string owner, Platform::Ref<Platform::CanvasGroup> panel,
+                               Platform::Ref<Platform::ParticleSystem> particle, Platform::World& world);
 
   Platform::Ref<Platform::CanvasGroup> canvasGroup;
   Platform::Ref<Platform::ParticleSystem> levelCompleteParticle;

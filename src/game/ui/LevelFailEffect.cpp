@@ -17,17 +17,16 @@ void LevelFailEffect::Describe(Platform::TypeBuilder<LevelFailEffect>& t) {
       .Method("Show", &LevelFailEffect::Show);
 }
 
-void LevelFailEffect::Show() { Sequence(this).Forget(GetWorld()); }
+void LevelFailEffect::Show() {
+  // The sequence is not tied to the component: what it needs is copied now, as the scene set it.
+  const std::string owner = "LevelFailEffect on '" + GetSceneObject().Name() + "'";
+  Detail::PanelSequence(owner, canvasGroup, Appear(owner, failText, background, GetWorld()), kHoldMilliseconds,
+                        animationFinishedEvent)
+      .Forget(GetWorld());
+}
 
-Platform::Task LevelFailEffect::Sequence(Platform::Ref<LevelFailEffect> self) {
-  Platform::World& world = self->GetWorld();
-  const std::string owner = "LevelFailEffect on '" + self->GetSceneObject().Name() + "'";
-  const Platform::Ref<Platform::CanvasGroup> panel = self->canvasGroup;
-  const Platform::Ref<Platform::Image> backgroundImage = self->background;
-  const Platform::Ref<Platform::Image> caption = self->failText;
-  const Platform::Response<> finished = self->animationFinishedEvent;
-
-  Detail::Require(panel, owner, "canvasGroup").GetSceneObject().SetActive(true);
+Platform::Task LevelFailEffect::Appear(std::string owner, Platform::Ref<Platform::Image> caption,
+                                       Platform::Ref<Platform::Image> backgroundImage, Platform::World& world) {
   Platform::Tweens& tweens = Detail::RequireTweens(world, owner);
   tweens.ScaleFrom(Detail::Require(caption, owner, "failText").GetTransform(), {0.0f, 0.0f, 0.0f}, kScaleSeconds,
                    Platform::Ease::OutBack);
@@ -38,10 +37,6 @@ Platform::Task LevelFailEffect::Sequence(Platform::Ref<LevelFailEffect> self) {
         if (backgroundImage) backgroundImage->SetOpacity(a);
       },
       0.0f, kFadeSeconds, Platform::Ease::OutCubic);
-
-  co_await Platform::Delay(kHoldMilliseconds);
-  Detail::Require(panel, owner, "canvasGroup").GetSceneObject().SetActive(false);
-  finished.Invoke();
 }
 
 }  // namespace Game::UI

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/serialize/Response.h"
@@ -9,6 +11,7 @@ class TypeBuilder;
 class CanvasGroup;
 class Image;
 class Task;
+class World;
 }  // namespace Platform
 
 namespace Game::UI {
@@ -30,7 +33,9 @@ class LevelFailEffect : public Platform::Behaviour {
   static void Describe(Platform::TypeBuilder<LevelFailEffect>& t);
 
  private:
-  static Platform::Task Sequence(Platform::Ref<LevelFailEffect> self);
+  /// The effect's own part of the sequence: the caption's scale-in and the background's fade-in.
+  static Platform::Task Appear(std::string owner, Platform::Ref<Platform::Image> caption,
+                               Platform::Ref<Platform::Image> backgroundImage, Platform::World& world);
 
   Platform::Ref<Platform::CanvasGroup> canvasGroup;
   Platform::Ref<Platform::Image> background;

@@ -6,7 +6,13 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/serialize/Response.h"
+#include "platform/task/Task.h"
 #include "platform/tween/Tweens.h"
+
+namespace Platform {
+class CanvasGroup;
+}
 
 namespace Game::UI::Detail {
 
@@ -24,5 +30,12 @@ inline Platform::Tweens& RequireTweens(Platform::World& world, const std::string
   if (!tweens) throw std::runtime_error(owner + ": the world has no tween system");
   return *tweens;
 }
+
+/// The skeleton of both end-of-play effects: shows the panel, runs the effect's own appearance (which
+/// starts at once and runs up to its first wait before the caller's Forget returns), keeps the panel
+/// holdMilliseconds of scaled time longer, hides it and invokes finished. Everything is passed as
+/// copies, as the scene set it when the effect was shown.
+Platform::Task PanelSequence(std::string owner, Platform::Ref<Platform::CanvasGroup> panel, Platform::Task appearance,
+                             double holdMilliseconds, Platform::Response<> finished);
 
 }  // namespace Game::UI::Detail

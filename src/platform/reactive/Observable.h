@@ -10,10 +10,10 @@ namespace Platform {
 
 template <class T>
 class Subject;
+namespace Detail {
 template <class T>
-class ReactiveProperty;
-template <class T>
-class BehaviorSubject;
+class ValueSubject;
+}
 
 /// A composable stream: a value that knows how to subscribe an observer. Operators return new streams.
 template <class T>
@@ -103,11 +103,7 @@ Observable<T> Subject<T>::AsObservable() {
   return Observable<T>([this](std::function<void(const T&)> cb) { return Subscribe(std::move(cb)); });
 }
 template <class T>
-Observable<T> ReactiveProperty<T>::AsObservable() {
-  return Observable<T>([this](std::function<void(const T&)> cb) { return Subscribe(std::move(cb)); });
-}
-template <class T>
-Observable<T> BehaviorSubject<T>::AsObservable() {
+Observable<T> Detail::ValueSubject<T>::AsObservable() {
   return Observable<T>([this](std::function<void(const T&)> cb) { return Subscribe(std::move(cb)); });
 }
 

@@ -105,28 +105,18 @@ class Subject {
   std::shared_ptr<Detail::ObserverList<T>> list_;
 };
 
-/// A value that notifies changes; a new subscriber receives the current value at once.
+namespace Detail {
+
+/// What a reactive property and a behaviour subject share: a current value, observers that each get
+/// the current value when they subscribe, and a notification of every stored value.
 template <class T>
-class ReactiveProperty {
+class ValueSubject {
  public:
-  ReactiveProperty() : list_(std::make_shared<Detail::ObserverList<T>>()) {}
-  explicit ReactiveProperty(T initial) : value_(std::move(initial)), list_(std::make_shared<Detail::ObserverList<T>>()) {}
-  ReactiveProperty(const ReactiveProperty&) = delete;
-  ReactiveProperty& operator=(const ReactiveProperty&) = delete;
+  explicit ValueSubject(T initial = T{}) : value_(std::move(initial)), list_(std::make_shared<ObserverList<T>>()) {}
+  ValueSubject(const ValueSubject&) = delete;
+  ValueSubject& operator=(const ValueSubject&) = delete;
 
   const T& Value() const { return value_; }
-  /// Stores and notifies, unless the value equals the current one.
-  void SetValue(const T& v) {
-    if (value_ == v) return;
-    value_ = v;
-    const T copy = value_;  // the outer notification keeps the value it started with
-    list_->Notify(copy);
-  }
-  void SetValueAndForceNotify(const T& v) {
-    value_ = v;
-    const T copy = value_;
-    list_->Notify(copy);
-  }
   Disposable Subscribe(std::function<void(const T&)> onNext) {
     auto d = list_->Add(onNext);
     const T copy = value_;
@@ -136,35 +126,42 @@ class ReactiveProperty {
   size_t ObserverCount() const { return list_->Count(); }
   Observable<T> AsObservable();
 
+ protected:
+  /// Stores v and notifies every observer of it.
+  void Publish(const T& v) {
+    value_ = v;
+    const T copy = value_;  // the outer notification keeps the value it started with
+    list_->Notify(copy);
+  }
+
  private:
-  T value_{};
-  std::shared_ptr<Detail::ObserverList<T>> list_;
+  T value_;
+  std::shared_ptr<ObserverList<T>> list_;
+};
+
+}  // namespace Detail
+
+/// A value that notifies changes; a new subscriber receives the current value at once.
+template <class T>
+class ReactiveProperty : public Detail::ValueSubject<T> {
+ public:
+  using Detail::ValueSubject<T>::ValueSubject;
+
+  /// Stores and notifies, unless the value equals the current one.
+  void SetValue(const T& v) {
+    if (this->Value() == v) return;
+    this->Publish(v);
+  }
+  void SetValueAndForceNotify(const T& v) { this->Publish(v); }
 };
 
 /// Like a subject, but remembers the last value and replays it to each new subscriber.
 template <class T>
-class BehaviorSubject {
+class BehaviorSubject : public Detail::ValueSubject<T> {
  public:
-  explicit BehaviorSubject(T initial = T{}) : value_(std::move(initial)), list_(std::make_shared<Detail::ObserverList<T>>()) {}
-  BehaviorSubject(const BehaviorSubject&) = delete;
-  BehaviorSubject& operator=(const BehaviorSubject&) = delete;
-  const T& Value() const { return value_; }
-  void OnNext(const T& v) {
-    value_ = v;
-    const T copy = value_;
-    list_->Notify(copy);
-  }
-  Disposable Subscribe(std::function<void(const T&)> onNext) {
-    auto d = list_->Add(onNext);
-    const T copy = value_;
-    onNext(copy);
-    return d;
-  }
-  Observable<T> AsObservable();
+  using Detail::ValueSubject<T>::ValueSubject;
 
- private:
-  T value_;
-  std::shared_ptr<Detail::ObserverList<T>> list_;
+  void OnNext(const T& v) { this->Publish(v); }
 };
 
 }  // namespace Platform

@@ -36,6 +36,21 @@ bool ReadText(const std::string& file, std::string& out) {
   return true;
 }
 
+/// Whether a shader compiled or a program linked; on failure frees it and gives the driver's log,
+/// without trailing blank space. get/getLog/free are the shader or the program calls.
+bool BuildSucceeded(GLuint id, GLenum status, void (*get)(GLuint, GLenum, GLint*),
+                    void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*free)(GLuint), std::string& log) {
+  GLint ok = 0;
+  get(id, status, &ok);
+  if (ok) return true;
+  char text[2048] = {};
+  getLog(id, sizeof text, nullptr, text);
+  log = text;
+  while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
+  free(id);
+  return false;
+}
+
 class RenderGl : public RenderBackend {
  public:
   explicit RenderGl(World& world) : world_(world) {}
@@ -181,14 +196,9 @@ GLuint RenderGl::Compile(GLenum type, const std::string& source, const std::stri
   const char* src = source.c_str();
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+  std::string log;
+  if (!BuildSucceeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, log)) {
     error = name + ": " + log;
-    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-    glDeleteShader(s);
     return 0;
   }
   return s;
@@ -229,13 +239,9 @@ GLuint RenderGl::Link(const std::string& vert, const std::string& frag, const st
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+  std::string log;
+  if (!BuildSucceeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, log)) {
     error = vertFile + " + " + fragFile + ": link failed: " + log;
-    glDeleteProgram(p);
     return 0;
   }
   return p;

@@ -6,6 +6,7 @@
 #include "game/city/Walkers.h"
 #include "platform/serialize/SceneWriter.h"
 #include "platform/physics/Collider.h"
+#include "support/LoadErrors.h"
 
 using namespace Platform;
 using CityTest::CityWorld;
@@ -371,13 +372,10 @@ TEST(WayPointLoading, AnEmptyLoopIsALoadErrorNamingTheFileAndPlace) {
       {R"({"type": "Game::Car", "Points": []})", "inline: /objects/0/components/0/Points"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
     CityWorld w;
-    try {
-      w.Build(std::string(R"({"objects": [{"name": "X", "components": [)") + c.component + "]}]}");
-      ADD_FAILURE() << c.component;
-    } catch (const LoadError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.pointer), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("at least one way point"), std::string::npos) << e.what();
-    }
+    const std::string error = TestSupport::ComponentLoadError(w, c.component);
+    EXPECT_NE(error.find(c.pointer), std::string::npos) << error;
+    EXPECT_NE(error.find("at least one way point"), std::string::npos) << error;
   }
 }

@@ -1,6 +1,7 @@
 #include "game/flow/EventSubscriber.h"
 #include "game/flow/ReactiveValue.h"
 #include "FlowFixture.h"
+#include "support/LoadErrors.h"
 
 using namespace Game;
 using FlowTest::FlowFixture;
@@ -81,14 +82,10 @@ TEST_F(SubscriberComponents, AnObjectChannelSubscriberPassesTheObject) {
 
 TEST_F(SubscriberComponents, WiringErrorsAreReportedWithTheirPlace) {
   // A source of another payload type is refused by the reader.
-  try {
-    Subscriber("B", "Game::BoolEventSubscriber", "eventSource", "Assets/Seven", "OnBool");
-    ADD_FAILURE() << "expected a load error";
-  } catch (const Platform::LoadError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "inline: /objects/0/components/1/eventSource/asset: 'Assets/Seven' is a Game::IntValue, expected "
-              "Game::IGameObservable<bool>");
-  }
+  EXPECT_EQ(TestSupport::LoadErrorOf(
+                [&] { Subscriber("B", "Game::BoolEventSubscriber", "eventSource", "Assets/Seven", "OnBool"); }),
+            "inline: /objects/0/components/1/eventSource/asset: 'Assets/Seven' is a Game::IntValue, expected "
+            "Game::IGameObservable<bool>");
   // A subscriber without a source says so once instead of staying silent.
   BuildOne(R"({"name": "Lonely", "components": [{"type": "Game::BoolEventSubscriber"}]})");
   ASSERT_EQ(tw.log.errors.size(), 1u);

@@ -4,6 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/serialize/SceneReader.h"
 #include "support/TestWorld.h"
+#include "support/LoadErrors.h"
 
 using namespace Platform;
 
@@ -149,12 +150,11 @@ TEST(AnimatorControllerLoading, BrokenControllersAreLoadErrorsNamingTheFileAndPl
       {"unknown motion", R"({"states": [{"name": "A", "motion": "Swim"}]})", "/layers/0/states/0/motion: unknown"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     AnimWorld w;
-    try {
+    const std::string error = TestSupport::LoadErrorOf([&] {
       ReadController(w, std::string(R"({"type": "Platform::AnimatorController", "layers": [)") + c.layer + "]}");
-      ADD_FAILURE() << c.what << " was accepted";
-    } catch (const LoadError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
-    }
+    });
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
 }

@@ -144,6 +144,54 @@ TEST_P(WindowRenderTest, OverlayQuadsDrawOverTheSceneInSortingOrder) {
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowRenderTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GlEs3" : "Gl33Core"; });
 
+TEST(ShaderErrors, AShaderThatFailsToCompileOrLinkIsOneLineNamingItsFilesAndItsMaterialIsSkipped) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(testing::TempDir()) / "dustopolis_shader_errors";
+  fs::remove_all(root);
+  fs::create_directories(root / "Shaders");
+  for (const auto& f : fs::directory_iterator(fs::path(DUSTOPOLIS_RESOURCES_DIR) / "Shaders"))
+    fs::copy_file(f.path(), root / "Shaders" / f.path().filename());
+  auto write = [&](const char* name, const char* text) {
+    FILE* f = std::fopen((root / "Shaders" / name).string().c_str(), "w");
+    std::fputs(text, f);
+    std::fclose(f);
+  };
+  fs::copy_file(root / "Shaders/Lit.vert", root / "Shaders/NoCompile.vert");
+  write("NoCompile.frag", "out vec4 fragColor;\nvoid main() { fragColor = undefinedColour(); }\n");
+  fs::copy_file(root / "Shaders/Lit.vert", root / "Shaders/NoLink.vert");
+  write("NoLink.frag", "out vec4 fragColor;\nvoid shade() { fragColor = vec4(1.0); }\n");  // compiles; no main
+
+  Window window;
+  WindowOptions o;
+  o.hidden = true;
+  o.width = 64;
+  o.height = 64;
+  std::string error;
+  ASSERT_TRUE(window.Open(o, error)) << error;
+  {
+    TestSupport::RenderWorld w(root.string());
+    ASSERT_TRUE(w.render->AttachGpu(error)) << error;
+    w.render->SetScreenSize(64, 64);
+    w.MainCamera({0, 0, -5});
+    for (const char* shader : {"Shaders/NoCompile", "Shaders/NoLink"}) {
+      Material* m = w.NewMaterial({1, 0, 0, 1});
+      m->shader = shader;
+      w.Box({0, 0, 0})->materials = {m};
+    }
+    w.Step(3);
+    ASSERT_EQ(w.log.errors.size(), 2u) << (w.log.errors.empty() ? "" : w.log.errors[0]);
+    EXPECT_EQ(w.log.errors[0].rfind("resources/Shaders/NoCompile.frag: ", 0), 0u) << w.log.errors[0];
+    EXPECT_EQ(w.log.errors[1].rfind("resources/Shaders/NoLink.vert + resources/Shaders/NoLink.frag: link failed: ", 0), 0u)
+        << w.log.errors[1];
+    for (const std::string& line : w.log.errors) {
+      EXPECT_EQ(line.find('\n'), std::string::npos) << "one line: " << line;
+      EXPECT_NE(line.back(), ' ');
+    }
+    w.render->DetachGpu();
+  }
+  fs::remove_all(root);
+}
+
 TEST(RunWindowedTest, ScreenshotRunWritesThePngAndEnds) {
   TestSupport::RenderWorld w;
   SceneObject* cam = w.world.CreateObject("Main Camera");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "support/LoadErrors.h"
 
 using namespace Platform;
 using PhysicsTest::PhysicsWorld;
@@ -33,14 +34,11 @@ TEST(ColliderLoading, ANonPositiveSizeIsALoadErrorNamingTheFileAndPlace) {
       {R"({"type": "Platform::CapsuleCollider", "height": 0})", "inline: /objects/0/components/0/height"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
     PhysicsWorld w;
-    try {
-      w.Build(std::string(R"({"objects": [{"name": "bad", "components": [)") + c.component + "]}]}");
-      ADD_FAILURE() << c.component << " was accepted";
-    } catch (const LoadError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.pointer), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("greater than 0"), std::string::npos) << e.what();
-    }
+    const std::string error = TestSupport::ComponentLoadError(w, c.component);
+    EXPECT_NE(error.find(c.pointer), std::string::npos) << error;
+    EXPECT_NE(error.find("greater than 0"), std::string::npos) << error;
     EXPECT_EQ(w.world.ObjectCount(), 0u) << "nothing of the broken file is left";
   }
 }

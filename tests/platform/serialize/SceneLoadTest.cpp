@@ -5,6 +5,7 @@
 #include "platform/serialize/SceneReader.h"
 #include "platform/serialize/SceneWriter.h"
 #include "platform/serialize/Serialization.h"
+#include "support/LoadErrors.h"
 
 using namespace Platform;
 
@@ -106,12 +107,7 @@ TEST_F(SceneFixture, ReportsTheFileAndPointerOfBadData) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     Json doc = SceneReader::Parse(c.json, "test");
-    try {
-      SceneReader::BuildScene(world, doc, "test");
-      ADD_FAILURE() << "expected a load error";
-    } catch (const LoadError& e) {
-      EXPECT_EQ(std::string(e.what()), c.expected);
-    }
+    EXPECT_EQ(TestSupport::LoadErrorOf([&] { SceneReader::BuildScene(world, doc, "test"); }), c.expected);
     EXPECT_EQ(world.ObjectCount(), 0u);
   }
   EXPECT_THROW(SceneReader::Parse(R"({"objects": [)", "test"), LoadError);

@@ -6,6 +6,7 @@
 #include "platform/serialize/SceneReader.h"
 #include "platform/serialize/SceneWriter.h"
 #include "support/TestWorld.h"
+#include "support/LoadErrors.h"
 
 using namespace Platform;
 
@@ -132,12 +133,9 @@ TEST_F(TemplateFixture, BrokenTemplatesLogOneLineAndLeaveNothingBehind) {
 }
 
 TEST_F(TemplateFixture, AMissingTemplateIsAnErrorAtItsPlace) {
-  try {
-    tw.Build(R"({"objects": [{"name": "A", "children": [{"template": "Templates/Nope"}]}]})");
-    ADD_FAILURE() << "expected a load error";
-  } catch (const LoadError& e) {
-    EXPECT_STREQ(e.what(), "inline: /objects/0/children/0/template: resource 'Templates/Nope' not found");
-  }
+  EXPECT_EQ(TestSupport::LoadErrorOf(
+                [&] { tw.Build(R"({"objects": [{"name": "A", "children": [{"template": "Templates/Nope"}]}]})"); }),
+            "inline: /objects/0/children/0/template: resource 'Templates/Nope' not found");
   EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
@@ -195,12 +193,8 @@ TEST_F(TemplateFixture, BadResponsesNameTheCall) {
   for (const auto& c : cases) {
     std::string json = std::string(R"({"objects": [{"name": "A", "components": [{"type": "Test::Part", "onHit": )") +
                        c.calls + "}]}]}";
-    try {
-      tw.Build(json);
-      ADD_FAILURE() << "expected a load error for " << c.calls;
-    } catch (const LoadError& e) {
-      EXPECT_STREQ(e.what(), c.error);
-    }
+    SCOPED_TRACE(c.calls);
+    EXPECT_EQ(TestSupport::LoadErrorOf([&] { tw.Build(json); }), c.error);
     EXPECT_EQ(world.ObjectCount(), 0u);
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/UiTestHelpers.h"
 #include "platform/serialize/LoadError.h"
 #include "support/TestWorld.h"
+#include "support/LoadErrors.h"
 
 using namespace Platform;
 using TestSupport::RectDesc;
@@ -87,13 +88,9 @@ TEST_F(UiDrawing, ACanvasDeclaredInASceneFileDrawsItsImages) {
 }
 
 TEST_F(UiDrawing, AnUnknownUiFieldIsALoadErrorNamingThePlace) {
-  try {
-    tw.Build(R"({"objects": [{"name": "Canvas", "components": [{"type": "Platform::Canvas", "sortOrder": 3}]}]})");
-    ADD_FAILURE() << "expected a load error";
-  } catch (const LoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("/objects/0/components/0"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("sortOrder"), std::string::npos) << e.what();
-  }
+  const std::string error = TestSupport::ComponentLoadError(tw, R"({"type": "Platform::Canvas", "sortOrder": 3})");
+  EXPECT_NE(error.find("/objects/0/components/0"), std::string::npos) << error;
+  EXPECT_NE(error.find("sortOrder"), std::string::npos) << error;
 }
 
 }  // namespace

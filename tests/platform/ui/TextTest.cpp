@@ -9,6 +9,7 @@
 #include "platform/ui/TestOverlaySink.h"
 #include "platform/ui/UiTestHelpers.h"
 #include "support/TestWorld.h"
+#include "support/LoadErrors.h"
 
 using namespace Platform;
 
@@ -152,12 +153,9 @@ TEST_F(TextLabels, NonAsciiTextDecodesAsUtf8) {
 }
 
 TEST_F(TextLabels, AMissingFontIsALoadErrorNamingTheFile) {
-  try {
-    tw.Build(R"({"objects": [{"name": "Label", "components": [{"type": "Platform::Text", "font": {"asset": "Fonts/Missing"}}]}]})");
-    ADD_FAILURE() << "expected a load error";
-  } catch (const LoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("Fonts/Missing"), std::string::npos) << e.what();
-  }
+  const std::string error =
+      TestSupport::ComponentLoadError(tw, R"({"type": "Platform::Text", "font": {"asset": "Fonts/Missing"}})");
+  EXPECT_NE(error.find("Fonts/Missing"), std::string::npos) << error;
 }
 
 }  // namespace
