@@ -363,19 +363,10 @@ TEST(Car, DrivesItsLoopWithoutEverStopping) {
 }
 
 TEST(WayPointLoading, AnEmptyLoopIsALoadErrorNamingTheFileAndPlace) {
-  struct Case {
-    const char* component;
-    const char* pointer;
-  };
-  const Case cases[] = {
-      {R"({"type": "Game::PeopleSpawner", "points": []})", "inline: /objects/0/components/0/points"},
-      {R"({"type": "Game::Car", "Points": []})", "inline: /objects/0/components/0/Points"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.component);
-    CityWorld w;
-    const std::string error = TestSupport::ComponentLoadError(w, c.component);
-    EXPECT_NE(error.find(c.pointer), std::string::npos) << error;
-    EXPECT_NE(error.find("at least one way point"), std::string::npos) << error;
-  }
+  TestSupport::ExpectComponentLoadErrors<CityWorld>(
+      {
+          {R"({"type": "Game::PeopleSpawner", "points": []})", "inline: /objects/0/components/0/points"},
+          {R"({"type": "Game::Car", "Points": []})", "inline: /objects/0/components/0/Points"},
+      },
+      "at least one way point");
 }

@@ -22,23 +22,13 @@ TEST(ColliderLoading, CollidersAreBuiltFromFilesWithTheirFields) {
 }
 
 TEST(ColliderLoading, ANonPositiveSizeIsALoadErrorNamingTheFileAndPlace) {
-  struct Case {
-    const char* component;
-    const char* pointer;
-  };
-  const Case cases[] = {
-      {R"({"type": "Platform::BoxCollider", "size": [1, 0, 1]})", "inline: /objects/0/components/0/size"},
-      {R"({"type": "Platform::BoxCollider", "size": [1, -2, 1]})", "inline: /objects/0/components/0/size"},
-      {R"({"type": "Platform::SphereCollider", "radius": -1})", "inline: /objects/0/components/0/radius"},
-      {R"({"type": "Platform::SphereCollider", "radius": 0})", "inline: /objects/0/components/0/radius"},
-      {R"({"type": "Platform::CapsuleCollider", "height": 0})", "inline: /objects/0/components/0/height"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.component);
-    PhysicsWorld w;
-    const std::string error = TestSupport::ComponentLoadError(w, c.component);
-    EXPECT_NE(error.find(c.pointer), std::string::npos) << error;
-    EXPECT_NE(error.find("greater than 0"), std::string::npos) << error;
-    EXPECT_EQ(w.world.ObjectCount(), 0u) << "nothing of the broken file is left";
-  }
+  TestSupport::ExpectComponentLoadErrors<PhysicsWorld>(
+      {
+          {R"({"type": "Platform::BoxCollider", "size": [1, 0, 1]})", "inline: /objects/0/components/0/size"},
+          {R"({"type": "Platform::BoxCollider", "size": [1, -2, 1]})", "inline: /objects/0/components/0/size"},
+          {R"({"type": "Platform::SphereCollider", "radius": -1})", "inline: /objects/0/components/0/radius"},
+          {R"({"type": "Platform::SphereCollider", "radius": 0})", "inline: /objects/0/components/0/radius"},
+          {R"({"type": "Platform::CapsuleCollider", "height": 0})", "inline: /objects/0/components/0/height"},
+      },
+      "greater than 0");
 }
