@@ -273,15 +273,17 @@ void Resources::CompleteReady(bool all) {
   if (readyScratch_.empty()) readyScratch_.swap(ready);
 }
 
+void Resources::WaitUntilDecoded() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  decodedSignal_.wait(lock, [this] {
+    for (auto& r : inFlight_)
+      if (!r->decodedReady_) return false;
+    return true;
+  });
+}
+
 void Resources::FinishPending() {
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    decodedSignal_.wait(lock, [this] {
-      for (auto& r : inFlight_)
-        if (!r->decodedReady_) return false;
-      return true;
-    });
-  }
+  WaitUntilDecoded();
   CompleteReady(true);
 }
 

@@ -107,6 +107,9 @@ class Resources : public System {
   bool Unload(Asset* asset);
   /// Blocks until every pending asynchronous request is decoded and completed (tools and tests).
   void FinishPending();
+  /// Blocks until every pending asynchronous request is decoded, and leaves them to complete as usual,
+  /// in the task phase of a frame after the one that issued them (tests that wait for the worker).
+  void WaitUntilDecoded();
 
   void RunPhase(FramePhase phase, float dt) override;
 

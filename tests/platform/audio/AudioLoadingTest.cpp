@@ -1,9 +1,6 @@
 // Clips decode on the loader's worker thread and finish on the frame loop; broken files fail naming the file.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioModule.h"
 #include "support/TestWorld.h"
@@ -76,11 +73,10 @@ TEST_F(AudioLoading, BrokenFilesFailWithAReasonNamingTheFile) {
 TEST_F(AudioLoading, AsyncLoadCompletesDuringAFrameNotBefore) {
   auto request = tw.Res().LoadAsync("Sounds/tone");
   EXPECT_FALSE(request->IsDone());
-  // The worker decodes in its own time; frames complete the request once it has.
-  for (int i = 0; i < 2000 && !request->IsDone(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    tw.Step();
-  }
+  // The worker decodes in its own time; the next frame completes the request once it has.
+  tw.Res().WaitUntilDecoded();
+  EXPECT_FALSE(request->IsDone());
+  tw.Step();
   ASSERT_TRUE(request->IsDone());
   EXPECT_NE(dynamic_cast<AudioClip*>(request->GetAsset()), nullptr);
 }

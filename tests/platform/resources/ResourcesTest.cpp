@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "platform/log/LogCapture.h"
 #include "platform/resources/Resources.h"
@@ -124,12 +123,9 @@ TEST_F(ResourcesFixture, AsynchronousLoadsCompleteOnALaterFrame) {
   auto req = res->LoadAsync("Assets/B");
   EXPECT_FALSE(req->IsDone());
   EXPECT_EQ(req->GetAsset(), nullptr);
-  int frames = 0;
-  while (!req->IsDone() && frames < 5000) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    world.Frame(0.02f);
-    ++frames;
-  }
+  res->WaitUntilDecoded();
+  EXPECT_FALSE(req->IsDone()) << "decoded, but only a frame completes it";
+  world.Frame(0.02f);
   ASSERT_TRUE(req->IsDone());
   auto* b = dynamic_cast<Counter*>(req->GetAsset());
   ASSERT_NE(b, nullptr);
@@ -149,7 +145,7 @@ TEST_F(ResourcesFixture, AsynchronousLoadsCompleteOnALaterFrame) {
     void Update() override {
       if (req) return;
       req = GetWorld().Get<Resources>()->LoadAsync("Assets/Sub/C");
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      GetWorld().Get<Resources>()->WaitUntilDecoded();
     }
   };
   auto* loader = world.CreateObject("loader")->AddComponent<Loader>();
