@@ -1,59 +1,86 @@
-// The same seed, fixed dt and bot give the same play: a state hash of two runs of the real game agrees.
+// The same seed, fixed dt and input give the same play: two runs of the real game agree, and a short
+// scripted play ends in a pinned state, so that a change of behaviour between builds is caught.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
+#include <string>
 
 #include "app/AutoplayBot.h"
 #include "app/Modules.h"
+#include "game/flow/GameStateController.h"
 #include "game/flow/ReactiveValue.h"
+#include "platform/input/ScriptedInput.h"
+#include "support/StateHash.h"
 #include "support/TestWorld.h"
 
 namespace {
 
-uint64_t Mix(uint64_t h, const void* data, size_t n) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;  // FNV-1a
-  return h;
-}
+constexpr float kDt = 1.0f / 60.0f;
 
-/// Hash of every active object's name and world placement, plus the score, after `frames` frames.
-uint64_t PlayAndHash(uint32_t seed, int frames) {
+/// The game as the executable builds it, with the given seed.
+struct GameRun {
+  explicit GameRun(uint32_t seed) {
+    tw.world.MakeCurrent();
+    App::RegisterModules(tw.world, tw.types);
+    tw.world.GetRandom().Seed(seed);
+  }
+  /// Loads the Game scene and runs frames with input from backend.
+  void Play(Platform::InputBackend& backend, int frames) {
+    tw.world.GetInput().SetBackend(&backend);
+    EXPECT_TRUE(Platform::LoadScene(tw.world, "Game"));
+    for (int i = 0; i < frames; ++i) tw.world.Frame(kDt);
+    tw.world.GetInput().SetBackend(nullptr);
+  }
+  int Score() { return tw.Res().Load<::Game::IntValue>("Assets/Flow/Score")->Value(); }
+  /// Every object, the score, the level number and the game state.
+  uint64_t Hash() {
+    TestSupport::StateHash h;
+    TestSupport::AddWorld(h, tw.world);
+    h.Add(static_cast<int64_t>(Score()));
+    h.Add(static_cast<int64_t>(tw.Res().Load<::Game::IntValue>("Assets/Flow/LevelNumber")->Value()));
+    h.Add(static_cast<int64_t>(
+        tw.Res().Load<::Game::GameStateController>("Assets/Flow/GameStateController")->GameState()));
+    return h.Value();
+  }
+
   TestSupport::TestWorld tw;
-  tw.world.MakeCurrent();
-  App::RegisterModules(tw.world, tw.types);
-  tw.world.GetRandom().Seed(seed);
+};
+
+uint64_t BotPlayHash(uint32_t seed, int frames) {
+  GameRun game(seed);
   App::AutoplayBot::Settings settings;
   settings.levelLimit = 0;
   settings.report = [](const std::string&) {};
-  App::AutoplayBot bot(tw.world, settings);
-  tw.world.GetInput().SetBackend(&bot);
-  EXPECT_TRUE(Platform::LoadScene(tw.world, "Game"));
-  for (int i = 0; i < frames; ++i) tw.world.Frame(1.0f / 60.0f);
-  tw.world.GetInput().SetBackend(nullptr);
-
-  uint64_t h = 1469598103934665603ull;
-  std::vector<Platform::SceneObject*> stack(tw.world.Roots().begin(), tw.world.Roots().end());
-  while (!stack.empty()) {
-    Platform::SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->ActiveInHierarchy()) continue;
-    h = Mix(h, o->Name().data(), o->Name().size());
-    const Platform::Vector3 p = o->GetTransform().Position();
-    const Platform::Quaternion q = o->GetTransform().Rotation();
-    h = Mix(h, &p, sizeof p);
-    h = Mix(h, &q, sizeof q);
-    for (Platform::Transform* c : o->GetTransform().Children()) stack.push_back(&c->GetSceneObject());
-  }
-  const int score = tw.Res().Load<Game::IntValue>("Assets/Flow/Score")->Value();
-  return Mix(h, &score, sizeof score);
+  App::AutoplayBot bot(game.tw.world, settings);
+  game.Play(bot, frames);
+  return game.Hash();
 }
 
 TEST(Determinism, TwoPlaysWithTheSameSeedAndBotEndInTheSameState) {
-  const uint64_t first = PlayAndHash(11, 1500);
-  const uint64_t second = PlayAndHash(11, 1500);
+  const uint64_t first = BotPlayHash(11, 1500);
+  const uint64_t second = BotPlayHash(11, 1500);
   EXPECT_EQ(first, second);
-  EXPECT_NE(first, PlayAndHash(12, 1500)) << "the seed reaches the play (spawn places, clutter)";
+  EXPECT_NE(first, BotPlayHash(12, 1500)) << "the seed reaches the play (spawn places, clutter)";
+}
+
+// The state after tests/data/e2e/short_play.input.txt with seed 7, on every build type (release and the
+// sanitizer build agree). When a change of behaviour is meant, re-pin: run this test, put the hash it
+// prints below, and give the reason in the commit message.
+constexpr uint64_t kShortPlayHash = 0xa5fa92009af65372ull;
+
+TEST(Determinism, AShortScriptedPlayEndsInThePinnedState) {
+  Platform::ScriptedInput script;
+  std::string error;
+  ASSERT_TRUE(script.LoadFile(std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/e2e/short_play.input.txt", error)) << error;
+  GameRun game(7);
+  game.Play(script, static_cast<int>(script.LastFrame()) + 60);
+  EXPECT_GT(game.Score(), 0) << "the walk swallows things, so the hash covers the suction";
+  const uint64_t hash = game.Hash();
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "0x%016llxull", static_cast<unsigned long long>(hash));
+  EXPECT_EQ(hash, kShortPlayHash) << "the play changed: the state hash is now " << shown;
+  EXPECT_TRUE(game.tw.log.errors.empty()) << game.tw.log.errors[0];
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ constexpr uint8_t HookBit(FrameHook hook) { return static_cast<uint8_t>(1u << st
 /// Hook contract: Awake runs once when the object is first active (references inside the same file are
 /// set by then; look up other objects in Start). OnEnable/OnDisable run on every change of
 /// enabled-and-active. Start runs once before the first Update. OnDestroy runs once, only after Awake.
+/// Adding a component type (fields, registration): docs/architecture.md, "Adding a component".
 class Component : public Object {
  public:
   ~Component() override = default;

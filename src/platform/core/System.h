@@ -4,7 +4,7 @@ namespace Platform {
 
 class World;
 
-/// Moments of the frame at which subsystems run (see World::Frame for the order).
+/// Moments of the frame at which subsystems run (the order: docs/architecture.md, "The frame").
 enum class FramePhase {
   FixedStep,   // after the fixed-step hooks of each step (physics)
   Update,      // right after the every-frame hooks: systems that do one component type's update in bulk
@@ -19,6 +19,7 @@ enum class FramePhase {
 };
 
 /// A service of the world that runs at fixed moments of the frame. Components find it with World::Get<T>().
+/// How to add one: docs/architecture.md, "Adding a system".
 class System {
  public:
   virtual ~System() = default;
