@@ -4,24 +4,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/serialize/LoadError.h"
 #include "platform/serialize/SceneReader.h"
+#include "support/TextFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 /// Empty when a equals b, else the first line where they part, as "line N: <a> / <b>".
 std::string FirstDifference(const std::string& a, const std::string& b) {
@@ -44,7 +37,7 @@ TEST(ContentLayout, EveryJsonFileUnderResourcesIsWhatTheWriterWouldSave) {
   ASSERT_GT(files.size(), 50u) << "the scenes, templates and assets of the game";
   for (const fs::path& file : files) {
     const std::string name = "resources/" + fs::relative(file, root).generic_string();
-    const std::string text = ReadFile(file);
+    const std::string text = TestSupport::ReadFile(file);
     try {
       const std::string canonical = Platform::DumpJson(Platform::SceneReader::Parse(text, name));
       EXPECT_EQ(FirstDifference(text, canonical), "") << name << " is not in canonical layout";

@@ -15,7 +15,7 @@
 #include "game/ui/LevelNumberText.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "support/Lines.h"
+#include "support/TextFiles.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -10,18 +10,14 @@
 #include <sstream>
 
 #include "ScatterFixture.h"
+#include "support/TextFiles.h"
 
 namespace ScatterTest {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using TestSupport::ReadFile;
 
 void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 

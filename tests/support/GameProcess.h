@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Lines.h"
+#include "support/TextFiles.h"
 
 namespace TestSupport {
 
