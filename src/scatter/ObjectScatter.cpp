@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -463,6 +464,9 @@ void ObjectScatter::UpdatePositions() {
   std::vector<std::pair<SceneObject*, bool>> outcome;
   outcome.reserve(instances.size());
   const float reach = castsRays ? ColliderReach(o) : 0.0f;
+  // Nothing that rays can meet moves while they are cast: sync the simulation once, not per ray.
+  std::optional<Platform::Physics::QueryScope> queries;
+  if (auto* physics = GetWorld().Get<Platform::Physics>(); castsRays && physics) queries.emplace(*physics);
   for (size_t j = 0; j < instances.size(); ++j) {
     const PointScatter& p = instances[j];
     SceneObject* copy = p.obj.Get();

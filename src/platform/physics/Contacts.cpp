@@ -80,13 +80,24 @@ void Physics::Impl::DispatchContacts() {
   }
 }
 
+Physics::QueryScope::QueryScope(Physics& physics) : physics_(physics) {
+  if (physics_.impl_->queryScopes++ == 0) {
+    physics_.SyncTransforms();
+    physics_.impl_->PushAll();
+  }
+}
+
+Physics::QueryScope::~QueryScope() { --physics_.impl_->queryScopes; }
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       LayerMask mask, bool hitTriggers) {
   Impl& m = *impl_;
   const Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0.0f || !(maxDistance > 0.0f) || m.entries.empty()) return false;
-  SyncTransforms();
-  m.PushAll();
+  if (m.queryScopes == 0) {
+    SyncTransforms();
+    m.PushAll();
+  }
   float length = maxDistance;
   if (!std::isfinite(length)) {
     // Reach just past the farthest collider, so hit fractions keep their precision.

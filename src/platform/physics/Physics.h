@@ -76,6 +76,19 @@ class Physics : public System {
   void Step(float dt);
   /// Copies moved transforms into the simulation now (ray casts do this themselves).
   void SyncTransforms();
+  /// Many ray casts against colliders that stay put meanwhile (tools, level building): placements are
+  /// synced once when the scope begins instead of before every ray, which scans every collider. A
+  /// collider moved inside the scope is seen by the next step or by a ray cast outside any scope.
+  class QueryScope {
+   public:
+    explicit QueryScope(Physics& physics);
+    ~QueryScope();
+    QueryScope(const QueryScope&) = delete;
+    QueryScope& operator=(const QueryScope&) = delete;
+
+   private:
+    Physics& physics_;
+  };
   const PhysicsStats& Stats() const { return stats_; }
   Broadphase BroadphaseKind() const;
 

@@ -135,6 +135,7 @@ struct Physics::Impl {
   PhysicsDetail::PairTable inside;
   std::vector<uint64_t> keys;
   std::vector<Collider*> relayered;
+  int queryScopes = 0;  // open QueryScopes: ray casts skip the per-ray sync while any is open
   std::vector<PhysicsDetail::TriggerEvent> triggerEvents, pendingExits, dispatchTriggers;
   std::vector<PhysicsDetail::ContactEvent> contactEvents;
   std::vector<ContactPoint> points;

@@ -69,3 +69,18 @@ TEST_F(Raycasts, ObjectsMovedOrDeactivatedSinceTheLastStepAreSeenAsTheyAreNow) {
   ASSERT_TRUE(w.physics->Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_EQ(hit.collider->GetSceneObject().Name(), "far");
 }
+
+TEST_F(Raycasts, AQueryScopeSyncsOnceAtItsStartAndRaysAfterItSeeMovesAgain) {
+  RaycastHit hit;
+  near_->GetTransform().SetPosition({0, 0, 8});
+  {
+    Physics::QueryScope scope(*w.physics);
+    ASSERT_TRUE(w.physics->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);  // the move before the scope is seen
+    near_->GetTransform().SetPosition({0, 0, 20});
+    ASSERT_TRUE(w.physics->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);  // inside it the placement stays as it began
+  }
+  ASSERT_TRUE(w.physics->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 19.0f, 1e-3f);
+}
