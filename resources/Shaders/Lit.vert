@@ -11,7 +11,7 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iHole;     // _Hole (w = 0: unset)
 layout(location = 10) in vec4 iSwallow; // _Max, _Min, _MinEase, _MaxEase
-layout(location = 11) in vec4 iExtra;   // _MinYFactor
+layout(location = 11) in vec4 iExtra;   // _MinYFactor, see-through
 
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -21,6 +21,7 @@ out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadowPos;
+out float vSeeThrough;
 
 // Parts nearest the hole (distance _Min) follow _MinEase, the farthest (_Max) follow _MaxEase, and
 // everything between blends by distance. The vertical pull lags by _MinYFactor early on, so objects
@@ -39,12 +40,16 @@ vec3 Swallow(vec3 world) {
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec3 world = Swallow((model * vec4(aPosition, 1.0)).xyz);
-  // Inverse-transpose for non-uniformly scaled objects.
-  mat3 normalMatrix = transpose(inverse(mat3(model)));
-  vNormal = normalize(normalMatrix * aNormal);
+  // The cofactor matrix is the inverse-transpose times the determinant: right for non-uniform scale once
+  // normalised, without a matrix inverse per vertex. Its sign flips for mirrored instances.
+  mat3 m = mat3(model);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
+  vNormal = normalize(cofactor * aNormal) * handedness;
   vWorld = world;
   vUv = aUv;
   vColor = aColor * iColor;
   vShadowPos = uLightViewProj * vec4(world, 1.0);
+  vSeeThrough = iExtra.y;
   gl_Position = uViewProj * vec4(world, 1.0);
 }

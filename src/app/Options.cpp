@@ -46,6 +46,9 @@ std::string Usage() {
   --resources DIR     resources folder (default: "resources" beside the executable, else the source tree's)
   --screenshot PATH   save a picture of the last frame (needs the renderer)
   --window WxH        window size in pixels (default 1280x720; e.g. 720x1280 for a phone's shape)
+  --quality Q         low, medium, high or auto (default): auto starts high and steps down until frames
+                      fit 1/60 s, and back up when there is room; screenshots under auto use high
+  --level N           start at level N (from 1; development)
   --log-level LEVEL   info (default) or error
   --editor            run as inside the editor
   --help              show this text
@@ -96,6 +99,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
           !ParseInteger(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64 ||
           o.windowWidth > 8192 || o.windowHeight > 8192)
         return Fail(error, "--window expects WIDTHxHEIGHT in pixels (64 to 8192), got '" + v + "'");
+    } else if (flag == "--quality") {
+      if (!value(v)) return false;
+      if (v == "auto") o.quality.reset();
+      else if (auto q = Platform::ParseQuality(v)) o.quality = *q;
+      else return Fail(error, "--quality expects low, medium, high or auto, got '" + v + "'");
+    } else if (flag == "--level") {
+      if (!value(v)) return false;
+      if (!ParseInteger(v, o.level) || o.level < 1 || o.level > 100000)
+        return Fail(error, "--level expects a level number from 1, got '" + v + "'");
     } else if (flag == "--log-level") {
       if (!value(v)) return false;
       if (v == "info") o.logLevel = Platform::LogLevel::Info;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/render/RenderQuality.h"
 
 namespace App {
 
@@ -19,6 +20,8 @@ struct Options {
   std::string resourcesDir;         // empty: beside the executable, else the source tree's
   std::string screenshot;
   int windowWidth = 1280, windowHeight = 720;  // --window WxH
+  std::optional<Platform::Quality> quality;    // --quality; unset: auto
+  int level = 0;                    // --level N: the level to start at, from 1; 0: the level number's own start
   Platform::LogLevel logLevel = Platform::LogLevel::Info;
   bool editor = false;
   bool autoplay = false;

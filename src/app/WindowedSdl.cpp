@@ -15,6 +15,7 @@ int RunWindowed(Platform::World& world, const Options& options) {
   w.width = options.windowWidth;
   w.height = options.windowHeight;
   w.fixedDeltaSeconds = options.fixedDt;
+  w.quality = options.quality;
   w.screenshotPath = options.screenshot;
   // Escape from the autoplay bot or a script ends the run as the key on the keyboard does.
   w.onFrame = [](Platform::World& world) { return !world.GetInput().GetKeyDown(Platform::Key::Escape); };

@@ -11,6 +11,7 @@
 #include "app/Modules.h"
 #include "app/Options.h"
 #include "app/Windowed.h"
+#include "game/flow/ReactiveValue.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/serialize/Serialization.h"
@@ -69,6 +70,15 @@ int Run(const App::Options& options) {
 
   if (!Platform::LoadScene(world, options.scene)) return 1;
   world.GetLog().Info("scene " + options.scene + " loaded");
+  if (options.level > 0) {
+    // The level manager reads the number when the first level is built, before the first frame ends.
+    auto* number = dynamic_cast<Game::IntValue*>(world.FindAsset("Assets/Flow/LevelNumber"));
+    if (!number) {
+      world.GetLog().Error("--level: scene " + options.scene + " has no level number (Assets/Flow/LevelNumber)");
+      return 1;
+    }
+    number->SetValue(options.level - 1);
+  }
 
   if (!options.headless) return App::RunWindowed(world, options);
   if (!options.screenshot.empty()) world.GetLog().Info("--screenshot is ignored with --headless: nothing is drawn");

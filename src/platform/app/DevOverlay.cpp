@@ -138,7 +138,12 @@ void DevOverlay::Draw(float frameSeconds) {
   ImGui::Text("frame %.2f ms (%.0f fps)", smoothedMs_, smoothedMs_ > 0 ? 1000.0f / smoothedMs_ : 0.0f);
   if (auto* rs = world_.Get<RenderSystem>()) {
     const RenderStats& s = rs->Stats();
-    ImGui::Text("draw calls %d, batches %d, instances %d", s.drawCalls, s.batches, s.instances);
+    const QualityLevel q = QualityLevelOf(rs->GetQuality());
+    ImGui::Text("quality %s%s: msaa %d, shadows %d / %d taps, scale %.2f", QualityName(q.quality),
+                rs->IsQualityAutomatic() ? " (auto)" : "", q.msaaSamples, q.shadowMapSize, q.shadowTaps,
+                q.resolutionScale);
+    ImGui::Text("draw calls %d, triangles %d, batches %d, instances %d", s.drawCalls, s.triangles, s.batches,
+                s.instances);
     ImGui::Text("renderers %d visible / %d", s.visibleRenderers, s.renderers);
     ImGui::Text("render submit %.2f ms", s.submitMilliseconds);
   }

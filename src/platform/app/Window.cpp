@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/app/DevOverlay.h"
 #include "platform/app/SdlInput.h"
@@ -131,7 +132,9 @@ int RunWindowed(World& world, const WindowOptions& options) {
     log.Error("windowed run: " + error);
     return 1;
   }
-  rs->Settings().msaaSamples = o.msaaSamples;
+  const bool autoQuality = !o.quality && o.screenshotPath.empty();
+  AutoQuality governor;
+  rs->SetQuality(o.quality.value_or(governor.Current()), autoQuality);
   if (!rs->AttachGpu(error)) {
     log.Error("windowed run: " + error);
     return 1;
@@ -200,6 +203,13 @@ int RunWindowed(World& world, const WindowOptions& options) {
     const float real = std::chrono::duration<float>(now - last).count();
     last = now;
     lastFrameSeconds = real;
+    if (autoQuality && frames > 0 && governor.AddFrame(real)) {
+      rs->SetQuality(governor.Current(), true);
+      char line[96];
+      std::snprintf(line, sizeof line, "quality %s (median frame %.1f ms)", QualityName(governor.Current()),
+                    governor.LastMedianSeconds() * 1000.0f);
+      log.Info(line);
+    }
     // A long stall (debugger, window drag) must not become one huge step.
     const float dt = o.fixedDeltaSeconds > 0 ? o.fixedDeltaSeconds : std::min(real, 0.1f);
     world.Frame(dt);

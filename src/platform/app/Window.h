@@ -1,7 +1,10 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/render/RenderQuality.h"
 
 namespace Platform {
 
@@ -18,8 +21,9 @@ struct WindowOptions {
   bool vsync = true;
   /// Ask for OpenGL ES 3.0 instead of OpenGL 3.3 core.
   bool gles = false;
-  /// Multisampling of the 3D scene (1 = off).
-  int msaaSamples = 4;
+  /// Picture quality; empty: chosen from the measured frame times (AutoQuality), except for screenshots,
+  /// which are taken at high quality so that they do not depend on the machine's speed.
+  std::optional<Quality> quality;
   /// Stop after this many frames (0: until the window closes or Escape).
   int frames = 0;
   /// Fixed frame time in seconds (0: real time).

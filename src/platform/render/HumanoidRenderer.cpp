@@ -40,7 +40,12 @@ Matrix4x4 BallMatrix(const Vector3& p, float radius) {
 }  // namespace
 
 void HumanoidRenderer::Describe(TypeBuilder<HumanoidRenderer>& t) {
-  t.Base<Renderer>().Field("thickness", &HumanoidRenderer::thickness);
+  t.Base<Renderer>()
+      .Field("thickness", &HumanoidRenderer::thickness)
+      .Field("hair", &HumanoidRenderer::hair)
+      .Field("skirt", &HumanoidRenderer::skirt)
+      .Field("cap", &HumanoidRenderer::cap)
+      .Field("backpack", &HumanoidRenderer::backpack);
 }
 
 const Pose& HumanoidRenderer::StandingPose() {
@@ -75,24 +80,62 @@ const Pose& HumanoidRenderer::CurrentPose() const {
 }
 
 void HumanoidRenderer::Awake() {
-  cylinder_ = dynamic_cast<const Mesh*>(GetWorld().FindAsset("Primitives/Cylinder"));
-  sphere_ = dynamic_cast<const Mesh*>(GetWorld().FindAsset("Primitives/Sphere"));
+  cylinder_ = dynamic_cast<const Mesh*>(GetWorld().FindAsset("Primitives/Tube"));
+  sphere_ = dynamic_cast<const Mesh*>(GetWorld().FindAsset("Primitives/LowSphere"));
+  head_ = dynamic_cast<const Mesh*>(GetWorld().FindAsset("Primitives/Sphere"));
+  cone_ = dynamic_cast<const Mesh*>(GetWorld().FindAsset("Primitives/Cone"));
+  box_ = dynamic_cast<const Mesh*>(GetWorld().FindAsset("Primitives/RoundedBox"));
 }
 
 void HumanoidRenderer::CollectDrawItems(std::vector<DrawItem>& out) const {
   const int slots = GetMaterialCount();
-  if (slots == 0 || !cylinder_ || !sphere_) return;
+  if (slots == 0 || !cylinder_ || !sphere_ || !head_) return;
   const Pose& pose = CurrentPose();
   const Matrix4x4& world = GetTransform().LocalToWorldMatrix();
   for (const Limb& l : kLimbs) {
     const int slot = std::min(l.slot, slots - 1);
     const float r = l.radius * thickness;
     out.push_back({cylinder_, 0, slot, world * SegmentMatrix(pose[l.from], pose[l.to], r)});
-    out.push_back({sphere_, 0, slot, world * BallMatrix(pose[l.from], r)});
-    out.push_back({sphere_, 0, slot, world * BallMatrix(pose[l.to], r)});
+    // The round ends of the limbs are lost in the soft shadow of the limbs themselves.
+    out.push_back({sphere_, 0, slot, world * BallMatrix(pose[l.from], r), false});
+    out.push_back({sphere_, 0, slot, world * BallMatrix(pose[l.to], r), false});
   }
   const float hr = kHeadRadius * thickness;
-  out.push_back({sphere_, 0, std::min(1, slots - 1), world * Matrix4x4::TRS(pose[Bone::Head], Quaternion::Identity(), {hr * 2, hr * 2.2f, hr * 2})});
+  out.push_back({head_, 0, std::min(1, slots - 1), world * Matrix4x4::TRS(pose[Bone::Head], Quaternion::Identity(), {hr * 2, hr * 2.2f, hr * 2})});
+  if (hair == Hair::None && !skirt && !cap && !backpack) return;
+
+  // The body's own frame, so the extras follow a figure that bends or lies down.
+  const Vector3 up = (pose[Bone::Neck] - pose[Bone::Hips]).Normalized();
+  const Vector3 right = (pose[Bone::RightShoulder] - pose[Bone::LeftShoulder]).Normalized();
+  const Vector3 forward = Vector3::Cross(right, up).Normalized();
+  const Quaternion body = Quaternion::LookRotation(forward, up);
+  const Vector3 head = pose[Bone::Head];
+  auto part = [&](const Mesh* mesh, int slot, const Vector3& at, const Vector3& size, bool shadow) {
+    if (mesh) out.push_back({mesh, 0, std::min(slot, slots - 1), world * Matrix4x4::TRS(at, body, size), shadow});
+  };
+  if (hair != Hair::None) {
+    // Up and back from the head's centre: the face stays bare.
+    const float r = hr * 2.15f;
+    part(sphere_, 3, head + up * (hr * 0.22f) - forward * (hr * 0.2f), {r, r * 1.02f, r}, false);
+    if (hair == Hair::Long) part(sphere_, 3, head - up * (hr * 0.75f) - forward * (hr * 0.62f), {r * 0.9f, r * 1.35f, r * 0.5f}, false);
+    if (hair == Hair::Bun) part(sphere_, 3, head + up * (hr * 1.1f) - forward * (hr * 0.45f), {hr, hr, hr}, false);
+  }
+  if (cap) {
+    part(head_, 4, head + up * (hr * 0.45f), {hr * 2.1f, hr * 1.3f, hr * 2.1f}, false);
+    part(cone_, 4, head + up * (hr * 0.55f) + forward * (hr * 0.75f), {hr * 1.7f, hr * 0.12f, hr * 1.5f}, false);
+  }
+  if (skirt) {
+    const Vector3 knees = (pose[Bone::LeftKnee] + pose[Bone::RightKnee]) * 0.5f;
+    const Vector3 waist = pose[Bone::Hips] + up * 0.05f;
+    const Vector3 axis = waist - knees;
+    const float len = axis.Magnitude();
+    if (len > 1e-4f) {
+      const Matrix4x4 m = Matrix4x4::TRS((waist + knees) * 0.5f, Quaternion::FromToRotation(Vector3::Up(), axis / len),
+                                         {0.5f * thickness, len, 0.44f * thickness});
+      if (cone_) out.push_back({cone_, 0, std::min(2, slots - 1), world * m, true});
+    }
+  }
+  if (backpack) part(box_, 4, pose[Bone::Chest] - forward * (0.2f * thickness) - up * 0.05f, {0.3f * thickness, 0.38f, 0.16f}, true);
 }
 
 bool HumanoidRenderer::LocalBounds(Bounds& out) const {

@@ -5,12 +5,19 @@
 namespace Platform {
 
 /// Draws the humanoid pose of the sibling animator as a simple capsule character: torso, head, arms and
-/// legs. Slot 0 colours the body and arms, slot 1 (if present) the head and hands, slot 2 (if present)
-/// the legs. Without an animator pose it draws a standing pose.
+/// legs, and optionally hair, a skirt, a cap and a backpack. Slot 0 colours the body and arms, slot 1 the
+/// head and hands, slot 2 the legs (and the skirt), slot 3 the hair, slot 4 the cap and the backpack; a
+/// missing slot falls back to the last one. Without an animator pose it draws a standing pose.
 class HumanoidRenderer : public Renderer {
  public:
+  enum class Hair { None, Short, Long, Bun };
+
   /// Uniform size factor of the limbs' thickness (the pose sets the lengths).
   float thickness = 1.0f;
+  Hair hair = Hair::None;
+  bool skirt = false;
+  bool cap = false;
+  bool backpack = false;
 
   /// The pose drawn this frame, in the object's local space.
   const Pose& CurrentPose() const;
@@ -28,6 +35,9 @@ class HumanoidRenderer : public Renderer {
  private:
   const Mesh* cylinder_ = nullptr;
   const Mesh* sphere_ = nullptr;
+  const Mesh* head_ = nullptr;
+  const Mesh* cone_ = nullptr;
+  const Mesh* box_ = nullptr;
 };
 
 }  // namespace Platform

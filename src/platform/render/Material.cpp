@@ -7,7 +7,10 @@
 namespace Platform {
 
 void Material::Describe(TypeBuilder<Material>& t) {
-  t.Field("shader", &Material::shader).Field("color", &Material::color).Field("texture", &Material::texture);
+  t.Field("shader", &Material::shader)
+      .Field("color", &Material::color)
+      .Field("texture", &Material::texture)
+      .Field("seeThrough", &Material::seeThrough);
 }
 
 void Material::OnEnable() {

@@ -23,6 +23,9 @@ class Material : public Asset {
   Color color;
   /// Optional image (resource path without extension, a PNG); empty: none.
   std::string texture;
+  /// Cut away where it stands between the camera and the render settings' see-through point (walls and
+  /// roofs that would hide the character).
+  bool seeThrough = false;
 
   /// Checks that the shader and texture exist; logs one error naming the file and field otherwise.
   void OnEnable() override;

@@ -144,6 +144,13 @@ std::unique_ptr<Mesh> Cylinder(float radius, float height, int segments) {
   return Finish(std::move(m));
 }
 
+std::unique_ptr<Mesh> Tube(float radius, float height, int segments) {
+  auto m = std::make_unique<Mesh>();
+  const float hy = height * 0.5f;
+  Lathe(*m, {{radius, -hy, 1, 0}, {radius, hy, 1, 0}}, segments);
+  return Finish(std::move(m));
+}
+
 std::unique_ptr<Mesh> Sphere(float radius, int segments, int rings) {
   auto m = std::make_unique<Mesh>();
   std::vector<ProfilePoint> profile;
@@ -193,10 +200,17 @@ void Register(World& world) {
     std::unique_ptr<Mesh> (*make)();
   };
   const Entry entries[] = {
-      {"Box", [] { return Box(); }},           {"RoundedBox", [] { return RoundedBox(); }},
-      {"Cylinder", [] { return Cylinder(); }}, {"Sphere", [] { return Sphere(); }},
+      // Tessellated for objects a few dozen pixels tall: software rasterisers pay for every vertex.
+      {"Box", [] { return Box(); }},
+      {"RoundedBox", [] { return RoundedBox({1, 1, 1}, 0.15f, 2); }},
+      {"Cylinder", [] { return Cylinder(0.5f, 1.0f, 12); }},
+      {"Sphere", [] { return Sphere(0.5f, 12, 8); }},
       {"Capsule", [] { return Capsule(); }},
-      {"Cone", [] { return Cone(); }},         {"Plane", [] { return Plane(); }},
+      {"Cone", [] { return Cone(0.5f, 1.0f, 12); }},
+      {"Plane", [] { return Plane(); }},
+      // The humanoid's joints and limbs: many per figure, each small on screen.
+      {"LowSphere", [] { return Sphere(0.5f, 8, 5); }},
+      {"Tube", [] { return Tube(0.5f, 1.0f, 8); }},
   };
   for (const Entry& e : entries) {
     const std::string path = std::string("Primitives/") + e.name;

@@ -17,6 +17,8 @@ class RenderBackend {
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
   /// Draw calls issued by the last Draw.
   virtual int DrawCalls() const = 0;
+  /// Triangles submitted by the last Draw.
+  virtual int Triangles() const = 0;
 };
 
 /// OpenGL 3.3 core / OpenGL ES 3.0 backend on the context current on this thread; null with error.

@@ -60,13 +60,14 @@ class RenderGl : public RenderBackend {
             const std::vector<Billboard>& billboards) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
   int DrawCalls() const override { return drawCalls_; }
+  int Triangles() const override { return triangles_; }
 
  private:
   struct Program {
     GLuint id = 0;
     GLint viewProj = -1, lightViewProj = -1, sunDirection = -1, sunColor = -1, ambientSky = -1,
           ambientGround = -1, fogColor = -1, fogRange = -1, cameraPosition = -1, shadowOn = -1,
-          shadowStrength = -1, shadowTexel = -1, shadowMap = -1, hasTexture = -1, texture = -1;
+          shadowStrength = -1, shadowTexel = -1, shadowMap = -1, hasTexture = -1, texture = -1, seeThrough = -1;
     bool failed = false;
   };
   struct GpuMesh {
@@ -77,16 +78,25 @@ class RenderGl : public RenderBackend {
     GLuint id = 0;
     uint32_t version = 0;
   };
+  /// An offscreen colour (+ depth) target: the multisampled scene, or the scene at a reduced size.
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int w = 0, h = 0, samples = 0;
+  };
+  // Lit programs per shadow filter (1, 4, 16 taps), then the depth-only variants of the shadow pass.
+  static constexpr int kDepthVariant = 3;
+  static int VariantOf(int shadowTaps) { return shadowTaps <= 1 ? 0 : shadowTaps <= 4 ? 1 : 2; }
 
   GLuint Compile(GLenum type, const std::string& source, const std::string& name, std::string& error);
   /// vert and frag: resource paths without suffix ("Shaders/Sky"); files come through the resource loader's
   /// checks, and errors name them as "resources/Shaders/Sky.vert".
   GLuint Link(const std::string& vert, const std::string& frag, const std::string& defines, std::string& error);
   bool ReadShader(const std::string& path, const char* suffix, std::string& text, std::string& error);
-  Program& LitProgram(const std::string& shader, bool depth);
+  Program& LitProgram(const std::string& shader, int variant);
   GpuMesh* Upload(const Mesh& mesh);
   GLuint Texture(RenderSystem& rs, TextureId id);
-  void EnsureTargets(int w, int h, int samples);
+  bool EnsureTarget(Target& t, int w, int h, int samples, bool depth);
+  static void FreeTarget(Target& t);
   void EnsureShadowMap(int size);
   Matrix4x4 LightMatrix(const FrameData& frame, const RenderSettings& s) const;
   void DrawBatches(RenderSystem& rs, const FrameData& frame, bool shadowPass, const Matrix4x4& lightVP,
@@ -98,8 +108,8 @@ class RenderGl : public RenderBackend {
 
   World& world_;
   std::string header_;
-  // By shader path; [1] holds the depth-only variants of the shadow pass. Lookups build no key string.
-  std::unordered_map<std::string, Program> programs_[2];
+  // By shader path, one map per variant (see VariantOf). Lookups build no key string.
+  std::unordered_map<std::string, Program> programs_[4];
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<TextureId, GpuTexture> textures_;
   GLuint white_ = 0;
@@ -110,11 +120,13 @@ class RenderGl : public RenderBackend {
   GLuint spriteVao_ = 0, spriteVbo_ = 0;
   size_t spriteCapacity_ = 0;
   std::vector<SpriteVertex> sprites_;
-  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
-  int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
+  Target msaa_, scaled_;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
   int drawCalls_ = 0;
+  int triangles_ = 0;
+  int variant_ = 2;
+  bool desktop_ = true;
   int lastW_ = 0, lastH_ = 0;
   std::vector<uint32_t> billboardOrder_;
 };
@@ -136,11 +148,8 @@ RenderGl::~RenderGl() {
   glDeleteProgram(spriteProgram_);
   glDeleteVertexArrays(1, &spriteVao_);
   glDeleteBuffers(1, &spriteVbo_);
-  if (sceneFbo_) {
-    glDeleteFramebuffers(1, &sceneFbo_);
-    glDeleteRenderbuffers(1, &sceneColor_);
-    glDeleteRenderbuffers(1, &sceneDepth_);
-  }
+  FreeTarget(msaa_);
+  FreeTarget(scaled_);
   if (shadowFbo_) {
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTex_);
@@ -149,6 +158,7 @@ RenderGl::~RenderGl() {
 
 bool RenderGl::Init(std::string& error) {
   const bool desktop = epoxy_is_desktop_gl();
+  desktop_ = desktop;
   const int version = epoxy_gl_version();
   if ((desktop && version < 33) || (!desktop && version < 30)) {
     error = "OpenGL 3.3 or OpenGL ES 3.0 is needed, the context offers " + std::to_string(version / 10) + "." +
@@ -184,7 +194,7 @@ bool RenderGl::Init(std::string& error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(20));
   glBindVertexArray(0);
   // The lit shader must build: without it nothing of the scene would show.
-  if (LitProgram("Shaders/Lit", false).failed || LitProgram("Shaders/Lit", true).failed) {
+  if (LitProgram("Shaders/Lit", variant_).failed || LitProgram("Shaders/Lit", kDepthVariant).failed) {
     error = "the lit shader did not build (see the log)";
     return false;
   }
@@ -247,13 +257,15 @@ GLuint RenderGl::Link(const std::string& vert, const std::string& frag, const st
   return p;
 }
 
-RenderGl::Program& RenderGl::LitProgram(const std::string& shader, bool depth) {
-  auto& variants = programs_[depth ? 1 : 0];
+RenderGl::Program& RenderGl::LitProgram(const std::string& shader, int variant) {
+  auto& variants = programs_[variant];
   auto it = variants.find(shader);
   if (it != variants.end()) return it->second;
   Program& p = variants[shader];
   std::string error;
-  p.id = Link(shader, depth ? "Shaders/Depth" : shader, "", error);
+  const bool depth = variant == kDepthVariant;
+  static const char* const kTaps[] = {"#define SHADOW_TAPS 1\n", "#define SHADOW_TAPS 4\n", "#define SHADOW_TAPS 16\n", ""};
+  p.id = Link(shader, depth ? "Shaders/Depth" : shader, kTaps[variant], error);
   if (!p.id) {
     // Shown once per shader; its materials are skipped from then on.
     world_.GetLog().Error(error);
@@ -276,6 +288,7 @@ RenderGl::Program& RenderGl::LitProgram(const std::string& shader, bool depth) {
   p.shadowMap = loc("uShadowMap");
   p.hasTexture = loc("uHasTexture");
   p.texture = loc("uTexture");
+  p.seeThrough = loc("uSeeThrough");
   return p;
 }
 
@@ -334,44 +347,41 @@ GLuint RenderGl::Texture(RenderSystem& rs, TextureId id) {
   return t.id;
 }
 
-void RenderGl::EnsureTargets(int w, int h, int samples) {
-  if (samples <= 1) {
-    if (sceneFbo_) {
-      glDeleteFramebuffers(1, &sceneFbo_);
-      glDeleteRenderbuffers(1, &sceneColor_);
-      glDeleteRenderbuffers(1, &sceneDepth_);
-      sceneFbo_ = 0;
-    }
-    return;
+void RenderGl::FreeTarget(Target& t) {
+  if (!t.fbo) return;
+  glDeleteFramebuffers(1, &t.fbo);
+  glDeleteRenderbuffers(1, &t.color);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  t = Target{};
+}
+
+bool RenderGl::EnsureTarget(Target& t, int w, int h, int samples, bool depth) {
+  if (t.fbo && w == t.w && h == t.h && samples == t.samples && (t.depth != 0) == depth) return true;
+  FreeTarget(t);
+  glGenFramebuffers(1, &t.fbo);
+  glGenRenderbuffers(1, &t.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+  if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  if (depth) {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   }
-  if (sceneFbo_ && w == targetW_ && h == targetH_ && samples == targetSamples_) return;
-  if (!sceneFbo_) {
-    glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(1, &sceneColor_);
-    glGenRenderbuffers(1, &sceneDepth_);
-  }
-  GLint maxSamples = 1;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples = std::min(samples, static_cast<int>(maxSamples));
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    // No multisampling here: draw straight into the window.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &sceneFbo_);
-    glDeleteRenderbuffers(1, &sceneColor_);
-    glDeleteRenderbuffers(1, &sceneDepth_);
-    sceneFbo_ = 0;
-  }
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  targetW_ = w;
-  targetH_ = h;
-  targetSamples_ = samples;
+  if (!complete) {
+    FreeTarget(t);
+    return false;
+  }
+  t.w = w;
+  t.h = h;
+  t.samples = samples;
+  return true;
 }
 
 void RenderGl::EnsureShadowMap(int size) {
@@ -426,7 +436,7 @@ void RenderGl::DrawBatches(RenderSystem& rs, const FrameData& frame, bool shadow
   for (const DrawBatch& b : frame.batches) {
     const GLsizei count = static_cast<GLsizei>(shadowPass ? b.shadowCount : b.count);
     if (count == 0) continue;
-    Program& p = LitProgram(b.material->shader, shadowPass);
+    Program& p = LitProgram(b.material->shader, shadowPass ? kDepthVariant : variant_);
     if (p.failed) continue;
     if (&p != current) {
       current = &p;
@@ -450,6 +460,8 @@ void RenderGl::DrawBatches(RenderSystem& rs, const FrameData& frame, bool shadow
         glUniform2f(p.shadowTexel, texel, texel);
         glUniform1i(p.shadowMap, 1);
         glUniform1i(p.texture, 0);
+        const Vector3& c = s.seeThroughCentre;
+        glUniform4f(p.seeThrough, c.x, c.y, c.z, std::max(0.0f, s.seeThroughRadius));
       }
     }
     if (!shadowPass) {
@@ -469,6 +481,7 @@ void RenderGl::DrawBatches(RenderSystem& rs, const FrameData& frame, bool shadow
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<size_t>(sm.firstIndex) * 4), count);
     ++drawCalls_;
+    triangles_ += static_cast<int>(sm.indexCount / 3) * count;
   }
   glBindVertexArray(0);
 }
@@ -487,6 +500,7 @@ void RenderGl::DrawSky(const FrameData& frame, const RenderSettings& s) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
+  ++triangles_;
   glDepthMask(GL_TRUE);
 }
 
@@ -504,6 +518,7 @@ void RenderGl::FlushSprites(RenderSystem& rs, TextureId tex, bool alpha) {
   glUniform1i(glGetUniformLocation(spriteProgram_, "uAlphaTexture"), alpha ? 1 : 0);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
   ++drawCalls_;
+  triangles_ += static_cast<int>(sprites_.size() / 3);
   sprites_.clear();
 }
 
@@ -575,7 +590,9 @@ void RenderGl::DrawOverlay(RenderSystem& rs, std::vector<OverlayQuad>& quads, in
 void RenderGl::Draw(RenderSystem& rs, const FrameData& frame, std::vector<OverlayQuad>& quads,
                     const std::vector<Billboard>& billboards) {
   drawCalls_ = 0;
+  triangles_ = 0;
   const RenderSettings& s = rs.Settings();
+  variant_ = VariantOf(s.shadowTaps);
   const int w = static_cast<int>(rs.ScreenSize().x), h = static_cast<int>(rs.ScreenSize().y);
   lastW_ = w;
   lastH_ = h;
@@ -608,9 +625,27 @@ void RenderGl::Draw(RenderSystem& rs, const FrameData& frame, std::vector<Overla
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  EnsureTargets(w, h, s.msaaSamples);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glViewport(0, 0, w, h);
+  // The scene goes to a multisampled target, a smaller one (scaled up at the end), both, or the window.
+  const float scale = std::clamp(s.resolutionScale, 0.25f, 1.0f);
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+  int samples = s.msaaSamples;
+  if (samples > 1) {
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::min(samples, static_cast<int>(maxSamples));
+  }
+  const bool scaled = sw != w || sh != h;
+  // Without multisampling support the scene is drawn plainly.
+  const bool msaa = samples > 1 && EnsureTarget(msaa_, sw, sh, samples, true);
+  if (!msaa) FreeTarget(msaa_);
+  // OpenGL ES resolves multisampling only into a buffer of the same format, which the window's need not
+  // be: resolve into our own, then copy.
+  const bool down = (scaled || (msaa && !desktop_)) && EnsureTarget(scaled_, sw, sh, 1, !msaa);
+  if (!down) FreeTarget(scaled_);
+  const int vw = down || msaa ? sw : w, vh = down || msaa ? sh : h;
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaa_.fbo : down ? scaled_.fbo : 0);
+  glViewport(0, 0, vw, vh);
   glClearColor(s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawSky(frame, s);
@@ -630,12 +665,18 @@ void RenderGl::Draw(RenderSystem& rs, const FrameData& frame, std::vector<Overla
     glActiveTexture(GL_TEXTURE0);
     DrawBillboards(rs, frame, billboards);
   }
-  if (sceneFbo_) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (msaa) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, down ? scaled_.fbo : 0);
+    glBlitFramebuffer(0, 0, vw, vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+  if (down) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
   DrawOverlay(rs, quads, w, h);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);

@@ -15,6 +15,8 @@ void RegisterRender(World& world, TypeRegistry& types) {
   types.Abstract<Mesh>("Platform::Mesh");
   types.Abstract<Renderer>("Platform::Renderer");
   types.Component<MeshRenderer>("Platform::MeshRenderer");
+  types.Enum<HumanoidRenderer::Hair>("Platform::HumanoidRenderer::Hair",
+                                     {{"None", 0}, {"Short", 1}, {"Long", 2}, {"Bun", 3}});
   types.Component<HumanoidRenderer>("Platform::HumanoidRenderer");
   types.Component<Camera>("Platform::Camera");
   types.Component<Light>("Platform::Light");

@@ -8,6 +8,7 @@ class RenderNull : public RenderBackend {
   void Draw(RenderSystem&, const FrameData&, std::vector<OverlayQuad>&, const std::vector<Billboard>&) override {}
   bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
   int DrawCalls() const override { return 0; }
+  int Triangles() const override { return 0; }
 };
 }  // namespace
 

@@ -120,6 +120,16 @@ Light* RenderSystem::Sun() const {
   return nullptr;
 }
 
+void RenderSystem::SetQuality(Quality q, bool chosenAutomatically) {
+  const QualityLevel level = QualityLevelOf(q);
+  quality_ = q;
+  qualityAutomatic_ = chosenAutomatically;
+  settings_.msaaSamples = level.msaaSamples;
+  settings_.shadowMapSize = level.shadowMapSize;
+  settings_.shadowTaps = level.shadowTaps;
+  settings_.resolutionScale = level.resolutionScale;
+}
+
 void RenderSystem::SetScreenSize(int width, int height) {
   screen_ = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
 }
@@ -188,7 +198,7 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
         bucket.submesh = item.submesh;
         bucket.material = mat;
       }
-      InstanceData& d = (r->castShadows ? bucket.casters : bucket.others).emplace_back();
+      InstanceData& d = (r->castShadows && item.castShadows ? bucket.casters : bucket.others).emplace_back();
       std::memcpy(d.model, item.model.Data(), sizeof d.model);
       Color c = mat->color;
       Vector4 hole{}, swallow{}, extra{};
@@ -197,8 +207,9 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
         if (const Vector4* v = block->Find(ids.hole)) hole = {v->x, v->y, v->z, 1.0f};
         swallow = {block->GetFloat(ids.max), block->GetFloat(ids.min), block->GetFloat(ids.minEase),
                    block->GetFloat(ids.maxEase)};
-        extra = {block->GetFloat(ids.minYFactor), 0, 0, 0};
+        extra.x = block->GetFloat(ids.minYFactor);
       }
+      extra.y = mat->seeThrough ? 1.0f : 0.0f;
       Put(d.color, {c.r, c.g, c.b, c.a});
       Put(d.hole, hole);
       Put(d.swallow, swallow);
@@ -304,6 +315,7 @@ void RenderSystem::RunPhase(FramePhase phase, float) {
     stats_.cullMilliseconds = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
     backend_->Draw(*this, frame_, Quads(), Billboards());
     stats_.drawCalls = backend_->DrawCalls();
+    stats_.triangles = backend_->Triangles();
     stats_.submitMilliseconds =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }

@@ -13,6 +13,7 @@
 #include "platform/draw/Pose.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/render/RenderQuality.h"
 
 namespace Platform {
 
@@ -37,10 +38,18 @@ struct RenderSettings {
   /// Half the side of the square the sun's shadow map covers, around the camera's view of the ground.
   float shadowExtent = 40.0f;
   int shadowMapSize = 2048;
+  /// Shadow comparisons per pixel: 1, 4 (2×2) or 16 (4×4).
+  int shadowTaps = 16;
   /// Multisampling of the 3D scene (1 = off).
   int msaaSamples = 4;
+  /// Fraction of the screen's size at which the 3D scene is drawn (0.25 to 1); the overlay stays sharp.
+  float resolutionScale = 1.0f;
   /// Objects this far outside the view are still drawn, so their shadows reach into it.
   float cullMargin = 3.0f;
+  /// Materials marked seeThrough are cut away inside the cone from the camera to this point, whose
+  /// radius there is seeThroughRadius world units (0: nothing is cut).
+  Vector3 seeThroughCentre;
+  float seeThroughRadius = 0.0f;
 };
 
 /// Counters of the last drawn frame.
@@ -50,6 +59,7 @@ struct RenderStats {
   int instances = 0;         ///< mesh parts drawn
   int batches = 0;           ///< instanced groups (mesh part + shader + texture)
   int drawCalls = 0;         ///< GL draw calls, all passes
+  int triangles = 0;         ///< triangles submitted, all passes
   float cullMilliseconds = 0;    ///< CPU time of culling and batching
   float submitMilliseconds = 0;  ///< CPU time of the whole render phase (culling, batching, GL calls)
 };
@@ -60,7 +70,7 @@ struct InstanceData {
   float color[4];
   float hole[4];     ///< "_Hole"; w = 0 while unset (no deformation)
   float swallow[4];  ///< "_Max", "_Min", "_MinEase", "_MaxEase"
-  float extra[4];    ///< "_MinYFactor", then unused
+  float extra[4];    ///< "_MinYFactor", see-through (1 or 0), then unused
 };
 
 /// Instances sharing a mesh part, shader and texture: one draw call per pass.
@@ -107,6 +117,11 @@ class RenderSystem : public System, public OverlaySink {
   Light* Sun() const;
 
   RenderSettings& Settings() { return settings_; }
+  /// Applies a quality step's multisampling, shadow map and resolution scale to the settings;
+  /// chosenAutomatically only records who chose it (shown by the dev overlay).
+  void SetQuality(Quality q, bool chosenAutomatically = false);
+  Quality GetQuality() const { return quality_; }
+  bool IsQualityAutomatic() const { return qualityAutomatic_; }
   const RenderStats& Stats() const { return stats_; }
 
   /// Humanoid poses come from the animation module through this hook (object → pose, or null).
@@ -180,6 +195,8 @@ class RenderSystem : public System, public OverlaySink {
   FrameData frame_;
   RenderSettings settings_;
   RenderStats stats_;
+  Quality quality_ = Quality::High;
+  bool qualityAutomatic_ = false;
   PoseSource poseSource_;
   Vector2 screen_{1280, 720};
   Ref<Camera> mainCamera_;

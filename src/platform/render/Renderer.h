@@ -21,6 +21,8 @@ struct DrawItem {
   int submesh = 0;
   int slot = 0;
   Matrix4x4 model;
+  /// Off for small parts whose shadow would not show (the renderer's castShadows must be on as well).
+  bool castShadows = true;
 };
 
 /// Base of everything drawn in 3D: material slots with per-slot property blocks, world bounds and a

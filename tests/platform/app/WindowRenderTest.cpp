@@ -9,6 +9,7 @@
 #include "../render/RenderFixture.h"
 #include "platform/app/DevOverlay.h"
 #include "platform/app/Window.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Shader.h"
 
 using namespace Platform;
@@ -139,6 +140,49 @@ TEST_P(WindowRenderTest, OverlayQuadsDrawOverTheSceneInSortingOrder) {
   EXPECT_GT(g.r, 40);
   EXPECT_LT(g.r, 160);
   EXPECT_TRUE(w.render->Quads().empty());
+}
+
+TEST_P(WindowRenderTest, EveryQualityStepDrawsTheSceneAndKeepsTheOverlaySharp) {
+  Box({0, 0.5f, 0}, red);
+  Box({0, -0.5f, 0}, blue)->GetTransform().SetLocalScale({8, 1, 8});  // a floor that takes the shadow
+  for (Quality q : {Quality::High, Quality::Medium, Quality::Low}) {
+    SCOPED_TRACE(QualityName(q));
+    w.render->SetQuality(q);
+    OverlayQuad quad;
+    quad.x0 = 100, quad.y0 = 20, quad.x1 = 140, quad.y1 = 60;
+    quad.color = {0, 1, 0, 1};
+    w.render->Quads().push_back(quad);
+    Render();
+    const Rgb centre = AtWorld({0, 0.5f, -0.5f});
+    EXPECT_GT(centre.r, 2 * centre.g);
+    // The overlay is drawn at the window's own size: its edge is one pixel wide at every step.
+    EXPECT_EQ(At(100.5f, 40).g, 255);
+    EXPECT_LT(At(99.5f, 40).g, 200);
+    EXPECT_GT(w.render->Stats().triangles, 12);
+  }
+  EXPECT_TRUE(w.log.errors.empty()) << w.log.errors[0];
+}
+
+TEST_P(WindowRenderTest, SeeThroughWallsAreCutOnlyBetweenTheCameraAndThePoint) {
+  Material* front = w.NewMaterial({0.1f, 0.2f, 0.9f, 1});
+  front->seeThrough = true;
+  Material* back = w.NewMaterial({0.1f, 0.9f, 0.2f, 1});
+  back->seeThrough = true;
+  Box({0, 0.5f, 0}, red);
+  Box({0, 0.5f, -2.5f}, front)->GetTransform().SetLocalScale({8, 4, 0.2f});
+  Box({0, 0.5f, 3}, back)->GetTransform().SetLocalScale({8, 6, 0.2f});
+  Render();
+  EXPECT_GT(AtWorld({0, 0.5f, -2.6f}).b, 150) << "nothing is cut while no point is set";
+
+  w.render->Settings().seeThroughCentre = {0, 0.5f, 0};
+  w.render->Settings().seeThroughRadius = 1.5f;
+  Render();
+  const Rgb hole = AtWorld({0, 0.5f, -0.5f});
+  EXPECT_GT(hole.r, 2 * hole.b) << "the red box shows through the front wall";
+  const Rgb wall = AtWorld({3.0f, 0.5f, -2.6f});
+  EXPECT_GT(wall.b, 2 * wall.r) << "the front wall stands away from the cone";
+  const Rgb behind = AtWorld({0.8f, 1.4f, 2.9f});
+  EXPECT_GT(behind.g, 2 * behind.r) << "the wall behind the point stays whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowRenderTest, ::testing::Values(false, true),
