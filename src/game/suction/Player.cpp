@@ -40,6 +40,7 @@ void Player::Awake() {
   if (onPlayerCreated) onPlayerCreated->Raise(&GetSceneObject());
   for (auto& model : upgradeModels)
     if (model) model->SetActive(false);
+  PublishPower();
 
   // The handlers check that this component still exists: it may be removed without its object.
   Platform::Ref<Player> self(this);
@@ -150,9 +151,18 @@ void Player::OnSuctionDone(Suckable& suckable) {
   if (suckingPower <= 3 && index < upgradeRequirements.size() && score->Value() > upgradeRequirements[index]) Upgrade();
 }
 
+void Player::PublishPower() {
+  if (suckingPowerValue) suckingPowerValue->SetValue(suckingPower);
+  if (nextUpgradeValue) {
+    const size_t index = static_cast<size_t>(suckingPower - 1);
+    nextUpgradeValue->SetValue(suckingPower < kMaxPower && index < upgradeRequirements.size() ? upgradeRequirements[index] : 0);
+  }
+}
+
 void Player::Upgrade() {
   if (suckingPower >= kMaxPower) return;
   ++suckingPower;
+  PublishPower();
   if (suckingPower == kMaxPower && buildingWall) buildingWall->SetActive(false);
   if (upgradeFX) {
     upgradeFX->GetSceneObject().SetActive(true);

@@ -39,7 +39,9 @@ class Player : public Platform::Behaviour {
         .Field("upgradeModels", &Player::upgradeModels)
         .Field("upgradeFX", &Player::upgradeFX)
         .Field("upgradeRequirements", &Player::upgradeRequirements)
-        .Field("score", &Player::score);
+        .Field("score", &Player::score)
+        .Field("suckingPowerValue", &Player::suckingPowerValue)
+        .Field("nextUpgradeValue", &Player::nextUpgradeValue);
   }
 
  private:
@@ -50,6 +52,7 @@ class Player : public Platform::Behaviour {
   void OnSuctionDone(Suckable& suckable);
   Suckable* SuckableOf(Platform::Collider* other) const;
   void ReportMissingData();
+  void PublishPower();
 
   Platform::Ref<SceneObjectEventBroadcaster> onPlayerCreated;
   float speed = 0.0f;
@@ -65,6 +68,10 @@ class Player : public Platform::Behaviour {
   Platform::Ref<Platform::ParticleSystem> upgradeFX;
   std::vector<int> upgradeRequirements;
   Platform::Ref<IntValue> score;
+  /// Optional: where the power and the score to pass for the next upgrade (0 at the top) are shown to
+  /// the rest of the game (camera zoom, HUD).
+  Platform::Ref<IntValue> suckingPowerValue;
+  Platform::Ref<IntValue> nextUpgradeValue;
 
   Platform::Vector3 dragStartPos;
   bool isDragStart = false;

@@ -23,7 +23,7 @@ class Players : public SuctionTest::SuctionFixture {
     created = tw.Res().Load<Game::SceneObjectEventBroadcaster>("Assets/Flow/PlayerCreatedEvent");
   }
 
-  Player* Spawn(const std::string& fields = R"("upgradeRequirements": [10, 12, 100], "buildingWall": {"object": "Wall"})") {
+  Player* Spawn(const std::string& fields = R"("speed": 5, "upgradeRequirements": [10, 12, 100], "buildingWall": {"object": "Wall"})") {
     auto roots = tw.Build(R"({"objects": [
       {"name": "Wall", "tag": "Wall", "position": [1.5, 1.5, 0],
        "components": [{"type": "Platform::BoxCollider", "size": [1, 3, 10]}]},
@@ -180,6 +180,21 @@ TEST_F(Players, SpaceUpgradesAtOnceWithTheEffectAndAPoppingModelUntilPowerFour) 
   Upgrade(1);
   EXPECT_EQ(p->SuckingPower(), 4);
   EXPECT_TRUE(wall->ActiveSelf());
+}
+
+TEST_F(Players, ThePowerAndTheScoreToPassForTheNextUpgradeAreShownToTheGame) {
+  auto* power = tw.Res().Load<Game::IntValue>("Assets/Suction/SuckingPower");
+  auto* next = tw.Res().Load<Game::IntValue>("Assets/Suction/NextUpgrade");
+  power->SetValue(3);  // what the last level left
+  Spawn();  // thresholds 10, 12, 100
+  EXPECT_EQ(power->Value(), 1);
+  EXPECT_EQ(next->Value(), 10);
+  const int expected[][2] = {{2, 12}, {3, 100}, {4, 0}, {4, 0}};
+  for (const auto& e : expected) {
+    Upgrade(1);
+    EXPECT_EQ(power->Value(), e[0]);
+    EXPECT_EQ(next->Value(), e[1]);
+  }
 }
 
 TEST_F(Players, APressWithoutMovementPlaysWalkButStaysAndReleasePlaysIdle) {
