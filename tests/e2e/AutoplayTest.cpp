@@ -44,11 +44,12 @@ TEST(Autoplay, TheBotWinsLevelOneAndTheGameWaitsOnLevelTwo) {
   int frames = 0;
   int scoreAtWin = -1;
   float barAtWin = -1.0f;
+  auto* bar = tw.world.Find("LevelProgress")->GetComponent<Platform::Slider>();
   for (; frames < kFrameCap; ++frames) {
     tw.world.Frame(kDt);
     if (scoreAtWin < 0 && state->GameState() == Game::GameStates::Ended) {
       scoreAtWin = score->Value();
-      barAtWin = tw.world.FindObjectOfType<Platform::Slider>()->GetValue();
+      barAtWin = bar->GetValue();
     }
     if (bot.IsFinished() && state->GameState() == Game::GameStates::Loaded) break;
   }
@@ -58,11 +59,13 @@ TEST(Autoplay, TheBotWinsLevelOneAndTheGameWaitsOnLevelTwo) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].rfind("level 1 won in ", 0), 0u) << reports[0];
   EXPECT_EQ(levelNumber->Value(), 1);
-  // The win wrote the score back to 0 and emptied the bar; swallows that finished during the win effect
-  // are cleared when the ad break after the effect finishes, so level 2 starts from 0 as well.
+  // The win wrote the score back to 0, while the bar stays full under the win panel; swallows that
+  // finished during the win effect are cleared when the ad break after the effect finishes, so level 2
+  // starts from 0 and its bar empty.
   EXPECT_EQ(scoreAtWin, 0);
-  EXPECT_FLOAT_EQ(barAtWin, 0.0f);
+  EXPECT_FLOAT_EQ(barAtWin, 1.0f);
   EXPECT_EQ(score->Value(), 0);
+  EXPECT_FLOAT_EQ(bar->GetValue(), 0.0f);
   auto* label = tw.world.FindObjectOfType<Game::UI::LevelNumberText>();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetComponent<Platform::Text>()->GetText(), "Level 2");

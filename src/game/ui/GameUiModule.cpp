@@ -4,6 +4,9 @@
 #include "game/ui/LevelCompleteEffect.h"
 #include "game/ui/LevelFailEffect.h"
 #include "game/ui/LevelNumberText.h"
+#include "game/ui/PowerBadge.h"
+#include "game/ui/Pulse.h"
+#include "game/ui/SwallowPopups.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/task/TaskModule.h"
 #include "platform/tween/TweenModule.h"
@@ -18,6 +21,9 @@ void RegisterGameUi(Platform::World& world, Platform::TypeRegistry& types) {
   types.Component<UI::LevelFailEffect>("Game::UI::LevelFailEffect");
   types.Component<UI::LevelNumberText>("Game::UI::LevelNumberText");
   types.Component<UI::GameUIManager>("Game::UI::GameUIManager");
+  types.Component<UI::PowerBadge>("Game::UI::PowerBadge");
+  types.Component<UI::SwallowPopups>("Game::UI::SwallowPopups");
+  types.Component<UI::Pulse>("Game::UI::Pulse");
 }
 
 }  // namespace Game

@@ -5,7 +5,9 @@
 namespace Platform {
 
 void Image::Describe(TypeBuilder<Image>& t) {
-  t.Field("color", &Image::color_).Field("raycastTarget", &Image::raycastTarget_);
+  t.Field("color", &Image::color_)
+      .Field("raycastTarget", &Image::raycastTarget_)
+      .Field("cornerRadius", &Image::cornerRadius_);
 }
 
 }  // namespace Platform

@@ -19,6 +19,8 @@ void Text::Describe(TypeBuilder<Text>& t) {
       .Field("horizontalOverflow", &Text::horizontalOverflow_)
       .Field("lineSpacing", &Text::lineSpacing_)
       .Field("raycastTarget", &Text::raycastTarget_)
+      .Field("shadowColor", &Text::shadowColor_)
+      .Field("shadowOffset", &Text::shadowOffset_)
       .Method("SetText", &Text::SetText);
 }
 
@@ -108,40 +110,49 @@ void Text::AppendQuads(std::vector<OverlayQuad>& out, const Rect2D& screenRect, 
   const int column = static_cast<int>(alignment_) % 3;
   const int row = static_cast<int>(alignment_) / 3;
   const float blockTop = row == 0 ? height : row == 1 ? (height + blockHeight) * 0.5f : blockHeight;
-  float baseline = std::round(blockTop - m.ascender);
+  const float firstBaseline = std::round(blockTop - m.ascender);
   // Measuring rasterized every glyph, so the atlas size and texture below are final for this text.
   const TextureId texture = sink ? font->AtlasTexture(*sink, px) : 0;
   const Vector2 atlas = font->AtlasSize(px);
-  Color c = color_;
-  c.a *= alpha;
-  for (size_t li = 0; li < lines_.size(); ++li) {
-    const std::string& line = lines_[li];
-    const float w = lineWidths_[li];
-    float pen = std::round(column == 0 ? 0.0f : column == 1 ? (width - w) * 0.5f : width - w);
-    for (size_t i = 0; i < line.size();) {
-      const Font::Glyph& g = font->GetGlyph(Font::NextCodepoint(line, i), px);
-      if (g.width > 0 && g.height > 0) {
-        const float gx0 = pen + static_cast<float>(g.bearingX);
-        const float gy1 = baseline + static_cast<float>(g.bearingY);
-        OverlayQuad q;
-        q.x0 = screenRect.x + gx0 * scale.x;
-        q.x1 = screenRect.x + (gx0 + static_cast<float>(g.width)) * scale.x;
-        q.y1 = screenRect.y + gy1 * scale.y;
-        q.y0 = screenRect.y + (gy1 - static_cast<float>(g.height)) * scale.y;
-        q.u0 = static_cast<float>(g.atlasX) / atlas.x;
-        q.u1 = static_cast<float>(g.atlasX + g.width) / atlas.x;
-        // Atlas rows run top to bottom: the quad's bottom edge samples the glyph's last row.
-        q.v0 = static_cast<float>(g.atlasY + g.height) / atlas.y;
-        q.v1 = static_cast<float>(g.atlasY) / atlas.y;
-        q.color = c;
-        q.texture = texture;
-        q.sortingOrder = sortingOrder;
-        q.alphaTexture = true;
-        out.push_back(q);
+  Color shadow = shadowColor_;
+  shadow.a *= alpha * color_.a;  // fades with the text
+  const Vector2 shadowShift = shadowOffset_ * pixelsPerUnit;
+  const int passes = shadow.a > 0.0f ? 2 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    Color c = color_;
+    c.a *= alpha;
+    Vector2 shift;
+    if (pass + 1 < passes) c = shadow, shift = {shadowShift.x * scale.x, shadowShift.y * scale.y};
+    float baseline = firstBaseline;
+    for (size_t li = 0; li < lines_.size(); ++li) {
+      const std::string& line = lines_[li];
+      const float w = lineWidths_[li];
+      float pen = std::round(column == 0 ? 0.0f : column == 1 ? (width - w) * 0.5f : width - w);
+      for (size_t i = 0; i < line.size();) {
+        const Font::Glyph& g = font->GetGlyph(Font::NextCodepoint(line, i), px);
+        if (g.width > 0 && g.height > 0) {
+          const float gx0 = pen + static_cast<float>(g.bearingX);
+          const float gy1 = baseline + static_cast<float>(g.bearingY);
+          OverlayQuad q;
+          q.x0 = screenRect.x + shift.x + gx0 * scale.x;
+          q.x1 = screenRect.x + shift.x + (gx0 + static_cast<float>(g.width)) * scale.x;
+          q.y1 = screenRect.y + shift.y + gy1 * scale.y;
+          q.y0 = screenRect.y + shift.y + (gy1 - static_cast<float>(g.height)) * scale.y;
+          q.u0 = static_cast<float>(g.atlasX) / atlas.x;
+          q.u1 = static_cast<float>(g.atlasX + g.width) / atlas.x;
+          // Atlas rows run top to bottom: the quad's bottom edge samples the glyph's last row.
+          q.v0 = static_cast<float>(g.atlasY + g.height) / atlas.y;
+          q.v1 = static_cast<float>(g.atlasY) / atlas.y;
+          q.color = c;
+          q.texture = texture;
+          q.sortingOrder = sortingOrder;
+          q.alphaTexture = true;
+          out.push_back(q);
+        }
+        pen += g.advance;
       }
-      pen += g.advance;
+      baseline -= std::round(lineHeight);
     }
-    baseline -= std::round(lineHeight);
   }
 }
 

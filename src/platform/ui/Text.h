@@ -39,6 +39,9 @@ class Text : public Behaviour {
   void SetAlignment(TextAnchor a) { alignment_ = a; }
   void SetHorizontalOverflow(HorizontalWrapMode m) { horizontalOverflow_ = m; }
   bool IsRaycastTarget() const { return raycastTarget_; }
+  /// A copy of the glyphs drawn under the text, offset by shadowOffset canvas units (x right, y up), so
+  /// it reads over a busy background; alpha 0 (the default) draws none.
+  void SetShadow(const Color& color, Vector2 offset) { shadowColor_ = color, shadowOffset_ = offset; }
   /// The font in use (the default one once it has been loaded), or null when none could be loaded.
   Font* GetFont();
 
@@ -60,6 +63,8 @@ class Text : public Behaviour {
   HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
   float lineSpacing_ = 1.0f;
   bool raycastTarget_ = true;
+  Color shadowColor_{0.0f, 0.0f, 0.0f, 0.0f};
+  Vector2 shadowOffset_{2.0f, -2.0f};
   void Layout(Font& font, int pixelSize, float maxWidthPixels);
   bool fontLoadTried_ = false;
   std::vector<std::string> lines_;  // reused between frames

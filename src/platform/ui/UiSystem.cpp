@@ -98,6 +98,44 @@ void UiSystem::Remove(Canvas& canvas) {
   canvas.uiIndex_ = -1;
 }
 
+void UiSystem::AppendImage(const Image& /*image*/, const Rect2D& screen, float radius, Color color, int sortingOrder,
+                           OverlaySink& sink) {
+  if (&sink != discSink_) {
+    constexpr int kSize = 64;
+    std::vector<uint8_t> pixels(kSize * kSize * 4, 255);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - kSize / 2.0f, dy = static_cast<float>(y) + 0.5f - kSize / 2.0f;
+        const float cover = std::clamp(kSize / 2.0f - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+        pixels[static_cast<size_t>(y * kSize + x) * 4 + 3] = static_cast<uint8_t>(std::lround(cover * 255.0f));
+      }
+    discTexture_ = sink.CreateTexture(kSize, kSize, 4, pixels.data());
+    discSink_ = &sink;
+  }
+  radius = std::clamp(radius, 0.0f, 0.5f * std::min(screen.width, screen.height));
+  // Columns and rows of the nine parts, and where each edge samples the disc (its middle is solid).
+  const float xs[4] = {screen.XMin(), screen.XMin() + radius, screen.XMax() - radius, screen.XMax()};
+  const float ys[4] = {screen.YMin(), screen.YMin() + radius, screen.YMax() - radius, screen.YMax()};
+  const float uv[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+  const int parts = radius > 0.0f ? 3 : 1;
+  for (int j = 0; j < parts; ++j)
+    for (int i = 0; i < parts; ++i) {
+      OverlayQuad q;
+      if (parts == 1) {
+        q.x0 = xs[0], q.x1 = xs[3], q.y0 = ys[0], q.y1 = ys[3];
+        q.u0 = q.u1 = q.v0 = q.v1 = 0.5f;
+      } else {
+        q.x0 = xs[i], q.x1 = xs[i + 1], q.y0 = ys[j], q.y1 = ys[j + 1];
+        if (q.x1 <= q.x0 || q.y1 <= q.y0) continue;
+        q.u0 = uv[i], q.u1 = uv[i + 1], q.v0 = uv[j], q.v1 = uv[j + 1];
+      }
+      q.color = color;
+      q.texture = discTexture_;
+      q.sortingOrder = sortingOrder;
+      sink.Quads().push_back(q);
+    }
+}
+
 void UiSystem::RunPhase(FramePhase phase, float /*dt*/) {
   if (phase != FramePhase::AfterLate) return;
   OverlaySink* sink = world_.Get<OverlaySink>();
@@ -142,16 +180,9 @@ void UiSystem::Visit(SceneObject& obj, const Frame& frame, float alpha, bool int
   if (image) {
     Color col = image->GetColor();
     col.a *= alpha;
-    if (sink && col.a > 0.0f && screen.width > 0.0f && screen.height > 0.0f) {
-      OverlayQuad q;
-      q.x0 = screen.XMin();
-      q.y0 = screen.YMin();
-      q.x1 = screen.XMax();
-      q.y1 = screen.YMax();
-      q.color = col;
-      q.sortingOrder = sortingOrder;
-      sink->Quads().push_back(q);
-    }
+    if (sink && col.a > 0.0f && screen.width > 0.0f && screen.height > 0.0f)
+      AppendImage(*image, screen, image->GetCornerRadius() * std::min(std::fabs(frame.scale.x), std::fabs(frame.scale.y)),
+                  col, sortingOrder, *sink);
   }
   if (text && sink)
     text->AppendQuads(sink->Quads(), screen, pixelsPerUnit,

@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/System.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Overlay.h"
 #include "platform/ui/Rect2D.h"
 
 namespace Platform {
@@ -15,6 +16,7 @@ class Canvas;
 class Button;
 class Slider;
 class OverlaySink;
+class Image;
 
 /// Lays out every enabled canvas after LateUpdate, turns pointer presses and releases into button clicks
 /// and slider drags, and hands the visible images and texts to the overlay sink as screen quads.
@@ -59,6 +61,8 @@ class UiSystem : public System {
   void Visit(SceneObject& obj, const Frame& frame, float alpha, bool interactable, bool blocks, int sortingOrder,
              float pixelsPerUnit, OverlaySink* sink);
   void HandlePointer();
+  void AppendImage(const Image& image, const Rect2D& screen, float radiusPixels, Color color, int sortingOrder,
+                   OverlaySink& sink);
   static const SceneObject* RootCanvasObject(const SceneObject& obj);
 
   World& world_;
@@ -68,6 +72,10 @@ class UiSystem : public System {
   Ref<Button> pressedButton_;
   Ref<Slider> pressedSlider_;
   Vector2 fallbackScreenSize_{1280.0f, 720.0f};
+  // A white disc: its quarters round the corners, its middle fills everything else, so square and
+  // round images share one texture (and one draw call).
+  TextureId discTexture_ = 0;
+  OverlaySink* discSink_ = nullptr;
 };
 
 }  // namespace Platform

@@ -43,13 +43,15 @@ const char* kScene = R"({"objects": [
      "levelFailEffect": {"object": "UI/Lose", "component": "Game::UI::LevelFailEffect"},
      "levelCompleteEffect": {"object": "UI/Win", "component": "Game::UI::LevelCompleteEffect"},
      "levelProgress": {"object": "UI/Bar", "component": "Platform::Slider"},
-     "PlayerScore": {"asset": "Assets/Score"}, "LevelNumber": {"asset": "Assets/LevelNumber"}}],
+     "PlayerScore": {"asset": "Assets/Score"}, "LevelNumber": {"asset": "Assets/LevelNumber"},
+     "scoreText": {"object": "UI/ScoreText", "component": "Platform::Text"}}],
    "children": [
     {"name": "Bar", "components": [
       {"type": "Platform::RectTransform"},
       {"type": "Platform::Slider", "fillRect": {"object": "UI/Bar/Fill", "component": "Platform::RectTransform"},
        "interactable": false}],
      "children": [{"name": "Fill", "components": [{"type": "Platform::RectTransform"}, {"type": "Platform::Image"}]}]},
+    {"name": "ScoreText", "components": [{"type": "Platform::RectTransform"}, {"type": "Platform::Text"}]},
     {"name": "Label", "components": [
       {"type": "Platform::RectTransform"}, {"type": "Platform::Text"},
       {"type": "Game::UI::LevelNumberText", "levelText": {"object": "UI/Label", "component": "Platform::Text"}}]},
@@ -149,6 +151,27 @@ TEST_F(GameUi, TheBarStopsFollowingTheScoreWhenTheUiIsDestroyed) {
   Frames(1);
   score->SetValue(100);  // must not reach the destroyed manager
   EXPECT_EQ(score->SubscriberCount(), 0u);
+}
+
+TEST_F(GameUi, AWinHoldsTheBarFullUnderThePanelUntilTheNextLevelsNumberArrives) {
+  Build();
+  auto& bar = Get<Platform::Slider>("Bar");
+  auto& label = Get<Platform::Text>("ScoreText");
+  score->SetValue(100);
+  EXPECT_EQ(label.GetText(), "100 / 350");
+  score->SetValue(0);  // the level's reset of a winning score
+  Manager().PlayGameEndAnimation(true);
+  EXPECT_FLOAT_EQ(bar.GetValue(), 1.0f);
+  EXPECT_EQ(label.GetText(), "350 / 350");
+  score->SetValue(5);  // a swallow ending under the panel
+  EXPECT_FLOAT_EQ(bar.GetValue(), 1.0f);
+  level->SetValue(1);  // the next level is built
+  EXPECT_FLOAT_EQ(bar.GetValue(), 0.01f);
+  EXPECT_EQ(label.GetText(), "5 / 500");
+
+  Manager().PlayGameEndAnimation(false);  // a loss holds nothing
+  score->SetValue(250);
+  EXPECT_FLOAT_EQ(bar.GetValue(), 0.5f);
 }
 
 TEST_F(GameUi, TheLabelCountsLevelsFromOne) {

@@ -57,6 +57,36 @@ TEST_F(UiDrawing, DisabledImagesInactiveObjectsAndTransparentImagesDrawNothing) 
   EXPECT_FLOAT_EQ(sink.Quads()[0].color.a, 0.75f);
 }
 
+TEST_F(UiDrawing, RoundedImagesDrawTheirPartsFromOneDiscWhoseMiddleFillsSquareImagesToo) {
+  SceneObject* canvas = TestSupport::MakeCanvas(tw.world);
+  Image* square = MakeImage(canvas, Color::White(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}});
+  Image* round = MakeImage(canvas, Color::White(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}});
+  round->SetCornerRadius(50);  // more than half the height: clamped to 20
+  tw.Step();
+  ASSERT_EQ(sink.Quads().size(), 1u + 6u) << "the corners meet: the middle row of the nine parts is empty";
+  ASSERT_EQ(sink.creates.size(), 1u);
+  const TextureId disc = sink.creates[0].id;
+  const OverlayQuad& plain = sink.Quads()[0];
+  EXPECT_EQ(plain.texture, disc);
+  EXPECT_EQ(plain.u0, 0.5f);
+  EXPECT_EQ(plain.v1, 0.5f);
+  EXPECT_EQ(plain.x1 - plain.x0, 100.0f);
+  const OverlayQuad& corner = sink.Quads()[1];  // bottom left
+  EXPECT_EQ(corner.x0, plain.x0);
+  EXPECT_EQ(corner.x1 - corner.x0, 20.0f);
+  EXPECT_EQ(corner.y1 - corner.y0, 20.0f);
+  EXPECT_EQ(corner.u0, 0.0f);
+  EXPECT_EQ(corner.u1, 0.5f);
+  float area = 0;
+  for (size_t i = 1; i < sink.Quads().size(); ++i) {
+    const OverlayQuad& q = sink.Quads()[i];
+    EXPECT_EQ(q.texture, disc);
+    area += (q.x1 - q.x0) * (q.y1 - q.y0);
+  }
+  EXPECT_FLOAT_EQ(area, 100.0f * 40.0f) << "the parts tile the rectangle";
+  (void)square;
+}
+
 TEST_F(UiDrawing, QuadsCarryTheirCanvasSortingOrder) {
   SceneObject* top = TestSupport::MakeCanvas(tw.world, 32767);
   SceneObject* bottom = TestSupport::MakeCanvas(tw.world, -5);

@@ -113,6 +113,27 @@ TEST_F(TextLabels, GlyphQuadsSitInsideTheRectangleWhereTheAlignmentPutsThem) {
   }
 }
 
+TEST_F(TextLabels, AShadowDrawsTheGlyphsOnceMoreUnderneathOffsetAndFadingWithTheText) {
+  Text* t = MakeLabel("+3", 20);
+  tw.Step();
+  const std::vector<OverlayQuad> plain = sink.Quads();
+  ASSERT_EQ(plain.size(), 2u);
+  t->SetShadow({0, 0, 0, 0.5f}, {2, -3});
+  t->SetOpacity(0.5f);
+  tw.Step();
+  ASSERT_EQ(sink.Quads().size(), 4u);
+  for (size_t i = 0; i < 2; ++i) {
+    const OverlayQuad& shadow = sink.Quads()[i];
+    const OverlayQuad& glyph = sink.Quads()[i + 2];
+    EXPECT_EQ(glyph.x0, plain[i].x0);
+    EXPECT_EQ(shadow.x0, glyph.x0 + 2);
+    EXPECT_EQ(shadow.y0, glyph.y0 - 3);
+    EXPECT_EQ(shadow.texture, glyph.texture);
+    EXPECT_FLOAT_EQ(shadow.color.a, 0.25f);
+    EXPECT_FLOAT_EQ(glyph.color.a, 0.5f);
+  }
+}
+
 TEST_F(TextLabels, TheGlyphAtlasIsUploadedOnceAndUpdatedOnlyForNewGlyphs) {
   Text* t = MakeLabel("Level 1");
   tw.Step(3);
