@@ -1,5 +1,6 @@
 #include "game/city/CityModule.h"
 
+#include "game/city/Appearance.h"
 #include "game/city/Car.h"
 #include "game/city/PeopleSpawner.h"
 #include "game/city/Person.h"
@@ -9,6 +10,8 @@
 namespace Game {
 
 void RegisterCity(Platform::World& /*world*/, Platform::TypeRegistry& types) {
+  types.Component<Outfit>("Game::Outfit");
+  types.Component<Livery>("Game::Livery");
   types.Component<Person>("Game::Person");
   types.Component<PeopleSpawner>("Game::PeopleSpawner");
   types.Component<Car>("Game::Car");

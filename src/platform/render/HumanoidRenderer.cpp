@@ -23,7 +23,7 @@ constexpr Limb kLimbs[] = {
     {Bone::LeftKnee, Bone::LeftFoot, 0.075f, 2},  {Bone::RightHip, Bone::RightKnee, 0.085f, 2},
     {Bone::RightKnee, Bone::RightFoot, 0.075f, 2},
 };
-constexpr float kHeadRadius = 0.15f;
+constexpr float kHeadRadius = 0.17f;
 
 // Unit cylinder (radius 0.5, height 1, axis y) between a and b; spheres at the ends make it a capsule
 // whose caps stay round, which a stretched capsule mesh would not.
