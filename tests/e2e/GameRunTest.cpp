@@ -42,6 +42,17 @@ TEST(GameRun, TheGameSceneWaitsForATapAfterLoading) {
   EXPECT_EQ(FlowLines(r.out), (std::vector<std::string>{"game state Loading", "level 1 loaded", "game state Loaded"}));
 }
 
+TEST(GameRun, ALevelFlagStartsAtThatLevelAndNeedsASceneWithALevelNumber) {
+  GameOutput r = RunGame("--headless --frames 30 --fixed-dt 0.02 --seed 1 --level 2 --quality low");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.empty()) << r.err[0];
+  EXPECT_EQ(FlowLines(r.out), (std::vector<std::string>{"game state Loading", "level 2 loaded", "game state Loaded"}));
+  GameOutput none = RunGame("--headless --frames 5 --scene SuckTest --level 3");
+  EXPECT_EQ(none.status, 1);
+  ASSERT_EQ(none.err.size(), 1u);
+  EXPECT_EQ(none.err[0], "--level: scene SuckTest has no level number (Assets/Flow/LevelNumber)");
+}
+
 TEST(GameRun, ABrokenSceneExitsNonZeroWithOneLineNamingTheFileAndPlace) {
   GameOutput r = RunGame("--headless --frames 5 --scene Broken --resources '" + kData + "/resources'");
   EXPECT_NE(r.status, 0);
@@ -62,6 +73,8 @@ TEST(GameRun, ABadCommandLineExitsWithStatus2AndNamesTheFlag) {
       {"--log-level loud", "--log-level expects info or error"},
       {"--scene", "--scene needs a value"},
       {"--autoplay --input x", "cannot be combined"},
+      {"--quality ultra", "--quality expects low, medium, high or auto"},
+      {"--level 0", "--level expects a level number from 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
