@@ -25,6 +25,8 @@ void FollowingCamera::Describe(Platform::TypeBuilder<FollowingCamera>& t) {
       .Field("zoomTime", &FollowingCamera::zoomTime)
       .Field("boundsTag", &FollowingCamera::boundsTag)
       .Field("boundsMargin", &FollowingCamera::boundsMargin)
+      .Field("safeX", &FollowingCamera::safeX)
+      .Field("safeY", &FollowingCamera::safeY)
       .Field("seeThroughRadius", &FollowingCamera::seeThroughRadius)
       .Method("SetTarget", &FollowingCamera::SetTarget)
       .Method("Reset", &FollowingCamera::Reset);
@@ -131,6 +133,8 @@ void FollowingCamera::Frame(bool snap) {
   r.boundsMin = boundsMin;
   r.boundsMax = boundsMax;
   r.margin = boundsMargin;
+  r.safeX = safeX;
+  r.safeY = safeY;
   const Platform::Vector3 goal = FramePosition(r);
   if (snap) {
     self.SetPosition(goal);

@@ -60,8 +60,11 @@ class FollowingCamera : public Platform::Behaviour {
   float zoomTime = 0.5f;
   /// Colliders with this tag under the target's parent mark out the level; empty: no bounds.
   std::string boundsTag = "Wall";
-  /// How far beyond the level's bounds the ground may be seen.
+  /// How far beyond the level's bounds the ground may be seen, and the band of the screen (fractions from
+  /// the left, from the bottom) that the target never leaves for the bounds' sake.
   float boundsMargin = 1.0f;
+  Platform::Vector2 safeX{0.15f, 0.85f};
+  Platform::Vector2 safeY{0.22f, 0.72f};
   /// Radius in world units, at the target, of the cone in which see-through walls and roofs are cut
   /// away so the target stays visible; 0: none.
   float seeThroughRadius = 0.0f;

@@ -61,9 +61,9 @@ void GroundFootprint(const FramingRequest& r, const Vector3& position, Vector2& 
 namespace {
 
 // The shift along dir (world units, from -back to ahead) nearest to want that keeps the focus's screen x
-// (across) or y between safe and 1 - safe.
+// (across) or y inside band.
 float SafeShift(const FramingRequest& r, const Vector3& position, const Vector3& dir, bool across, float want,
-                float safe, float back, float ahead) {
+                Vector2 band, float back, float ahead) {
   // The focus's screen coordinate moves monotonically with the shift: find where it meets each edge of
   // the safe band, and keep the shift between those.
   auto coord = [&](float t) {
@@ -79,7 +79,7 @@ float SafeShift(const FramingRequest& r, const Vector3& position, const Vector3&
     }
     return (a + b) * 0.5f;
   };
-  float t0 = solve(safe), t1 = solve(1.0f - safe);
+  float t0 = solve(band.x), t1 = solve(band.y);
   if (t0 > t1) std::swap(t0, t1);
   return Platform::Mathf::Clamp(want, t0, t1);
 }
@@ -99,7 +99,6 @@ Vector3 FramePosition(const FramingRequest& r) {
 
   const Vector2 bmin = r.boundsMin - Vector2{r.margin, r.margin};
   const Vector2 bmax = r.boundsMax + Vector2{r.margin, r.margin};
-  const float safe = Platform::Mathf::Clamp(r.safeMargin, 0.0f, 0.45f);
   // Across, along, and across again: moving along changes the depth, and so where the focus is across.
   for (int pass = 0; pass < 3; ++pass) {
     const bool across = pass != 1;
@@ -109,7 +108,7 @@ Vector3 FramePosition(const FramingRequest& r) {
     const Vector3 dir = across ? Vector3::Right() : Vector3::Forward();
     // Toward the focus, the camera must stay well behind it.
     const float ahead = across ? 200.0f : 0.5f * FramedScreenPoint(r, position).z;
-    position = position + dir * SafeShift(r, position, dir, across, want, safe, 200.0f, ahead);
+    position = position + dir * SafeShift(r, position, dir, across, want, across ? r.safeX : r.safeY, 200.0f, ahead);
   }
   return position;
 }

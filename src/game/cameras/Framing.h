@@ -19,12 +19,14 @@ struct FramingRequest {
   /// Where the focus appears, from the bottom of the screen (0) to its top (1).
   float screenY = 0.4f;
   /// The level's ground area (x and z, min and max); with hasBounds the view of the ground (y = 0) is
-  /// kept inside it plus margin, as far as the focus can stay at least safeMargin (a fraction of the
-  /// screen) inside the screen's edges.
+  /// kept inside it plus margin, as far as the focus stays inside the safe band of the screen (fractions
+  /// from the left and from the bottom): showing a little beyond the level is better than pushing the
+  /// character to the screen's edge.
   bool hasBounds = false;
   Platform::Vector2 boundsMin, boundsMax;
   float margin = 1.0f;
-  float safeMargin = 0.08f;
+  Platform::Vector2 safeX{0.15f, 0.85f};
+  Platform::Vector2 safeY{0.22f, 0.72f};
 };
 
 /// The camera position that frames the request.

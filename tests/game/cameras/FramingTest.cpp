@@ -69,15 +69,15 @@ TEST(Framing, TheGroundInViewStaysInsideTheLevelWhileTheFocusStaysOnScreen) {
       r.margin = 1;
       const Vector3 at = Game::FramePosition(r);
       const Vector3 s = Game::FramedScreenPoint(r, at);
-      EXPECT_GE(s.x, r.safeMargin - 1e-3f);
-      EXPECT_LE(s.x, 1 - r.safeMargin + 1e-3f);
-      EXPECT_GE(s.y, r.safeMargin - 1e-3f);
-      EXPECT_LE(s.y, 1 - r.safeMargin + 1e-3f);
+      EXPECT_GE(s.x, r.safeX.x - 1e-3f);
+      EXPECT_LE(s.x, r.safeX.y + 1e-3f);
+      EXPECT_GE(s.y, r.safeY.x - 1e-3f);
+      EXPECT_LE(s.y, r.safeY.y + 1e-3f);
       Vector2 lo, hi;
       Game::GroundFootprint(r, at, lo, hi);
       // Each side is either inside the bounds or held where the focus reaches the safe margin.
-      const bool heldX = std::fabs(s.x - r.safeMargin) < 1e-3f || std::fabs(s.x - (1 - r.safeMargin)) < 1e-3f;
-      const bool heldZ = std::fabs(s.y - r.safeMargin) < 1e-3f || std::fabs(s.y - (1 - r.safeMargin)) < 1e-3f;
+      const bool heldX = std::fabs(s.x - r.safeX.x) < 1e-3f || std::fabs(s.x - r.safeX.y) < 1e-3f;
+      const bool heldZ = std::fabs(s.y - r.safeY.x) < 1e-3f || std::fabs(s.y - r.safeY.y) < 1e-3f;
       EXPECT_FALSE(focus.x == 0 && focus.z == 0 && (heldX || heldZ));
       if (!heldX) {
         EXPECT_GE(lo.x, -31 - 1e-2f);
@@ -153,7 +153,7 @@ TEST_F(Framed, ANewTargetIsCutToAndTheZoomEasesWithThePower) {
 TEST_F(Framed, TheLevelsOwnWallsBoundTheView) {
   Build("Wall");
   power->SetValue(1);
-  player->GetTransform().SetPosition({0, 0, -19});  // against the south wall
+  player->GetTransform().SetPosition({0, 0, -18});  // near the south wall
   follow->SetTarget(player);
   tw.Step(2);
   Game::FramingRequest r = Request(720.0f / 1280.0f);
@@ -161,6 +161,8 @@ TEST_F(Framed, TheLevelsOwnWallsBoundTheView) {
   Vector2 lo, hi;
   Game::GroundFootprint(r, camera->GetTransform().Position(), lo, hi);
   EXPECT_GE(lo.y, -21.5f - 1e-2f) << "the south wall (its far side at -20.5) and the margin bound the view";
+  const Vector3 at = Camera::Main(tw.world)->WorldToScreenPoint(player->GetTransform().Position() + Vector3{0, 0.9f, 0});
+  EXPECT_LT(at.y / 1280.0f, 0.39f) << "the view moved up from the usual framing to keep the ground inside";
   EXPECT_LT(hi.y, 20.5f);
 }
 
