@@ -408,11 +408,19 @@ void RenderGl::EnsureShadowMap(int size) {
 }
 
 Matrix4x4 RenderGl::LightMatrix(const FrameData& frame, const RenderSettings& s) const {
-  // Centre the shadow square where the camera looks at the ground (y = 0), or ahead of it.
-  Vector3 centre = frame.cameraPosition + frame.cameraForward * s.shadowExtent;
-  if (frame.cameraForward.y < -0.05f) {
-    const float t = -frame.cameraPosition.y / frame.cameraForward.y;
-    if (t > 0 && t < s.shadowExtent * 3) centre = frame.cameraPosition + frame.cameraForward * t;
+  // The shadow square covers the ground the camera sees (where the rays through the screen's corners
+  // meet y = 0), up to settings' extent: a close view gets sharp shadows from a small map.
+  const Matrix4x4 inverse = frame.viewProjection.Inverse();
+  Vector3 ground[4];
+  Vector3 centre;
+  for (int i = 0; i < 4; ++i) {
+    const float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
+    const Vector3 a = inverse.MultiplyPoint({sx, sy, -1.0f}), b = inverse.MultiplyPoint({sx, sy, 1.0f});
+    const Vector3 d = (b - a).Normalized();
+    const float reach = s.shadowExtent * 2.0f;
+    const float t = d.y < -1e-3f ? std::min(-a.y / d.y, reach) : reach;
+    ground[i] = a + d * t;
+    centre = centre + ground[i] * 0.25f;
   }
   const Vector3 dir = frame.sunDirection.Normalized();
   const Quaternion rot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
@@ -420,13 +428,21 @@ Matrix4x4 RenderGl::LightMatrix(const FrameData& frame, const RenderSettings& s)
   Matrix4x4 flip;
   flip.m[2][2] = -1;
   Matrix4x4 view = flip * Matrix4x4::TRS(Vector3{}, rot, Vector3::One()).Inverse();
-  // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
   Vector3 c = view.MultiplyPoint(centre);
-  const float texel = 2 * s.shadowExtent / static_cast<float>(std::max(1, s.shadowMapSize));
+  float extent = 0.0f;
+  for (const Vector3& g : ground) {
+    const Vector3 v = view.MultiplyPoint(g);
+    extent = std::max({extent, std::fabs(v.x - c.x), std::fabs(v.y - c.y)});
+  }
+  // In steps, so the texel size (and the snapping below) changes only now and then as the view moves;
+  // a margin for the shadows of things just outside the view.
+  extent = std::clamp(std::ceil((extent + 2.0f) / 4.0f) * 4.0f, 8.0f, std::max(8.0f, s.shadowExtent));
+  // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
+  const float texel = 2 * extent / static_cast<float>(std::max(1, s.shadowMapSize));
   c.x = std::floor(c.x / texel) * texel;
   c.y = std::floor(c.y / texel) * texel;
-  const Matrix4x4 proj = Matrix4x4::Orthographic(c.x - s.shadowExtent, c.x + s.shadowExtent, c.y - s.shadowExtent,
-                                                 c.y + s.shadowExtent, -c.z - depth, -c.z + depth);
+  const Matrix4x4 proj =
+      Matrix4x4::Orthographic(c.x - extent, c.x + extent, c.y - extent, c.y + extent, -c.z - depth, -c.z + depth);
   return proj * view;
 }
 

@@ -7,7 +7,7 @@ namespace Platform {
 QualityLevel QualityLevelOf(Quality q) {
   switch (q) {
     case Quality::Low:
-      return {Quality::Low, 1, 1024, 1, 0.6f};
+      return {Quality::Low, 1, 512, 1, 0.6f};
     case Quality::Medium:
       return {Quality::Medium, 1, 1024, 4, 0.8f};
     case Quality::High:

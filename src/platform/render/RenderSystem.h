@@ -35,7 +35,8 @@ struct RenderSettings {
   Color ambientGround{0.52f, 0.48f, 0.44f, 1};
   float fogStart = 60.0f;
   float fogEnd = 220.0f;
-  /// Half the side of the square the sun's shadow map covers, around the camera's view of the ground.
+  /// Largest half side of the square the sun's shadow map covers, around the camera's view of the ground
+  /// (a closer view uses a smaller square).
   float shadowExtent = 40.0f;
   int shadowMapSize = 2048;
   /// Shadow comparisons per pixel: 1, 4 (2×2) or 16 (4×4).
