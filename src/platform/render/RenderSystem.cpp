@@ -54,6 +54,8 @@ bool BoxInside(const Plane planes[6], const Bounds& b, float margin) {
   return true;
 }
 
+constexpr float kThinestCasterHalfHeight = 0.05f;
+
 void Put(float* dst, const Vector4& v) {
   dst[0] = v.x;
   dst[1] = v.y;
@@ -183,6 +185,9 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
   }
   const LitProperties& ids = LitProperties::Get();
   for (Renderer* r : visible_) {
+    // Something thinner than this casts a shadow too short to see (slabs of ground, paper): leaving it
+    // out of the shadow map saves filling the map under the whole view.
+    const bool caster = r->castShadows && r->GetBounds().extents.y > kThinestCasterHalfHeight;
     const size_t firstItem = items_.size();
     r->CollectDrawItems(items_);
     for (size_t i = firstItem; i < items_.size(); ++i) {
@@ -198,7 +203,7 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
         bucket.submesh = item.submesh;
         bucket.material = mat;
       }
-      InstanceData& d = (r->castShadows && item.castShadows ? bucket.casters : bucket.others).emplace_back();
+      InstanceData& d = (caster && item.castShadows ? bucket.casters : bucket.others).emplace_back();
       std::memcpy(d.model, item.model.Data(), sizeof d.model);
       Color c = mat->color;
       Vector4 hole{}, swallow{}, extra{};
