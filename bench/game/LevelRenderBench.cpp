@@ -18,7 +18,6 @@
 #include "platform/app/Window.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/serialize/SceneReader.h"
 #include "platform/serialize/Serialization.h"
 
 namespace {
@@ -89,7 +88,7 @@ int main(int argc, char** argv) {
   botSettings.pressPoint = {static_cast<float>(width) / 2, static_cast<float>(height) / 2};
   App::AutoplayBot bot(world, botSettings);
   world.GetInput().SetBackend(&bot);
-  if (!Platform::SceneReader::LoadScene(world, "Game")) return 1;
+  if (!Platform::LoadScene(world, "Game")) return 1;
   if (auto* n = dynamic_cast<Game::IntValue*>(world.FindAsset("Assets/Flow/LevelNumber"))) n->SetValue(level - 1);
 
   Platform::Window window;

@@ -5,7 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/System.h"
 #include "platform/math/Vector.h"
-#include "platform/render/Overlay.h"
+#include "platform/draw/Overlay.h"
 #include "platform/ui/Rect2D.h"
 
 namespace Platform {
