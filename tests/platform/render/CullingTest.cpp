@@ -60,6 +60,27 @@ TEST_F(CullingTest, OnlyEnabledActiveRenderersInViewAndMaskAreDrawn) {
   EXPECT_EQ(w.render->RendererCount(), 3);
 }
 
+TEST_F(CullingTest, OnlyRenderersThatCastAndAreThickEnoughGoIntoTheShadowMap) {
+  Camera* cam = w.MainCamera();
+  struct Case {
+    float height;
+    bool castShadows, expected;
+  } cases[] = {{1.0f, true, true}, {0.04f, true, false} /* a slab of ground */, {1.0f, false, false}};
+  for (const Case& c : cases) {
+    MeshRenderer* r = w.Box({0, 0, 10});
+    r->GetTransform().SetLocalScale({2, c.height, 2});
+    r->castShadows = c.castShadows;
+  }
+  FrameData frame;
+  w.render->BuildFrame(*cam, frame);
+  ASSERT_EQ(frame.batches.size(), 1u);
+  EXPECT_EQ(frame.batches[0].count, 3u);
+  EXPECT_EQ(frame.batches[0].shadowCount, 1u);
+  // The caster comes first: the shadow pass draws the first shadowCount instances.
+  const float* m = frame.instances[0].model;
+  EXPECT_FLOAT_EQ(m[5], 1.0f);  // its y scale
+}
+
 TEST_F(CullingTest, MainCameraIsTheEnabledOneTaggedMainCamera) {
   EXPECT_EQ(Camera::Main(w.world), nullptr);
   SceneObject* other = w.world.CreateObject("Other");
