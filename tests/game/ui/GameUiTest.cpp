@@ -22,6 +22,7 @@
 #include "sound/FakeClipLoader.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundModule.h"
+#include "GameUiWorld.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -90,14 +91,7 @@ class GameUi : public ::testing::Test {
   Platform::Disposable finishedSubscription;
 
   void SetUp() override {
-    Game::RegisterFlow(tw.world, tw.types);
-    Platform::RegisterUi(tw.world, tw.types);
-    Platform::RegisterParticles(tw.world, tw.types);
-    Moxel::RegisterSound(tw.world, tw.types);
-    Game::RegisterGameUi(tw.world, tw.types);
-    auto& loader = tw.world.AddSystem(std::make_unique<TestSupport::FakeClipLoader>(tw.world));
-    tw.world.Alias<Moxel::ClipLoader>(loader);
-    loader.Ready(kSound, 1.2f);
+    TestSupport::InstallGameUi(tw).Ready(kSound, 1.2f);
     score = tw.Res().Load<Game::IntValue>("Assets/Score");
     level = tw.Res().Load<Game::IntValue>("Assets/LevelNumber");
     auto* channel = tw.Res().Load<Game::VoidEventBroadcaster>("Assets/Finished");

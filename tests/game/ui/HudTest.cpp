@@ -24,6 +24,7 @@
 #include "sound/FakeClipLoader.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundModule.h"
+#include "GameUiWorld.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -69,14 +70,8 @@ const char* kScene = R"({"objects": [
 class Hud : public ::testing::Test {
  protected:
   void SetUp() override {
-    Game::RegisterFlow(tw.world, tw.types);
     Platform::RegisterRender(tw.world, tw.types);
-    Platform::RegisterUi(tw.world, tw.types);
-    Platform::RegisterParticles(tw.world, tw.types);
-    Moxel::RegisterSound(tw.world, tw.types);
-    Game::RegisterGameUi(tw.world, tw.types);
-    auto& loader = tw.world.AddSystem(std::make_unique<TestSupport::FakeClipLoader>(tw.world));
-    tw.world.Alias<Moxel::ClipLoader>(loader);
+    auto& loader = TestSupport::InstallGameUi(tw);
     loader.Ready("Se/upgrade", 0.5f);
     loader.Ready("Se/pop", 0.1f);
     score = tw.Res().Load<Game::IntValue>("Assets/Score");
