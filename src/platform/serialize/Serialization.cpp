@@ -29,6 +29,10 @@ std::vector<SceneObject*> BuildSceneFromText(World& world, const std::string& te
   return SceneReader::BuildScene(world, SceneReader::Parse(text, displayFile), displayFile);
 }
 
+std::string CanonicalText(const std::string& text, const std::string& displayFile) {
+  return DumpJson(SceneReader::Parse(text, displayFile));
+}
+
 TemplateFile::TemplateFile(const std::string& text, const std::string& displayFile)
     : template_(std::make_unique<JsonTemplate>(SceneReader::Parse(text, displayFile), displayFile)) {}
 

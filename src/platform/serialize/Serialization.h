@@ -27,6 +27,10 @@ std::vector<SceneObject*> BuildSceneFromText(World& world, const std::string& te
 
 /// A template file kept as it was read, for tools that build it, change what they built and save it
 /// back: every value that still equals the file keeps the file's text, so the diff shows only the change.
+/// The text in the layout the writer saves (two-space indent, plain arrays on one line, keys in file
+/// order); throws LoadError "<displayFile>: line L, column C: <reason>" when it does not parse.
+std::string CanonicalText(const std::string& text, const std::string& displayFile);
+
 class TemplateFile {
  public:
   /// Parses text; throws LoadError "<displayFile>: line L, column C: <reason>".
