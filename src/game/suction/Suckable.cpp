@@ -31,12 +31,13 @@ void Suckable::Awake() {
 }
 
 void Suckable::OnEnable() {
-  // A swallowed object that is activated again (a pooled copy handed out anew) starts over instead of
-  // finishing at once and scoring a second time.
-  if (isSucked && state >= 1.0f) ResetAfterSwallow();
+  // An object activated again (a pooled copy handed out anew) starts over: one swallowed must not finish
+  // at once and score a second time, and one hidden while pulled or half swallowed (its mess maker was
+  // left) must not go on toward a nozzle it is no longer near and score from there.
+  if (isSucked || isMoving) StartOver();
 }
 
-void Suckable::ResetAfterSwallow() {
+void Suckable::StartOver() {
   const SwallowShaderIds& ids = SwallowShaderIds::Get();
   Platform::MaterialPropertyBlock kept;
   for (size_t i = 0; i < renderers.size(); ++i) {

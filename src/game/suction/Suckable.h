@@ -50,7 +50,7 @@ class Suckable : public Platform::Behaviour {
  private:
   void DisplaceVertex(Platform::Renderer& renderer);
   void TurnBackToHole(const Platform::Vector3& holePosition);
-  void ResetAfterSwallow();
+  void StartOver();
 
   Platform::Ref<SuctionSettings> settings;
   float suckTimeModifier = 1.0f;

@@ -146,21 +146,32 @@ TEST_F(Suckables, EverySlotOfEveryRendererGetsTheSixValuesWithTheSameDistances) 
   }
 }
 
-// A pooled copy that was swallowed and is handed out again must not finish at once and score twice.
-TEST_F(Suckables, ASwallowedObjectActivatedAgainStartsOverUndeformed) {
-  Suckable* s = Crate({0, 0, 0});
-  auto* r = s->GetSceneObject().GetComponent<Renderer>();
-  int done = 0;
-  s->BeginVertexSuction(Hole({0, 0, 2}), [&](Suckable&) { ++done; });
-  Step(4, 0.25f);
-  ASSERT_EQ(done, 1);
-  s->GetSceneObject().SetActive(true);
-  Step(8, 0.25f);
-  EXPECT_EQ(done, 1);
-  EXPECT_TRUE(s->GetSceneObject().ActiveSelf());
-  EXPECT_FALSE(s->IsSucked());
-  EXPECT_FALSE(r->HasPropertyBlock(0));
-  EXPECT_TRUE(r->IsShadowCasting());
+// A pooled copy handed out again starts over, however it was hidden: swallowed, or hidden by its mess
+// maker while half swallowed or pulled. It must not finish at once, nor go on toward the nozzle, nor score.
+TEST_F(Suckables, AnObjectActivatedAgainStartsOverUndeformedWhereverItWasHidden) {
+  enum class Hidden { Swallowed, HalfSwallowed, Pulled };
+  for (Hidden how : {Hidden::Swallowed, Hidden::HalfSwallowed, Hidden::Pulled}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    Suckable* s = Crate({0, 0, 0});
+    auto* r = s->GetSceneObject().GetComponent<Renderer>();
+    int done = 0;
+    Transform* hole = Hole({0, 0, 2});
+    if (how == Hidden::Pulled) s->BeginMoveSuction(hole);
+    else s->BeginVertexSuction(hole, [&](Suckable&) { ++done; });
+    Step(how == Hidden::Swallowed ? 4 : 2, 0.25f);
+    ASSERT_EQ(done, how == Hidden::Swallowed ? 1 : 0);
+    s->GetSceneObject().SetActive(false);
+    s->GetTransform().SetPosition({20, 0, 0});
+    s->GetSceneObject().SetActive(true);
+    Step(8, 0.25f);
+    EXPECT_EQ(done, how == Hidden::Swallowed ? 1 : 0);
+    EXPECT_TRUE(s->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(s->IsSucked());
+    EXPECT_FALSE(s->IsBeingPulled());
+    EXPECT_EQ(s->GetTransform().Position(), (Vector3{20, 0, 0}));
+    EXPECT_FALSE(r->HasPropertyBlock(0));
+    EXPECT_TRUE(r->IsShadowCasting());
+  }
 }
 
 class Pedestrians : public Suckables {
