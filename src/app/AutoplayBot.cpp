@@ -8,6 +8,8 @@
 #include "game/flow/GameStateController.h"
 #include "game/flow/Level.h"
 #include "game/flow/ReactiveValue.h"
+#include "game/suction/MessMaker.h"
+#include "game/suction/MessMakerPoole.h"
 #include "game/suction/Player.h"
 #include "game/suction/Suckable.h"
 #include "platform/core/World.h"
@@ -27,10 +29,28 @@ constexpr uint64_t kPlanEveryFrames = 10;
 // Close enough to walk straight at the target instead of along the grid path.
 constexpr float kDirectRange = 2.5f;
 constexpr double kIgnoreSeconds = 30.0;
-// A new target must be this much nearer (path length) before the bot switches to it.
-constexpr float kSwitchMargin = 2.0f;
 // Targets given up on at once, before the ignore list has to grow.
 constexpr size_t kIgnoredRoom = 64;
+// Side of the coarse cells over which the score on offer is summed: a target among others is worth more.
+constexpr float kClusterCell = 3.0f;
+// What is around a target counts this much of its score: it is near, not certain; what lies further in
+// its region (kRegionCells coarse cells either way) counts less, but draws the bot to a rich part of the level.
+constexpr float kClusterShare = 0.5f;
+constexpr int kRegionCells = 3;
+constexpr float kRegionShare = 0.2f;
+// Walk (in units) a target costs beyond its way: turning, the pull and the swallow.
+constexpr float kReachCost = 2.0f;
+// The current target is kept while it is worth this share of the best one, so the bot does not dither.
+constexpr float kKeepShare = 0.75f;
+// Walk (in units) per object taken among others.
+constexpr float kWalkPerObject = 1.5f;
+// A visit to a mess maker is counted at this much a copy it puts down (the clutter is small), plus the walk
+// out of its reach to make it put clutter down again.
+constexpr float kMakerValuePerCopy = 1.0f;
+constexpr float kMakerLeave = 5.0f;
+// Without this much headway in kStuckSeconds the bot gives up on its target (pushed along a wall).
+constexpr float kHeadway = 1.0f;
+constexpr double kStuckSeconds = 3.0;
 
 void PrintLine(const std::string& line) {
   std::fputs(line.c_str(), stdout);
@@ -71,7 +91,12 @@ void AutoplayBot::Poll(uint64_t /*frame*/, std::vector<InputEvent>& out) {
   const auto state = state_->GameState();
   const int s = static_cast<int>(state);
   if (s != lastState_) {
-    if (state == Game::GameStates::Started) playStarted_ = now;
+    if (state == Game::GameStates::Started) {
+      playStarted_ = now;
+      upgrades_.clear();
+      lastPower_ = 1;
+      progressSince_ = now;
+    }
     // The level is judged by its own flag: only a won level counts, whatever ended the play.
     if (state == Game::GameStates::Ended && lastState_ == static_cast<int>(Game::GameStates::Started)) {
       auto* level = world_.FindObjectOfType<Game::Level>();
@@ -80,7 +105,7 @@ void AutoplayBot::Poll(uint64_t /*frame*/, std::vector<InputEvent>& out) {
         const int shown = levelNumber_ ? levelNumber_->Value() + 1 : levelsWon_;
         char line[96];
         std::snprintf(line, sizeof line, "level %d won in %.1f s", shown, now - playStarted_);
-        settings_.report(line);
+        settings_.report(upgrades_.empty() ? std::string(line) : std::string(line) + " (" + upgrades_ + ")");
         if (settings_.levelLimit > 0 && levelsWon_ >= settings_.levelLimit && !finished_) {
           finished_ = true;
           Push(out, InputEvent::Type::KeyDown, {}, Platform::Key::Escape);
@@ -91,6 +116,8 @@ void AutoplayBot::Poll(uint64_t /*frame*/, std::vector<InputEvent>& out) {
     lastState_ = s;
     stateSince_ = now;
     target_.Reset();
+    makerTarget_.Reset();
+    player_.Reset();
     path_.clear();
   }
   if (tapPending_) {
@@ -123,7 +150,8 @@ void AutoplayBot::Release(std::vector<InputEvent>& out) {
 }
 
 void AutoplayBot::Play(std::vector<InputEvent>& out) {
-  auto* player = world_.FindObjectOfType<Game::Player>();
+  if (!player_) player_ = world_.FindObjectOfType<Game::Player>();
+  Game::Player* player = player_.Get();
   if (!player) return;
   if (!pressed_) {
     // The press point becomes the centre of the stick; the drag starts from the next frame.
@@ -134,12 +162,27 @@ void AutoplayBot::Play(std::vector<InputEvent>& out) {
   const Vector3 pos = player->GetTransform().Position();
   const uint64_t frame = world_.FrameNumber();
   const double now = world_.GetTime().TimeSinceStart();
-  if (target_ && !target_->IsSucked() && now - targetSince_ > settings_.giveUpSeconds) {
-    ignored_.push_back(target_);
-    ignoredUntil_.push_back(now + kIgnoreSeconds);
-    target_.Reset();
+  if (player->SuckingPower() > lastPower_) {
+    lastPower_ = player->SuckingPower();
+    char part[48];
+    std::snprintf(part, sizeof part, "%spower %d at %.1f s", upgrades_.empty() ? "" : ", ", lastPower_, now - playStarted_);
+    upgrades_ += part;
   }
-  const bool targetDone = !target_ || target_->IsSucked() || !target_->GetSceneObject().ActiveInHierarchy();
+  const Vector3 moved = pos - progressAt_;
+  if (moved.x * moved.x + moved.z * moved.z > kHeadway * kHeadway) {
+    progressAt_ = pos;
+    progressSince_ = now;
+  }
+  Platform::Object* aim = target_ ? static_cast<Platform::Object*>(target_.Get()) : makerTarget_.Get();
+  if (aim && !(target_ && target_->IsSucked()) &&
+      (now - targetSince_ > settings_.giveUpSeconds || now - progressSince_ > kStuckSeconds)) {
+    GiveUp(aim, now);
+    target_.Reset();
+    makerTarget_.Reset();
+    progressSince_ = now;
+  }
+  const bool targetDone = target_ ? target_->IsSucked() || !target_->GetSceneObject().ActiveInHierarchy()
+                                  : !makerTarget_ || makerTarget_->IsPlayerInside();
   if (targetDone || frame - lastPlanFrame_ >= kPlanEveryFrames) {
     Plan(pos, player->SuckingPower());
     lastPlanFrame_ = frame;
@@ -150,6 +193,15 @@ void AutoplayBot::Play(std::vector<InputEvent>& out) {
   // Screen x drives world x and screen y drives world z, so the drag points the way to walk.
   if (len > 1e-4f) at = at + Vector2{dir.x / len, dir.z / len} * settings_.dragRadiusPixels;
   Push(out, InputEvent::Type::PointerMove, at);
+}
+
+void AutoplayBot::GiveUp(Platform::Object* what, double now) {
+  ignored_.push_back(what);
+  ignoredUntil_.push_back(now + kIgnoreSeconds);
+}
+
+bool AutoplayBot::IsIgnored(const Platform::Object* what) const {
+  return std::find(ignored_.begin(), ignored_.end(), what) != ignored_.end();
 }
 
 int AutoplayBot::Grid::CellOf(const Vector3& p) const {
@@ -283,25 +335,78 @@ void AutoplayBot::Plan(const Vector3& playerPos, int power) {
 
   scratch_.clear();
   world_.FindObjectsOfType(scratch_);
-  Game::Suckable* best = nullptr;
-  int bestCell = -1;
-  float bestCost = kInf, currentCost = kInf;
-  int currentCell = -1;
-  for (Game::Suckable* s : scratch_) {
-    if (s->IsSucked() || s->suckPowerNeeded >= power) continue;
-    if (std::find(ignored_.begin(), ignored_.end(), s) != ignored_.end()) continue;
-    const int cell = ReachableCellNear(grid_.CellOf(s->GetTransform().Position()));
-    if (cell < 0) continue;
-    const float cost = grid_.distance[cell];
-    if (target_ == s) currentCost = cost, currentCell = cell;
-    if (cost < bestCost) bestCost = cost, best = s, bestCell = cell;
+  const auto takeable = [&](const Game::Suckable* s) {
+    return !s->IsSucked() && s->suckPowerNeeded < power && !IsIgnored(s);
+  };
+  // The score the vacuum can take, summed per coarse cell.
+  const float span = grid_.cell;
+  const int cw = std::max(1, static_cast<int>(std::ceil(static_cast<float>(grid_.width) * span / kClusterCell)));
+  const int ch = std::max(1, static_cast<int>(std::ceil(static_cast<float>(grid_.height) * span / kClusterCell)));
+  const auto coarse = [&](const Vector3& p, int& x, int& z) {
+    x = std::clamp(static_cast<int>(std::floor((p.x - grid_.origin.x) / kClusterCell)), 0, cw - 1);
+    z = std::clamp(static_cast<int>(std::floor((p.z - grid_.origin.y) / kClusterCell)), 0, ch - 1);
+  };
+  clusterValue_.assign(static_cast<size_t>(cw) * static_cast<size_t>(ch), 0.0f);
+  clusterCount_.assign(clusterValue_.size(), 0.0f);
+  for (const Game::Suckable* s : scratch_) {
+    if (!takeable(s)) continue;
+    int x, z;
+    coarse(s->GetTransform().Position(), x, z);
+    clusterValue_[static_cast<size_t>(z * cw + x)] += static_cast<float>(s->suckPowerNeeded + 1);
+    clusterCount_[static_cast<size_t>(z * cw + x)] += 1.0f;
   }
-  if (target_ && currentCell >= 0 && currentCost <= bestCost + kSwitchMargin) {
+
+  Game::Suckable* best = nullptr;
+  MessMaker* bestMaker = nullptr;
+  int bestCell = -1;
+  float bestWorth = 0.0f, currentWorth = -1.0f;
+  int currentCell = -1;
+  // Worth: the score of a target and (in part) of what lies round it, over the walk there plus the walk
+  // among the others, so that a row of big things beats a scatter of litter at the same distance.
+  const auto consider = [&](float value, float among, int cell, Game::Suckable* s, MessMaker* m) {
+    const float worth = value / (grid_.distance[cell] + kReachCost + among);
+    if ((s && target_ == s) || (m && makerTarget_ == m)) currentWorth = worth, currentCell = cell;
+    if (worth > bestWorth) bestWorth = worth, best = s, bestMaker = m, bestCell = cell;
+  };
+  for (Game::Suckable* s : scratch_) {
+    if (!takeable(s)) continue;
+    const Vector3 p = s->GetTransform().Position();
+    const int cell = ReachableCellNear(grid_.CellOf(p));
+    if (cell < 0) continue;
+    int x, z;
+    coarse(p, x, z);
+    float near = 0.0f, region = 0.0f, nearCount = 0.0f, regionCount = 0.0f;
+    for (int dz = -kRegionCells; dz <= kRegionCells; ++dz)
+      for (int dx = -kRegionCells; dx <= kRegionCells; ++dx)
+        if (x + dx >= 0 && x + dx < cw && z + dz >= 0 && z + dz < ch) {
+          const size_t c = static_cast<size_t>((z + dz) * cw + x + dx);
+          region += clusterValue_[c];
+          regionCount += clusterCount_[c];
+          if (std::abs(dx) <= 1 && std::abs(dz) <= 1) near += clusterValue_[c], nearCount += clusterCount_[c];
+        }
+    const float own = static_cast<float>(s->suckPowerNeeded + 1);
+    const float value = own + kClusterShare * (near - own) + kRegionShare * (region - near);
+    const float among = kWalkPerObject * (kClusterShare * (nearCount - 1.0f) + kRegionShare * (regionCount - nearCount));
+    consider(value, among, cell, s, nullptr);
+  }
+  // A mess maker the player is not in puts its clutter down again when walked into.
+  makers_.clear();
+  world_.FindObjectsOfType(makers_);
+  for (MessMaker* m : makers_) {
+    if (m->IsPlayerInside() || m->Number <= 0 || IsIgnored(m)) continue;
+    const int cell = ReachableCellNear(grid_.CellOf(m->GetTransform().Position()));
+    if (cell >= 0)
+      consider(kMakerValuePerCopy * static_cast<float>(m->Number), kWalkPerObject * static_cast<float>(m->Number) + kMakerLeave,
+               cell, nullptr, m);
+  }
+  if (currentCell >= 0 && currentWorth >= kKeepShare * bestWorth) {
     best = target_.Get();
+    bestMaker = best ? nullptr : makerTarget_.Get();
     bestCell = currentCell;
   }
-  if (best != target_.Get()) targetSince_ = now;
+  if (best != target_.Get() || bestMaker != makerTarget_.Get()) targetSince_ = now;
   target_ = best;
+  makerTarget_ = bestMaker;
   path_.clear();
   pathStep_ = 0;
   for (int c = bestCell; c >= 0; c = grid_.parent[c]) path_.push_back(c);
@@ -309,8 +414,9 @@ void AutoplayBot::Plan(const Vector3& playerPos, int power) {
 }
 
 Vector3 AutoplayBot::Steer(const Vector3& playerPos) {
-  if (!target_) return {};
-  const Vector3 t = target_->GetTransform().Position();
+  Platform::Transform* goal = target_ ? &target_->GetTransform() : makerTarget_ ? &makerTarget_->GetTransform() : nullptr;
+  if (!goal) return {};
+  const Vector3 t = goal->Position();
   const Vector3 direct{t.x - playerPos.x, 0.0f, t.z - playerPos.z};
   if (direct.x * direct.x + direct.z * direct.z < kDirectRange * kDirectRange || path_.size() < 2) return direct;
   while (pathStep_ + 1 < path_.size()) {

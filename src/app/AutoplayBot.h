@@ -19,13 +19,16 @@ class IntValue;
 class Player;
 class Suckable;
 }  // namespace Game
+class MessMaker;
 
 namespace App {
 
 /// Input of --autoplay: plays through the same pointer path a person uses. It taps to start each level,
 /// then holds the pointer down and drags it from the press point (the centre of the virtual stick)
-/// toward the nearest object the vacuum can take, walking around walls on a grid of the level. After
-/// levelLimit won levels it presses Escape, which ends a headless run.
+/// toward what is best worth the walk: an object the vacuum can take, weighed by its score and by what
+/// lies around it against the length of the way there round walls (on a grid of the level), or, when
+/// that pays better, a mess maker to walk into so that it puts its clutter down again. After levelLimit
+/// won levels it presses Escape, which ends a headless run.
 class AutoplayBot : public Platform::InputBackend {
  public:
   struct Settings {
@@ -39,7 +42,8 @@ class AutoplayBot : public Platform::InputBackend {
     float tapDelaySeconds = 0.5f;
     /// Seconds after which a target that was not taken is left alone for a while.
     float giveUpSeconds = 12.0f;
-    /// Receives one line per won level ("level 1 won in 83.4 s"); default: stdout.
+    /// Receives one line per won level ("level 1 won in 83.4 s (power 2 at 4.1 s, 3 at 11.0 s, 4 at 25.2 s)");
+    /// default: stdout.
     std::function<void(const std::string&)> report;
   };
 
@@ -77,6 +81,8 @@ class AutoplayBot : public Platform::InputBackend {
   void Flood(int from);
   void Plan(const Platform::Vector3& playerPos, int power);
   int ReachableCellNear(int cell) const;
+  void GiveUp(Platform::Object* what, double now);
+  bool IsIgnored(const Platform::Object* what) const;
   Platform::Vector3 Steer(const Platform::Vector3& playerPos);
   void Push(std::vector<Platform::InputEvent>& out, Platform::InputEvent::Type type, Platform::Vector2 at,
             Platform::Key key = Platform::Key::None);
@@ -95,13 +101,23 @@ class AutoplayBot : public Platform::InputBackend {
   int escapeFrames_ = 0;
 
   Grid grid_;
+  Platform::Ref<Game::Player> player_;
+  int lastPower_ = 1;
+  std::string upgrades_;  // "power 2 at 4.1 s, ..." of the level in play
   std::vector<Game::Suckable*> scratch_;
+  std::vector<MessMaker*> makers_;
+  std::vector<float> clusterValue_;  // score the vacuum can take per coarse cell of the grid
+  std::vector<float> clusterCount_;  // and how many objects hold it
   std::vector<Platform::SceneObject*> walls_;
   std::vector<Platform::Bounds> wallBoxes_;
-  std::vector<Platform::Ref<Game::Suckable>> ignored_;
+  // What was given up on (a suckable or a mess maker) and until when.
+  std::vector<Platform::Ref<Platform::Object>> ignored_;
   std::vector<double> ignoredUntil_;
   Platform::Ref<Game::Suckable> target_;
+  Platform::Ref<MessMaker> makerTarget_;
   double targetSince_ = 0.0;
+  Platform::Vector3 progressAt_;  // where the player was when it last made headway
+  double progressSince_ = 0.0;
   std::vector<int32_t> path_;  // cells from the player toward the target
   size_t pathStep_ = 0;
   uint64_t lastPlanFrame_ = 0;

@@ -20,6 +20,8 @@ class Player : public Platform::Behaviour {
  public:
   /// Current sucking power, 1 to 4.
   int SuckingPower() const { return suckingPower; }
+  /// Score thresholds: entry power − 1 is the score to exceed to leave that power.
+  const std::vector<int>& UpgradeRequirements() const { return upgradeRequirements; }
 
   void Awake() override;
   void Update() override;
