@@ -1,0 +1,1 @@
+"""The level generator behind scripts/make-levels: prop templates, districts and the dressing they get."""
