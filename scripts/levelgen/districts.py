@@ -81,7 +81,7 @@ DOWNTOWN = District(
            "stands": [("Kiosk", 0.1, 0.25, 90)], "mess": [(0.28, 0.6)]},
     traffic=[((0, 0, 2, 2), 3), ((1, 1, 1, 1), 2)],
     mess={"kinds": ["Can", "Bottle", "Paper", "Downtown/TrashBag", "Downtown/ShoppingBag"]},
-    density=1.0,
+    density=1.15, richness=(0.8, 1.2, 1.2, 1),
 )
 
 PARK = District(
