@@ -90,7 +90,7 @@ PARK = District(
      "pair        plaza       park        quad",
      "playground  park        pond        pair"],
     streets="Plaza", surfaces={"paved": "Grass"}, paths="Sidewalk", stone="Stone",
-    palette=["BuildingCream", "BuildingMint", "WoodLight"], roofs=["RoofRed"],
+    palette=["BuildingCream", "BuildingMint", "BuildingWood"], roofs=["RoofRed"],
     building_style={"pair": "house", "quad": "house"},
     mixes={
         "sidewalk": weighted(("Park/Duck", 3), ("Park/PicnicBasket", 2), ("Bin", 2), ("Bench", 2), ("LampPost", 1),
@@ -120,7 +120,7 @@ HARBOUR = District(
      "parking    plaza      yard       warehouse",
      "warehouse  stalls     basin      yard"],
     surfaces={"paved": "Concrete", "square": "Stone"}, stone="Stone",
-    palette=["Brick", "Rust", "Steel", "BuildingSky"], roofs=["Steel", "Roof"],
+    palette=["BuildingBrick", "BuildingRust", "BuildingSteel", "BuildingSky"], roofs=["RoofSteel", "Roof"],
     building_style={"warehouse": "warehouse"},
     mixes={
         "street": weighted(("Harbour/FishCrate", 2), ("Harbour/Buoy", 2), ("Harbour/Barrel", 2), ("Harbour/Anchor", 1),
@@ -156,7 +156,7 @@ SUBURB = District(
      "houses  playground  houses  parking",
      "park    houses      houses  pond",
      "houses  parking     plaza   houses"],
-    palette=["BuildingCream", "BuildingSky", "BuildingMint", "BuildingCoral", "CarWhite"], roofs=["RoofRed", "Roof", "WoodDark"],
+    palette=["BuildingCream", "BuildingSky", "BuildingMint", "BuildingCoral", "BuildingWhite"], roofs=["RoofRed", "Roof", "RoofWood"],
     mixes={
         "street": weighted(("Parcel", 2), ("Suburb/Gnome", 2), ("Suburb/WateringCan", 1), ("Mailbox", 1), ("Suburb/LawnMower", 2), ("Bin", 1), ("Cone", 1)),
         "sidewalk": weighted(("Bin", 2), ("Mailbox", 3), ("Suburb/Gnome", 1), ("Suburb/WateringCan", 1), ("Hydrant", 1),
@@ -186,7 +186,7 @@ MARKET = District(
      "stalls  park    stalls  pair    stalls",
      "pair    quad    stalls  tower   quad"],
     surfaces={"square": "Cobble"},
-    palette=["BuildingCoral", "BuildingCream", "Brick", "BuildingLilac"], roofs=["RoofRed", "Roof"],
+    palette=["BuildingCoral", "BuildingCream", "BuildingBrick", "BuildingLilac"], roofs=["RoofRed", "Roof"],
     mixes={
         "street": weighted(("Market/Melon", 2), ("Market/AppleCrate", 2), ("Market/Sack", 2), ("Market/Barrow", 2),
                            ("Downtown/ShoppingBag", 1), ("Market/FlowerStand", 1)),
@@ -219,8 +219,8 @@ OLD_TOWN = District(
      "square  pair    quad    stalls  pair",
      "quad    park    pair    square  quad"],
     streets="Cobble", surfaces={"paved": "Stone", "square": "Cobble"}, stone="Stone", paths="Cobble",
-    palette=["BuildingCream", "Stone", "BuildingCoral", "Brick", "BuildingMint"], roofs=["RoofRed", "WoodDark"],
-    trim="WoodDark", building_style={"pair": "house", "quad": "house", "tower": "house"},
+    palette=["BuildingCream", "BuildingStone", "BuildingCoral", "BuildingBrick", "BuildingMint"], roofs=["RoofRed", "RoofWood"],
+    trim="TrimDark", building_style={"pair": "house", "quad": "house", "tower": "house"},
     mixes={
         "street": weighted(("OldTown/Jug", 2), ("OldTown/FlowerBox", 2), ("Harbour/Barrel", 2), ("OldTown/StreetLantern", 2), ("OldTown/Cart", 1)),
         "sidewalk": weighted(("OldTown/FlowerBox", 1), ("OldTown/Jug", 1), ("OldTown/StreetLantern", 2),
@@ -255,7 +255,7 @@ CAMPUS = District(
      "hall  pair   park   quad   hall",
      "pair  park   hall   park   parking"],
     surfaces={"paved": "Sidewalk", "square": "Stone"}, stone="Stone",
-    palette=["Brick", "BuildingCream", "Brick", "Stone"], roofs=["Roof", "Steel"], trim="CarWhite",
+    palette=["BuildingBrick", "BuildingCream", "BuildingBrick", "BuildingStone"], roofs=["Roof", "RoofSteel"], trim="TrimWhite",
     building_style={"hall": "hall", "pair": "hall", "quad": "house"},
     mixes={
         "street": weighted(("Campus/Backpack", 2), ("Campus/BookStack", 1), ("Campus/Bicycle", 3), ("Campus/NoticeBoard", 1), ("Downtown/Scooter", 2), ("Campus/BikeRack", 1)),
@@ -288,7 +288,7 @@ INDUSTRIAL = District(
      "yard       warehouse  parking    yard       warehouse  yard",
      "warehouse  yard       warehouse  plaza      yard       warehouse"],
     streets="Road", surfaces={"paved": "Concrete", "square": "Concrete"}, stone="Concrete",
-    palette=["Steel", "Rust", "Concrete", "Brick"], roofs=["Steel", "Rust"], trim="CarYellow",
+    palette=["BuildingSteel", "BuildingRust", "BuildingConcrete", "BuildingBrick"], roofs=["RoofSteel", "RoofRust"], trim="TrimYellow",
     building_style={"warehouse": "warehouse"},
     mixes={
         "street": weighted(("Industrial/GasBottle", 2), ("Industrial/Pallet", 2), ("Industrial/OilDrum", 3), ("Industrial/CableSpool", 2), ("Cone", 1), ("Industrial/Generator", 1)),
@@ -321,7 +321,7 @@ BEACH = District(
      "sand   park    pair   sand    basin   sand",
      "pair   quad    sand   plaza   pair    quad"],
     surfaces={"paved": "Plaza", "green": "Grass", "square": "WoodLight"}, stone="Plaza", paths="WoodLight",
-    palette=["BuildingSky", "BuildingMint", "BuildingCoral", "CarWhite", "CarYellow"], roofs=["RoofRed", "CarBlue"],
+    palette=["BuildingSky", "BuildingMint", "BuildingCoral", "BuildingWhite", "BuildingYellow"], roofs=["RoofRed", "RoofBlue"],
     mixes={
         "street": weighted(("Beach/BeachBall", 2), ("Beach/SandCastle", 1), ("Beach/Surfboard", 2), ("Beach/DeckChair", 2), ("Beach/Parasol", 2), ("Beach/IceCreamCart", 1)),
         "sidewalk": weighted(("Beach/BeachBall", 1), ("Beach/Surfboard", 2), ("Beach/Parasol", 1), ("Beach/DeckChair", 1),
@@ -356,8 +356,8 @@ STADIUM = District(
      "tower    pitch    fanzone  pitch    pair     tower",
      "fanzone  pair     plaza    quad     fanzone  parking",
      "pair     quad     fanzone  tower    parking  fanzone"],
-    surfaces={"square": "Concrete"}, palette=["Concrete", "BuildingSky", "Steel", "BuildingCoral"],
-    roofs=["Steel", "Roof"],
+    surfaces={"square": "Concrete"}, palette=["BuildingConcrete", "BuildingSky", "BuildingSteel", "BuildingCoral"],
+    roofs=["RoofSteel", "Roof"],
     mixes={
         "street": weighted(("Stadium/Popcorn", 2), ("Stadium/Football", 1), ("Stadium/Cooler", 2), ("Stadium/Flag", 1), ("Downtown/Scooter", 1), ("Downtown/TrashBag", 1), ("VendingMachine", 1)),
         "sidewalk": weighted(("Stadium/Popcorn", 1), ("Stadium/Football", 1), ("Stadium/Cooler", 2), ("Stadium/Flag", 2),

@@ -158,7 +158,7 @@ def build_north(L, x_min, x_max, nz0, nz1):
             L.decor.append(pieces.crane(f"NorthCrane{i}", x, zz))
             radius = 3.4
         else:
-            L.decor.append(pieces.tank(f"NorthTank{i}", x, zz, 2.2, 5.0, "Concrete"))
+            L.decor.append(pieces.tank(f"NorthTank{i}", x, zz, 2.2, 5.0, "BuildingConcrete"))
             radius = 2.8
         zones.append((f"Decor{i}", "AroundPoints", [(x, zz)], radius))
     refs = L.dressing.add_zones("North", zones)
@@ -193,7 +193,7 @@ def build_stadium(L, zones, nz0, nz1, st):
     for i, (x, yaw) in enumerate(((-hx + 1.6, 90), (hx - 1.6, 270))):
         L.place("Stadium/Goal", x, cz, yaw, 2.0, force=True)
     gap = st.get("gap", 3.5)
-    seats, roof = st.get("seats", "PaintTeal"), st.get("roof", "Steel")
+    seats, roof = st.get("seats", "BuildingTeal"), st.get("roof", "RoofSteel")
     length = hx - gap
     for i, (sz, side) in enumerate(((cz - hz - t / 2, "South"), (cz + hz + t / 2, "North"))):
         for j, sign in enumerate((-1, 1)):

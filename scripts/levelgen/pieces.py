@@ -55,7 +55,7 @@ def gable_roof(w, d, height, material, wall_material):
 # Building templates made so far, by resource path (written by make-levels beside the levels).
 BUILDINGS = {}
 # The materials a building template is made with; an instance names only those it changes.
-BUILDING_DEFAULTS = {"colour": "BuildingCream", "roof": "RoofRed", "trim": "WoodDark"}
+BUILDING_DEFAULTS = {"colour": "BuildingCream", "roof": "RoofRed", "trim": "TrimDark"}
 
 
 def building_parts(w, d, floors, style):
@@ -218,9 +218,9 @@ def stand_segment(name, x, z, length, depth, yaw, seats, roof):
     tiers = []
     for i in range(4):
         h = 1.0 + i * 1.2
-        tiers.append(part(f"Tier{i}", "Box", seats if i % 2 == 0 else "CarWhite",
+        tiers.append(part(f"Tier{i}", "Box", seats if i % 2 == 0 else "BuildingWhite",
                           (0, h / 2, -depth / 2 + (i + 0.5) * depth / 4), (length, h, depth / 4)))
-    tiers.append(part("Back", "Box", "Concrete", (0, 3.5, depth / 2 - 0.2), (length, 7.0, 0.4)))
+    tiers.append(part("Back", "Box", "BuildingConcrete", (0, 3.5, depth / 2 - 0.2), (length, 7.0, 0.4)))
     tiers.append(part("Roof", "Box", roof, (0, 7.2, depth / 4), (length + 0.4, 0.3, depth * 0.75)))
     return obj(name, pos=(x, 0, z), rot=(0, yaw, 0) if yaw else None, tag="Wall",
                components=[box_collider((length, 4.6, depth))], children=tiers)
