@@ -293,7 +293,8 @@ INDUSTRIAL = District(
     mixes={
         "street": weighted(("Industrial/GasBottle", 2), ("Industrial/Pallet", 2), ("Industrial/OilDrum", 3), ("Industrial/CableSpool", 2), ("Cone", 1), ("Industrial/Generator", 1)),
         "sidewalk": weighted(("Industrial/OilDrum", 3), ("Industrial/GasBottle", 1), ("Industrial/Pallet", 1), ("Cone", 1),
-                             ("Industrial/CableSpool", 2), ("Industrial/Generator", 2), ("Bin", 1), ("LampPost", 1)),
+                             ("Industrial/CableSpool", 2), ("Industrial/Generator", 1), ("Bin", 1), ("LampPost", 1),
+                             ("Tree", 1)),
         "yard": weighted(("Industrial/Pallet", 3), ("Industrial/GasBottle", 2), ("Industrial/OilDrum", 3),
                          ("Industrial/CableSpool", 2), ("Industrial/Generator", 1), ("Harbour/Barrel", 1), ("Cone", 2)),
         "square": weighted(("Bench", 1), ("VendingMachine", 1), ("Industrial/GasBottle", 1), ("Bin", 1), ("Cone", 1)),
