@@ -1,7 +1,7 @@
 """The materials the districts brought: ground, building and paint colours (the renderer's lit shader)."""
 
-# What buildings are made of (walls, roofs, trims) keeps to its own materials, apart from the props', so that
-# whatever treats buildings differently (cutting them away in front of the player) can name them all.
+# What buildings are made of (walls, roofs, trims) keeps to its own materials, apart from the props': they
+# are see-through, cut away where they stand between the camera and the player, like the city's own.
 BUILDING_MATERIALS = {
     "BuildingBrick": "#b8644a", "BuildingConcrete": "#c9c7c0", "BuildingRust": "#b8643c", "BuildingSteel": "#7d8ea0",
     "BuildingStone": "#c2b8a4", "BuildingTeal": "#2fb3a6", "BuildingWhite": "#f2f2f2", "BuildingWood": "#c99a62", "BuildingYellow": "#f5c542",
@@ -17,8 +17,10 @@ MATERIALS = {
 }
 
 
-MATERIALS.update(BUILDING_MATERIALS)
 
 
-def material_file(colour):
-    return {"type": "Platform::Material", "shader": "Shaders/Lit", "color": colour}
+def material_file(name):
+    m = {"type": "Platform::Material", "shader": "Shaders/Lit", "color": MATERIALS.get(name) or BUILDING_MATERIALS[name]}
+    if name in BUILDING_MATERIALS:
+        m["seeThrough"] = True
+    return m
