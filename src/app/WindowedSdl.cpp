@@ -1,4 +1,7 @@
 // Window backend: the SDL window and OpenGL renderer of platform/app.
+#include <memory>
+
+#include "app/FrameStats.h"
 #include "app/Windowed.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioSystem.h"
@@ -9,17 +12,40 @@ int RunWindowed(Platform::World& world, const Options& options) {
   // A window means a person is listening: open the sound device (falls back to silence with one info line).
   if (auto* audio = world.Get<Platform::AudioSystem>()) audio->OpenDevice();
   Platform::WindowOptions w;
+#ifndef __EMSCRIPTEN__
   if (options.frames) w.frames = static_cast<int>(*options.frames);
   // With --frames the picture is of the last frame.
   if (options.frames) w.screenshotFrame = static_cast<int>(*options.frames);
+#endif
   w.width = options.windowWidth;
   w.height = options.windowHeight;
   w.fixedDeltaSeconds = options.fixedDt;
   w.quality = options.quality;
   w.screenshotPath = options.screenshot;
+  // In the browser the frames run after this returns: the callbacks own what they use.
+  auto stats = std::make_shared<FrameStats>();
+  w.onFrameTiming = [stats](const Platform::FrameTiming& t) { stats->Add(t); };
+#ifdef __EMSCRIPTEN__
+  // The page shows the game's state every few frames, and the last. Escape ends only the bot's run (a
+  // page has nothing to quit to).
+  const bool autoplay = options.autoplay;
+  const uint64_t limit = options.frames.value_or(0);
+  w.onFrame = [stats, autoplay, limit, frames = uint64_t{0}](Platform::World& world) mutable {
+    ++frames;
+    const bool goOn = !(autoplay && world.GetInput().GetKeyDown(Platform::Key::Escape)) && (limit == 0 || frames < limit);
+    if (frames % 10 == 1 || !goOn) PublishPageState(world, *stats, goOn);
+    return goOn;
+  };
+  const int status = Platform::RunWindowed(world, w);
+  if (status != 0) PublishPageState(world, *stats, false);
+  return status;
+#else
   // Escape from the autoplay bot or a script ends the run as the key on the keyboard does.
   w.onFrame = [](Platform::World& world) { return !world.GetInput().GetKeyDown(Platform::Key::Escape); };
-  return Platform::RunWindowed(world, w);
+  const int status = Platform::RunWindowed(world, w);
+  if (stats->Frames() > 0) world.GetLog().Info(stats->Summary());
+  return status;
+#endif
 }
 
 }  // namespace App

@@ -31,8 +31,16 @@ std::string DefaultResourcesDir() {
   return DUSTOPOLIS_SOURCE_RESOURCES_DIR;
 }
 
+// In the browser the frames run after main has returned (see Platform::RunWindowed): the world and the
+// input it reads must live on there.
+#ifdef __EMSCRIPTEN__
+#define OUTLIVES_MAIN static
+#else
+#define OUTLIVES_MAIN
+#endif
+
 int Run(const App::Options& options) {
-  Platform::World world;
+  OUTLIVES_MAIN Platform::World world;
   world.MakeCurrent();
   world.GetLog().SetLevel(options.logLevel);
 
@@ -53,10 +61,10 @@ int Run(const App::Options& options) {
   world.GetRandom().Seed(seed);
   world.GetLog().Info("seed " + std::to_string(seed));
 
-  Platform::ScriptedInput script;
+  OUTLIVES_MAIN Platform::ScriptedInput script;
   App::AutoplayBot::Settings botSettings;
   botSettings.levelLimit = options.levels;
-  App::AutoplayBot bot(world, botSettings);
+  OUTLIVES_MAIN App::AutoplayBot bot(world, botSettings);
   if (!options.inputFile.empty()) {
     std::string error;
     if (!script.LoadFile(options.inputFile, error)) {

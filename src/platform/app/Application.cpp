@@ -1,10 +1,23 @@
 #include "platform/app/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#endif
 
 #include "platform/core/World.h"
+
+#ifdef __EMSCRIPTEN__
+// The browser knows whether it is online, and on some phones over which kind of network.
+EM_JS(int, BrowserReachability, (), {
+  if (!navigator.onLine) return 0;
+  return navigator.connection && navigator.connection.type === 'cellular' ? 1 : 2;
+});
+
+#endif
 
 #ifndef DUSTOPOLIS_APP_IDENTIFIER
 #define DUSTOPOLIS_APP_IDENTIFIER "com.dustopolis.game.dev"
@@ -19,6 +32,12 @@ const std::string& Identifier() {
 
 bool IsDevelopmentBuild() { return Identifier().find("dev") != std::string::npos; }
 
+#ifdef __EMSCRIPTEN__
+
+NetworkReachability InternetReachability() { return static_cast<NetworkReachability>(BrowserReachability()); }
+
+#else
+
 NetworkReachability InternetReachability() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
@@ -30,6 +49,8 @@ NetworkReachability InternetReachability() {
   freeifaddrs(list);
   return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
+
+#endif
 
 bool IsEditor(const World& world) { return world.IsEditor(); }
 

@@ -1,9 +1,11 @@
 #include "platform/app/DevOverlay.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#endif
 
 #include <algorithm>
 
@@ -68,6 +70,16 @@ const std::vector<DevOverlay::Panel>& DevOverlay::Panels() {
   std::erase_if(panels_, [](const Panel& p) { return p.hasOwner && !p.owner; });
   return panels_;
 }
+
+#ifdef __EMSCRIPTEN__
+
+// The browser build leaves the overlay out: the registries work, nothing is drawn.
+bool DevOverlay::Attach(Window&) { return false; }
+void DevOverlay::Detach() {}
+bool DevOverlay::ProcessEvent(const void*) { return false; }
+void DevOverlay::Draw(float) {}
+
+#else
 
 namespace {
 
@@ -167,5 +179,7 @@ void DevOverlay::Draw(float frameSeconds) {
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
+
+#endif
 
 }  // namespace Platform

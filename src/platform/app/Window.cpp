@@ -7,6 +7,11 @@
 #include <chrono>
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include "platform/app/DevOverlay.h"
 #include "platform/app/SdlInput.h"
 #include "platform/core/World.h"
@@ -34,7 +39,12 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     return false;
   }
   SDL_GL_ResetAttributes();
-  if (o.gles) {
+#ifdef __EMSCRIPTEN__
+  const bool gles = true;  // WebGL 2 is OpenGL ES 3.0
+#else
+  const bool gles = o.gles;
+#endif
+  if (gles) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -56,7 +66,7 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
   }
   impl_->context = SDL_GL_CreateContext(impl_->window);
   if (!impl_->context) {
-    error = std::string("cannot create an OpenGL ") + (o.gles ? "ES 3.0" : "3.3 core") + " context: " + SDL_GetError();
+    error = std::string("cannot create an OpenGL ") + (gles ? "ES 3.0" : "3.3 core") + " context: " + SDL_GetError();
     SDL_DestroyWindow(impl_->window);
     impl_->window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -70,7 +80,7 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
   (void)driverResident;
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-  impl_->gles = o.gles;
+  impl_->gles = gles;
   impl_->fullscreen = o.fullscreen;
   return true;
 }
@@ -117,124 +127,234 @@ bool WritePng(const std::string& path, int width, int height, const unsigned cha
   return true;
 }
 
-int RunWindowed(World& world, const WindowOptions& options) {
-  Log& log = world.GetLog();
-  auto* rs = world.Get<RenderSystem>();
-  if (!rs) {
+namespace {
+
+// One windowed run: Begin opens the window, each Step is one frame, End closes it. Natively the steps
+// run in a loop; in the browser each animation frame runs one.
+class WindowedRun {
+ public:
+  WindowedRun(World& world, const WindowOptions& options) : world_(world), o_(options), input_(world.GetInput()) {}
+
+  /// False when the run cannot start; Status() is then its exit status.
+  bool Begin();
+  /// One frame; false when the run is over.
+  bool Step();
+  /// Closes what Begin opened; returns the exit status.
+  int End();
+  /// The app is paused while the window is away (hidden, minimised, unfocused) and resumed when back.
+  void SetPaused(bool paused);
+  int Status() const { return status_; }
+
+ private:
+  void UpdateSizes();
+
+  World& world_;
+  WindowOptions o_;
+  Input& input_;
+  RenderSystem* rs_ = nullptr;
+  Window window_;
+  SdlInput sdlInput_;
+  DevOverlay* dev_ = nullptr;
+  AutoQuality governor_;
+  bool autoQuality_ = false;
+  bool ownInput_ = false, devReady_ = false, begun_ = false;
+  bool paused_ = false;
+  int frames_ = 0, status_ = 0;
+  float lastFrameSeconds_ = 0;
+  std::chrono::steady_clock::time_point last_;
+};
+
+bool WindowedRun::Begin() {
+  Log& log = world_.GetLog();
+  rs_ = world_.Get<RenderSystem>();
+  status_ = 1;
+  if (!rs_) {
     log.Error("windowed run: the render module is not registered");
-    return 1;
+    return false;
   }
-  Window window;
   std::string error;
-  WindowOptions o = options;
-  if (!o.screenshotPath.empty()) o.vsync = false;
-  if (!window.Open(o, error)) {
+  if (!o_.screenshotPath.empty()) o_.vsync = false;
+  if (!window_.Open(o_, error)) {
     log.Error("windowed run: " + error);
-    return 1;
+    return false;
   }
-  const bool autoQuality = !o.quality && o.screenshotPath.empty();
-  AutoQuality governor;
-  rs->SetQuality(o.quality.value_or(governor.Current()), autoQuality);
-  if (!rs->AttachGpu(error)) {
+  autoQuality_ = !o_.quality && o_.screenshotPath.empty();
+  rs_->SetQuality(o_.quality.value_or(governor_.Current()), autoQuality_);
+  if (!rs_->AttachGpu(error)) {
     log.Error("windowed run: " + error);
-    return 1;
+    return false;
   }
-  SdlInput sdlInput;
-  Input& input = world.GetInput();
-  const bool ownInput = input.GetBackend() == nullptr;  // scripted input, if any, keeps driving the game
-  if (ownInput) input.SetBackend(&sdlInput);
-  DevOverlay& dev = DevOverlay::Get(world);
-  const bool devReady = o.screenshotPath.empty() && dev.Attach(window);
-
-  auto updateSizes = [&] {
-    int ww, wh, dw, dh;
-    window.GetWindowSize(ww, wh);
-    window.GetDrawableSize(dw, dh);
-    sdlInput.SetSizes(ww, wh, dw, dh);
-    rs->SetScreenSize(dw, dh);
-  };
-  updateSizes();
-
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  bool running = true, paused = false;
-  int frames = 0, status = 0;
-  float lastFrameSeconds = 0;
-  while (running) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (devReady && dev.ProcessEvent(&e)) continue;
-      if (e.type == SDL_QUIT) running = false;
-      if (e.type == SDL_WINDOWEVENT) {
-        const Uint8 w = e.window.event;
-        if (w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED) {
-          if (!paused) {
-            paused = true;
-            sdlInput.Discard();
-            input.ReleaseAll();
-            world.SetApplicationPaused(true);
-          }
-        } else if (w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED) {
-          if (paused) {
-            paused = false;
-            world.SetApplicationPaused(false);
-            last = Clock::now();  // the time away is not game time
-          }
-        } else if (w == SDL_WINDOWEVENT_SIZE_CHANGED || w == SDL_WINDOWEVENT_RESIZED) {
-          updateSizes();
-        }
-      }
-      if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-        if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
-        if (e.key.keysym.sym == SDLK_F11) {
-          window.SetFullscreen(!window.IsFullscreen());
-          updateSizes();
-        }
-        if (e.key.keysym.sym == SDLK_F1) dev.SetVisible(!dev.IsVisible());
-      }
-      if (ownInput) sdlInput.Handle(e);
-    }
-    if (!running) break;
-    if (paused) {
-      SDL_WaitEventTimeout(nullptr, 100);
-      continue;
-    }
-    const auto now = Clock::now();
-    const float real = std::chrono::duration<float>(now - last).count();
-    last = now;
-    lastFrameSeconds = real;
-    if (autoQuality && frames > 0 && governor.AddFrame(real)) {
-      rs->SetQuality(governor.Current(), true);
-      char line[96];
-      std::snprintf(line, sizeof line, "quality %s (median frame %.1f ms)", QualityName(governor.Current()),
-                    governor.LastMedianSeconds() * 1000.0f);
-      log.Info(line);
-    }
-    // A long stall (debugger, window drag) must not become one huge step.
-    const float dt = o.fixedDeltaSeconds > 0 ? o.fixedDeltaSeconds : std::min(real, 0.1f);
-    world.Frame(dt);
-    ++frames;
-    if (!o.screenshotPath.empty() && frames >= std::max(1, o.screenshotFrame)) {
-      std::vector<uint8_t> px;
-      int w = 0, h = 0;
-      if (!rs->ReadPixels(px, w, h) || !WritePng(o.screenshotPath, w, h, px.data(), error)) {
-        log.Error("screenshot: " + (error.empty() ? std::string("cannot read the frame") : error));
-        status = 1;
-      } else {
-        log.Info("screenshot: wrote " + o.screenshotPath + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
-      }
-      break;
-    }
-    if (devReady) dev.Draw(lastFrameSeconds);
-    window.Swap();
-    if (o.frames > 0 && frames >= o.frames) break;
-    if (o.onFrame && !o.onFrame(world)) break;
-  }
-  if (paused) world.SetApplicationPaused(false);
-  dev.Detach();
-  rs->DetachGpu();
-  if (ownInput) input.SetBackend(nullptr);
-  return status;
+  status_ = 0;
+  begun_ = true;
+  ownInput_ = input_.GetBackend() == nullptr;  // scripted input, if any, keeps driving the game
+  if (ownInput_) input_.SetBackend(&sdlInput_);
+  dev_ = &DevOverlay::Get(world_);
+  devReady_ = o_.screenshotPath.empty() && dev_->Attach(window_);
+  UpdateSizes();
+  last_ = std::chrono::steady_clock::now();
+  return true;
 }
+
+void WindowedRun::UpdateSizes() {
+  int ww, wh, dw, dh;
+  window_.GetWindowSize(ww, wh);
+  window_.GetDrawableSize(dw, dh);
+  sdlInput_.SetSizes(ww, wh, dw, dh);
+  rs_->SetScreenSize(dw, dh);
+}
+
+void WindowedRun::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    sdlInput_.Discard();
+    input_.ReleaseAll();
+  } else {
+    last_ = std::chrono::steady_clock::now();  // the time away is not game time
+  }
+  world_.SetApplicationPaused(paused);
+}
+
+bool WindowedRun::Step() {
+  using Clock = std::chrono::steady_clock;
+  Log& log = world_.GetLog();
+  bool running = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (devReady_ && dev_->ProcessEvent(&e)) continue;
+    if (e.type == SDL_QUIT) running = false;
+    if (e.type == SDL_WINDOWEVENT) {
+      const Uint8 w = e.window.event;
+#ifdef __EMSCRIPTEN__
+      // A page pauses only while hidden: on a phone the browser's own bars take the focus.
+      if (w == SDL_WINDOWEVENT_HIDDEN) SetPaused(true);
+      else if (w == SDL_WINDOWEVENT_SHOWN) SetPaused(false);
+#else
+      if (w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+      else if (w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
+#endif
+      if (w == SDL_WINDOWEVENT_SIZE_CHANGED || w == SDL_WINDOWEVENT_RESIZED) UpdateSizes();
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+#ifndef __EMSCRIPTEN__
+      // A page has nothing to quit to.
+      if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
+#endif
+      if (e.key.keysym.sym == SDLK_F11) {
+        window_.SetFullscreen(!window_.IsFullscreen());
+        UpdateSizes();
+      }
+      if (e.key.keysym.sym == SDLK_F1) dev_->SetVisible(!dev_->IsVisible());
+    }
+    if (ownInput_) sdlInput_.Handle(e);
+  }
+  if (!running) return false;
+  if (paused_) {
+#ifndef __EMSCRIPTEN__
+    SDL_WaitEventTimeout(nullptr, 100);
+#endif
+    return true;
+  }
+  const auto now = Clock::now();
+  const float real = std::chrono::duration<float>(now - last_).count();
+  last_ = now;
+  lastFrameSeconds_ = real;
+  if (autoQuality_ && frames_ > 0 && governor_.AddFrame(real)) {
+    rs_->SetQuality(governor_.Current(), true);
+    char line[96];
+    std::snprintf(line, sizeof line, "quality %s (median frame %.1f ms)", QualityName(governor_.Current()),
+                  governor_.LastMedianSeconds() * 1000.0f);
+    log.Info(line);
+  }
+  // A long stall (debugger, window drag) must not become one huge step.
+  const float dt = o_.fixedDeltaSeconds > 0 ? o_.fixedDeltaSeconds : std::min(real, 0.1f);
+  world_.Frame(dt);
+  ++frames_;
+  if (o_.onFrameTiming) {
+    FrameTiming t;
+    t.frameMilliseconds = real * 1000.0f;
+    t.worldMilliseconds = std::chrono::duration<float, std::milli>(Clock::now() - now).count();
+    t.renderMilliseconds = rs_->Stats().submitMilliseconds;
+    t.logicMilliseconds = std::max(0.0f, t.worldMilliseconds - t.renderMilliseconds);
+    o_.onFrameTiming(t);
+  }
+  if (!o_.screenshotPath.empty() && frames_ >= std::max(1, o_.screenshotFrame)) {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    std::string error;
+    if (!rs_->ReadPixels(px, w, h) || !WritePng(o_.screenshotPath, w, h, px.data(), error)) {
+      log.Error("screenshot: " + (error.empty() ? std::string("cannot read the frame") : error));
+      status_ = 1;
+    } else {
+      log.Info("screenshot: wrote " + o_.screenshotPath + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    }
+    return false;
+  }
+  if (devReady_) dev_->Draw(lastFrameSeconds_);
+  window_.Swap();
+  if (o_.frames > 0 && frames_ >= o_.frames) return false;
+  if (o_.onFrame && !o_.onFrame(world_)) return false;
+  return true;
+}
+
+int WindowedRun::End() {
+  if (!begun_) return status_;
+  begun_ = false;
+  SetPaused(false);
+  dev_->Detach();
+  rs_->DetachGpu();
+  if (ownInput_) input_.SetBackend(nullptr);
+  return status_;
+}
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+
+int RunWindowed(World& world, const WindowOptions& options) {
+  // Main returns before the first animation frame: the run lives here until it ends.
+  static std::unique_ptr<WindowedRun> run;
+  if (run) {
+    world.GetLog().Error("windowed run: one is already running in this page");
+    return 1;
+  }
+  run = std::make_unique<WindowedRun>(world, options);
+  if (!run->Begin()) {
+    const int status = run->Status();
+    run->End();
+    run.reset();
+    return status;
+  }
+  // Hidden pages get no animation frames, so the pause cannot wait for the next one.
+  emscripten_set_visibilitychange_callback(run.get(), false, [](int, const EmscriptenVisibilityChangeEvent* e, void* r) {
+    static_cast<WindowedRun*>(r)->SetPaused(e->hidden);
+    return EM_FALSE;
+  });
+  emscripten_set_main_loop_arg(
+      [](void* r) {
+        auto* self = static_cast<WindowedRun*>(r);
+        if (self->Step()) return;
+        emscripten_cancel_main_loop();
+        emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+        self->End();
+      },
+      run.get(), 0, false);
+  return 0;
+}
+
+#else
+
+int RunWindowed(World& world, const WindowOptions& options) {
+  WindowedRun run(world, options);
+  if (!run.Begin()) {
+    run.End();
+    return run.Status();
+  }
+  while (run.Step()) {
+  }
+  return run.End();
+}
+
+#endif
 
 }  // namespace Platform

@@ -10,6 +10,16 @@ namespace Platform {
 
 class World;
 
+/// Real durations of one windowed frame, in milliseconds.
+struct FrameTiming {
+  /// Wall clock since the previous frame began: everything, the wait for the display included.
+  float frameMilliseconds = 0;
+  /// World::Frame, and within it the render phase (culling and GL submission); the rest is the game's logic.
+  float worldMilliseconds = 0;
+  float renderMilliseconds = 0;
+  float logicMilliseconds = 0;
+};
+
 /// How the game window is opened and how the windowed loop runs.
 struct WindowOptions {
   std::string title = "Dustopolis";
@@ -33,6 +43,8 @@ struct WindowOptions {
   int screenshotFrame = 30;
   /// Called after every frame; returning false ends the loop.
   std::function<bool(World&)> onFrame;
+  /// Called after every frame with its durations.
+  std::function<void(const FrameTiming&)> onFrameTiming;
 };
 
 /// An SDL window with an OpenGL 3.3 core (or ES 3.0) context, resizable and high-DPI aware.
@@ -67,6 +79,9 @@ class Window {
 /// installed), pauses while the window is unfocused or minimised, runs World::Frame with real (or fixed)
 /// time, draws through the RenderSystem and the dev overlay (F1), swaps. F11 toggles fullscreen, Escape
 /// quits. With screenshotPath it writes that frame as a PNG and stops. Returns the exit status.
+/// In the browser it returns once the page's canvas is set up, and the browser runs the frames from then
+/// on, one per animation frame: world (and what options' callbacks use) must outlive the call. There the
+/// app pauses while the page is hidden, and Escape does not end the run.
 int RunWindowed(World& world, const WindowOptions& options);
 
 /// Writes RGBA rows (top first) as a PNG; false with a reason otherwise.

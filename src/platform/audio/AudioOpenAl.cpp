@@ -104,6 +104,9 @@ std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend(const char* deviceName, s
 }
 
 bool IsAudioOutputLikelyPresent() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the browser's audio, which plays once the page has been touched
+#else
   if (const char* drivers = std::getenv("ALSOFT_DRIVERS"); drivers && *drivers) return true;
   if (std::getenv("ALSOFT_CONF")) return true;
   if (std::getenv("PULSE_SERVER")) return true;
@@ -114,6 +117,7 @@ bool IsAudioOutputLikelyPresent() {
         std::filesystem::exists(std::filesystem::path(runtime) / "pipewire-0", ec))
       return true;
   return false;
+#endif
 }
 
 }  // namespace Platform

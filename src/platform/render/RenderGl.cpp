@@ -1,6 +1,10 @@
 // OpenGL 3.3 core / OpenGL ES 3.0 drawing of the render system's frame: shadow map, sky, instanced
 // scene, billboards and the screen overlay.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -157,9 +161,14 @@ RenderGl::~RenderGl() {
 }
 
 bool RenderGl::Init(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  const bool desktop = false;  // WebGL 2 is OpenGL ES 3.0
+  const int version = 30;
+#else
   const bool desktop = epoxy_is_desktop_gl();
   desktop_ = desktop;
   const int version = epoxy_gl_version();
+#endif
   if ((desktop && version < 33) || (!desktop && version < 30)) {
     error = "OpenGL 3.3 or OpenGL ES 3.0 is needed, the context offers " + std::to_string(version / 10) + "." +
             std::to_string(version % 10);

@@ -10,7 +10,22 @@ namespace Platform {
 
 namespace fs = std::filesystem;
 
-Resources::Resources(World& world) : world_(world) {}
+// The browser build runs without threads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+Resources::Resources(World& world) : world_(world), useWorker_(kThreads) {}
+
+void Resources::SetWorkerThread(bool on) {
+  if (worker_.joinable() || !inFlight_.empty()) {
+    world_.GetLog().Error("Resources::SetWorkerThread: call it before the first asynchronous load");
+    return;
+  }
+  useWorker_ = on && kThreads;
+}
 
 Resources::~Resources() {
   {
@@ -206,12 +221,14 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
   req->loader_ = LoaderFor(req->file_);
   req->display_ = DisplayName(path, req->loader_->suffix);
   req->issuedFrame_ = world_.FrameNumber();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(req);
-    if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+  if (useWorker_) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(req);
+      if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+    }
+    wake_.notify_one();
   }
-  wake_.notify_one();
   inFlight_.push_back(req);
   return req;
 }
@@ -235,12 +252,25 @@ void Resources::WorkerLoop() {
   }
 }
 
+void Resources::DecodeHere(ResourceRequest& req) {
+  std::string error;
+  req.decoded_ = req.loader_->decode(req.file_, req.display_, error);
+  if (!req.decoded_) {
+    NameFile(error, req.display_);
+    req.error_ = error;
+  }
+  req.decodedReady_ = true;
+}
+
 void Resources::CompleteReady(bool all) {
   if (inFlight_.empty()) return;
   // Finishing may load again and re-enter; each call works on its own list.
   std::vector<std::shared_ptr<ResourceRequest>> ready;
   ready.swap(readyScratch_);
   const uint64_t frame = world_.FrameNumber();
+  if (!useWorker_)
+    for (auto& r : inFlight_)
+      if (!r->decodedReady_ && (all || r->issuedFrame_ < frame)) DecodeHere(*r);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     // Never in the frame that issued it, so frame-by-frame behaviour does not depend on decode speed.
@@ -274,6 +304,11 @@ void Resources::CompleteReady(bool all) {
 }
 
 void Resources::WaitUntilDecoded() {
+  if (!useWorker_) {
+    for (auto& r : inFlight_)
+      if (!r->decodedReady_) DecodeHere(*r);
+    return;
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   decodedSignal_.wait(lock, [this] {
     for (auto& r : inFlight_)

@@ -110,6 +110,10 @@ class Resources : public System {
   /// Blocks until every pending asynchronous request is decoded, and leaves them to complete as usual,
   /// in the task phase of a frame after the one that issued them (tests that wait for the worker).
   void WaitUntilDecoded();
+  /// Asynchronous loads decode on a worker thread (the default where there are threads) or, when off,
+  /// on the frame loop as the frame that completes them begins its task phase (the browser build).
+  /// Only before the first asynchronous load.
+  void SetWorkerThread(bool on);
 
   void RunPhase(FramePhase phase, float dt) override;
 
@@ -118,6 +122,8 @@ class Resources : public System {
   void ReportWrongType(std::string_view path, const std::type_info& wanted);
   void CompleteReady(bool all);
   void WorkerLoop();
+  /// Decodes on the calling thread, when there is no worker.
+  void DecodeHere(ResourceRequest& req);
 
   World& world_;
   std::vector<std::unique_ptr<ResourceLoader>> loaders_;
@@ -130,6 +136,7 @@ class Resources : public System {
   std::deque<std::shared_ptr<ResourceRequest>> queue_;
   std::thread worker_;
   bool stopping_ = false;
+  bool useWorker_;
 };
 
 }  // namespace Platform

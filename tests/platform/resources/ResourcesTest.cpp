@@ -163,6 +163,37 @@ TEST_F(ResourcesFixture, AsynchronousLoadsCompleteOnALaterFrame) {
   EXPECT_NE(broken->Error().find("Broken.asset.json"), std::string::npos);
 }
 
+// The browser build's way: no thread, decoded by the frame that completes the request.
+TEST_F(ResourcesFixture, WithoutAWorkerThreadRequestsStillCompleteOnTheNextFrame) {
+  res->SetWorkerThread(false);
+  struct Loader : Behaviour {
+    std::vector<std::shared_ptr<ResourceRequest>> reqs;
+    void Update() override {
+      if (!reqs.empty()) return;
+      for (const char* path : {"Assets/B", "Assets/Broken"}) reqs.push_back(GetWorld().Get<Resources>()->LoadAsync(path));
+    }
+  };
+  auto* loader = world.CreateObject("loader")->AddComponent<Loader>();
+  world.Frame(0.02f);
+  ASSERT_EQ(loader->reqs.size(), 2u);
+  EXPECT_FALSE(loader->reqs[0]->IsDone());
+  EXPECT_FALSE(loader->reqs[1]->IsDone());
+  world.Frame(0.02f);
+  ASSERT_TRUE(loader->reqs[0]->IsDone());
+  auto* b = dynamic_cast<Counter*>(loader->reqs[0]->GetAsset());
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->value, 2);
+  ASSERT_TRUE(loader->reqs[1]->IsDone());
+  EXPECT_NE(loader->reqs[1]->Error().find("Broken.asset.json"), std::string::npos);
+
+  // Tools block as with a worker; switching once loads have begun is refused.
+  auto c = res->LoadAsync("Assets/Sub/C");
+  res->SetWorkerThread(true);
+  EXPECT_EQ(log.errors.size(), 1u);
+  res->FinishPending();
+  EXPECT_NE(dynamic_cast<Counter*>(c->GetAsset()), nullptr);
+}
+
 TEST_F(ResourcesFixture, UnloadingTurnsRefsNullAndTheNextLoadStartsFresh) {
   Counter* a = res->Load<Counter>("Assets/A");
   Ref<Counter> ref = a;

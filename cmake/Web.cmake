@@ -1,0 +1,112 @@
+# The browser build's libraries (emscripten; preset "web", made by scripts/build-web). It defines the
+# same targets and variables as Dependencies.cmake does natively, so the modules link alike:
+#   - SDL2, Bullet and FreeType: cross-built from Debian's sources into prefixes under build/web-deps/
+#   - OpenAL and WebGL 2 (GLES 3 headers): emscripten's own, built in
+#   - nlohmann-json, glm, stb, tinygltf: the installed Debian headers, through a folder of links to them;
+#     the stb and tinygltf implementations are compiled here (natively they come as shared libraries)
+# No emscripten port is used: they download.
+
+set(DUSTOPOLIS_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps" CACHE PATH "Libraries made by scripts/build-web")
+set(DUSTOPOLIS_WEB_PAGE_DIR "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the page is written")
+set(_deps_file "${DUSTOPOLIS_WEB_DEPS}/web-deps.cmake")
+if(NOT EXISTS "${_deps_file}")
+  message(FATAL_ERROR "${_deps_file} is missing: run scripts/build-web (it builds the web libraries first)")
+endif()
+include("${_deps_file}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_deps_file}")
+
+# Any find_package looks in our prefixes before emscripten's sysroot, whose SDL2 files ask for a port.
+list(PREPEND CMAKE_PREFIX_PATH ${DUSTOPOLIS_WEB_PREFIXES})
+list(PREPEND CMAKE_FIND_ROOT_PATH ${DUSTOPOLIS_WEB_PREFIXES})
+
+# emcc's JavaScript optimiser runs under node, which must find Debian's acorn module.
+set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${DUSTOPOLIS_WEB_NODE_PATH}")
+
+# Bad data is reported through exceptions (serialization), so they must be catchable.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+find_package(Threads REQUIRED)
+
+function(_dustopolis_web_prefix var name file)
+  foreach(p ${DUSTOPOLIS_WEB_PREFIXES})
+    get_filename_component(base "${p}" NAME)
+    if(base MATCHES "^${name}-" AND EXISTS "${p}/${file}")
+      set(${var} "${p}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no ${name} prefix with ${file} in ${_deps_file}: run scripts/build-web --deps")
+endfunction()
+
+_dustopolis_web_prefix(_sdl2 sdl2 lib/libSDL2.a)
+add_library(SDL2::SDL2 STATIC IMPORTED)
+set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_LOCATION "${_sdl2}/lib/libSDL2.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${_sdl2}/include/SDL2")
+
+_dustopolis_web_prefix(_bullet bullet lib/libLinearMath.a)
+set(BULLET_INCLUDE_DIRS "${_bullet}/include/bullet")
+set(BULLET_LIBRARIES "${_bullet}/lib/libBulletDynamics.a" "${_bullet}/lib/libBulletCollision.a"
+  "${_bullet}/lib/libLinearMath.a")
+
+_dustopolis_web_prefix(_freetype freetype lib/libfreetype.a)
+add_library(Freetype::Freetype STATIC IMPORTED)
+set_target_properties(Freetype::Freetype PROPERTIES IMPORTED_LOCATION "${_freetype}/lib/libfreetype.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${_freetype}/include/freetype2")
+
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+set_target_properties(OpenAL::OpenAL PROPERTIES INTERFACE_LINK_LIBRARIES "-lopenal")
+
+# WebGL 2 stands where libepoxy does natively: the renderer includes <GLES3/gl3.h> there.
+add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
+set_target_properties(PkgConfig::EPOXY PROPERTIES
+  INTERFACE_LINK_OPTIONS "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2")
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${DUSTOPOLIS_WEB_HEADERS}")
+add_library(glm::glm INTERFACE IMPORTED)
+set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${DUSTOPOLIS_WEB_HEADERS}")
+
+add_library(dustopolis_web_stb STATIC "${PROJECT_SOURCE_DIR}/cmake/web/StbImplementation.c")
+target_include_directories(dustopolis_web_stb SYSTEM PUBLIC "${DUSTOPOLIS_WEB_HEADERS}/stb")
+target_compile_options(dustopolis_web_stb PRIVATE -w)
+add_library(PkgConfig::STB ALIAS dustopolis_web_stb)
+
+add_library(dustopolis_web_tinygltf STATIC "${PROJECT_SOURCE_DIR}/cmake/web/TinyGltfImplementation.cpp")
+target_include_directories(dustopolis_web_tinygltf SYSTEM PUBLIC "${DUSTOPOLIS_WEB_HEADERS}")
+target_link_libraries(dustopolis_web_tinygltf PRIVATE dustopolis_web_stb)
+target_compile_options(dustopolis_web_tinygltf PRIVATE -w)
+add_library(TinyGLTF::TinyGLTF ALIAS dustopolis_web_tinygltf)
+
+# dustopolis_web_page(TARGET): makes TARGET the page in DUSTOPOLIS_WEB_PAGE_DIR: web/index.html,
+# TARGET.js and TARGET.wasm, and the resources folder packed as resources.data with its loader
+# resources.js. The package is made apart from the link, so an edited level only repacks.
+function(dustopolis_web_page target)
+  set(dir "${DUSTOPOLIS_WEB_PAGE_DIR}")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${dir}")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB
+    # The resources arrive as a separate package (below), loaded into the file system before main.
+    -sFORCE_FILESYSTEM=1
+    # Frames run from the browser's main loop after main returns: keep the runtime.
+    -sEXIT_RUNTIME=0)
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/*")
+  add_custom_command(
+    OUTPUT "${dir}/resources.data" "${dir}/resources.js"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
+    COMMAND ${CMAKE_COMMAND} -E env "NODE_PATH=${DUSTOPOLIS_WEB_NODE_PATH}"
+            "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py" "${dir}/resources.data"
+            --preload "${PROJECT_SOURCE_DIR}/resources@/resources" --js-output=${dir}/resources.js --no-node
+    DEPENDS ${resources}
+    COMMENT "Packing resources/ for the web page"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT "${dir}/index.html"
+    COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/web/index.html" "${dir}/index.html"
+    DEPENDS "${PROJECT_SOURCE_DIR}/web/index.html"
+    VERBATIM)
+  add_custom_target(${target}_page DEPENDS "${dir}/resources.data" "${dir}/resources.js" "${dir}/index.html")
+  add_dependencies(${target} ${target}_page)
+endfunction()

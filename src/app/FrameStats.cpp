@@ -1,0 +1,73 @@
+#include "app/FrameStats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "game/flow/GameStateController.h"
+#include "game/flow/ReactiveValue.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
+
+// The page reads this object; the time of the first frame is the page's own clock since navigation.
+EM_JS(void, SetPageState, (const char* json), {
+  var state = JSON.parse(UTF8ToString(json));
+  var previous = globalThis.dustopolis;
+  state.firstFrameMs = previous && previous.firstFrameMs ? previous.firstFrameMs : performance.now();
+  globalThis.dustopolis = state;
+});
+#endif
+
+namespace App {
+
+void FrameStats::Add(const Platform::FrameTiming& t) {
+  if (seen_ < kWarmUpFrames) {
+    ++seen_;
+    return;
+  }
+  ++frames_;
+  logic_ += t.logicMilliseconds;
+  render_ += t.renderMilliseconds;
+  frame_ += t.frameMilliseconds;
+  maxLogic_ = std::max(maxLogic_, t.logicMilliseconds);
+}
+
+std::string FrameStats::Summary() const {
+  char line[160];
+  std::snprintf(line, sizeof line, "frame times over %llu frames: logic %.3f ms (max %.3f), render %.3f ms, frame %.3f ms (means)",
+                static_cast<unsigned long long>(frames_), MeanLogicMilliseconds(), static_cast<double>(maxLogic_),
+                MeanRenderMilliseconds(), MeanFrameMilliseconds());
+  return line;
+}
+
+#ifdef __EMSCRIPTEN__
+
+void PublishPageState(Platform::World& world, const FrameStats& stats, bool running) {
+  auto* state = dynamic_cast<Game::GameStateController*>(world.FindAsset("Assets/Flow/GameStateController"));
+  auto* level = dynamic_cast<Game::IntValue*>(world.FindAsset("Assets/Flow/LevelNumber"));
+  auto* score = dynamic_cast<Game::IntValue*>(world.FindAsset("Assets/Flow/Score"));
+  Platform::Vector2 screen;
+  if (auto* rs = world.Get<Platform::RenderSystem>()) screen = rs->ScreenSize();
+  char json[640];
+  std::snprintf(json, sizeof json,
+                "{\"frame\":%llu,\"time\":%.3f,\"state\":\"%s\",\"level\":%d,\"score\":%d,\"running\":%s,"
+                "\"screen\":[%d,%d],\"frames\":%llu,"
+                "\"logicMs\":%.4f,\"renderMs\":%.4f,\"frameMs\":%.4f,\"maxLogicMs\":%.4f}",
+                static_cast<unsigned long long>(world.FrameNumber()), world.GetTime().TimeSinceStart(),
+                state ? Game::GameStateName(state->GameState()) : "None", level ? level->Value() : 0,
+                score ? score->Value() : 0, running ? "true" : "false",
+                static_cast<int>(screen.x), static_cast<int>(screen.y), static_cast<unsigned long long>(stats.Frames()),
+                stats.MeanLogicMilliseconds(), stats.MeanRenderMilliseconds(), stats.MeanFrameMilliseconds(),
+                static_cast<double>(stats.MaxLogicMilliseconds()));
+  SetPageState(json);
+}
+
+#else
+
+void PublishPageState(Platform::World&, const FrameStats&, bool) {}
+
+#endif
+
+}  // namespace App

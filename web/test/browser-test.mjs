@@ -1,0 +1,244 @@
+// Plays the browser build in headless Chromium (the chromium on PATH, or $CHROMIUM) through touch, as a
+// phone would: the page loads and shows the city, a tap starts the level, a drag walks the vacuum into
+// it and the score rises; the canvas follows a turn to portrait and the device's pixel ratio; a hidden
+// page pauses. No console error may appear. Prints the page's size, first-frame and frame-time figures.
+//
+//   node web/test/browser-test.mjs [--dir build/web] [--shots DIR]
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync, inflateSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '..', '..');
+const arg = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+};
+const pageDir = resolve(arg('--dir', join(root, 'build', 'web')));
+const shotDir = resolve(arg('--shots', join(root, 'build', 'web-test')));
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH (install it with scripts/bootstrap --web, or set CHROMIUM)');
+}
+
+// The page's server, on 127.0.0.1 and a port the system picks; resolves with its address.
+function serve() {
+  return new Promise((ok, fail) => {
+    const server = spawn('python3', [join(root, 'web', 'serve.py'), '--port', '0', '--dir', pageDir],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /^(http:\/\/\S+)\n/.exec(out);
+      if (m) ok({ server, url: m[1] });
+    });
+    server.on('exit', (code) => fail(new Error(`web/serve.py ended (${code})`)));
+  });
+}
+
+// Enough of PNG to read Chromium's screenshots: 8-bit RGB or RGBA, not interlaced.
+function decodePng(buf) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (at < buf.length) {
+    const len = buf.readUInt32BE(at), type = buf.toString('ascii', at + 4, at + 8);
+    const body = buf.subarray(at + 8, at + 8 + len);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('unexpected PNG layout');
+      channels = { 2: 3, 6: 4 }[body[9]];
+    } else if (type === 'IDAT') idat.push(body);
+    at += 12 + len;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels, px = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? px[y * stride + x - channels] : 0;
+      const b = y > 0 ? px[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? px[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
+      px[y * stride + x] = (line[x] + pred) & 255;
+    }
+  }
+  return { width, height, channels, px };
+}
+
+// How many coarse colours the picture has, and the share of the commonest.
+function colourSpread(png) {
+  const counts = new Map();
+  for (let i = 0; i < png.px.length; i += png.channels) {
+    const key = (png.px[i] >> 4) << 8 | (png.px[i + 1] >> 4) << 4 | png.px[i + 2] >> 4;
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const total = png.width * png.height;
+  return { colours: counts.size, commonest: Math.max(...counts.values()) / total };
+}
+
+function pageSize() {
+  let raw = 0, gz = 0;
+  const files = readdirSync(pageDir).filter((f) => statSync(join(pageDir, f)).isFile());
+  const rows = files.map((f) => {
+    const data = readFileSync(join(pageDir, f));
+    const z = gzipSync(data, { level: 9 }).length;
+    raw += data.length; gz += z;
+    return `${f} ${(data.length / 1e6).toFixed(2)} MB (gzip ${(z / 1e6).toFixed(2)} MB)`;
+  });
+  return { raw, gz, rows };
+}
+
+const state = (page) => page.evaluate(() => globalThis.dustopolis || null);
+
+async function waitFor(page, what, test, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const s = await state(page);
+    if (s && test(s)) return s;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+async function openPage(browser, url, errors, options) {
+  const context = await browser.newContext({ hasTouch: true, ...options });
+  const page = await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+  await page.goto(url);
+  const first = await waitFor(page, 'the first frame', (s) => s.frame > 0, 30000);
+  const touch = await context.newCDPSession(page);
+  const finger = (type, x, y) => touch.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  return { context, page, first, finger };
+}
+
+async function main() {
+  if (!existsSync(join(pageDir, 'index.html'))) throw new Error(`${pageDir}/index.html is missing: run scripts/build-web`);
+  mkdirSync(shotDir, { recursive: true });
+  const { server, url } = await serve();
+  const isRoot = process.getuid?.() === 0;
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    // Chromium's sandbox cannot start as root; for anyone else it stays on.
+    chromiumSandbox: !isRoot,
+    args: [
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+      '--autoplay-policy=no-user-gesture-required',
+      // A closed network: no background connections to wait for.
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+      '--disable-quic', '--disable-features=MediaRouter,OptimizationHints',
+    ],
+  });
+  const errors = [];
+  const figures = [];
+  try {
+    // A landscape window at one pixel per point, as the size and speed figures are given for.
+    const { context, page, first, finger } = await openPage(browser, url, errors, { viewport: { width: 800, height: 600 } });
+    check(first.state === 'Loaded' || first.state === 'Loading', `the page loads the level (state ${first.state})`);
+    figures.push(`first frame ${first.firstFrameMs.toFixed(0)} ms after navigation`);
+    const loaded = await waitFor(page, 'Loaded', (s) => s.state === 'Loaded', 20000);
+    check(loaded.level >= 1, `level ${loaded.level} waits for a tap`);
+    check(loaded.screen[0] === 800 && loaded.screen[1] === 600, `the game draws 800x600 pixels (${loaded.screen})`);
+
+    await finger('touchStart', 400, 300);
+    await finger('touchEnd', 400, 300);
+    const started = await waitFor(page, 'Started', (s) => s.state === 'Started', 10000);
+    check(started.state === 'Started', 'a tap starts the level');
+
+    // Drag from the middle: forward into the city, then round in a slow circle until something is taken.
+    let best = started.score;
+    await finger('touchStart', 400, 400);
+    const t0 = started.time;
+    for (let step = 0; step < 600 && best <= started.score; step++) {
+      const s = await state(page);
+      if (s.time - t0 > 40) break;
+      const angle = s.time - t0 < 4 ? 0 : (s.time - t0 - 4) * 0.6;
+      await finger('touchMove', 400 + 120 * Math.sin(angle), 400 - 120 * Math.cos(angle));
+      best = Math.max(best, s.score);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const played = await state(page);
+    check(best > started.score, `dragging walks the vacuum into the city and the score rises (to ${best} in ${(played.time - t0).toFixed(1)} s of game time)`);
+
+    // Frame time over a few seconds of play.
+    const a = await state(page);
+    const wall0 = Date.now();
+    await new Promise((r) => setTimeout(r, 4000));
+    const b = await state(page);
+    await finger('touchEnd', 400, 400);
+    const interval = (Date.now() - wall0) / Math.max(1, b.frame - a.frame);
+    figures.push(`frame interval ${interval.toFixed(1)} ms (${(1000 / interval).toFixed(0)} frames a second) at 800x600`);
+    figures.push(`per frame, means over ${b.frames} frames: logic ${b.logicMs.toFixed(3)} ms (max ${b.maxLogicMs.toFixed(2)}), render submission ${b.renderMs.toFixed(3)} ms, whole frame ${b.frameMs.toFixed(2)} ms`);
+
+    const shot = await page.screenshot();
+    writeFileSync(join(shotDir, 'city.png'), shot);
+    const spread = colourSpread(decodePng(shot));
+    check(spread.colours >= 40 && spread.commonest < 0.6,
+      `the screenshot shows the city (${spread.colours} colours, the commonest covers ${(100 * spread.commonest).toFixed(0)}%; ${join(shotDir, 'city.png')})`);
+
+    // A hidden page pauses: no frames run until it is shown again.
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    const hiddenAt = await state(page);
+    await new Promise((r) => setTimeout(r, 700));
+    const stillHidden = await state(page);
+    await hide(false);
+    const resumed = await waitFor(page, 'frames after the page shows again', (s) => s.frame > stillHidden.frame, 5000);
+    check(stillHidden.frame - hiddenAt.frame <= 10 && resumed.frame > stillHidden.frame,
+      `a hidden page pauses and resumes when shown (frames while hidden: ${stillHidden.frame - hiddenAt.frame})`);
+
+    // Turned to portrait: the canvas and the game's screen follow.
+    await page.setViewportSize({ width: 450, height: 800 });
+    const portrait = await waitFor(page, 'the portrait size', (s) => s.screen[0] === 450 && s.screen[1] === 800, 5000);
+    check(portrait.screen[0] === 450, 'turning to portrait resizes the canvas and the game (450x800)');
+    writeFileSync(join(shotDir, 'portrait.png'), await page.screenshot());
+    await context.close();
+
+    // A phone's screen: two pixels per point.
+    const phone = await openPage(browser, url, errors, { viewport: { width: 400, height: 300 }, deviceScaleFactor: 2 });
+    const sharp = await waitFor(phone.page, 'the screen at the pixel ratio', (s) => s.screen[0] === 800, 10000);
+    check(sharp.screen[0] === 800 && sharp.screen[1] === 600, `at pixel ratio 2 the game draws every device pixel (${sharp.screen})`);
+    await phone.context.close();
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  check(errors.length === 0, `no error on the page${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
+  const size = pageSize();
+  figures.unshift(`page ${(size.raw / 1e6).toFixed(2)} MB, gzip ${(size.gz / 1e6).toFixed(2)} MB: ${size.rows.join('; ')}`);
+  for (const f of figures) console.log(`figure: ${f}`);
+  if (failures) {
+    console.log(`browser test: ${failures} check(s) failed`);
+    process.exit(1);
+  }
+  console.log('browser test: passed');
+}
+
+main().catch((e) => {
+  console.error(`browser test: ${e.message}`);
+  process.exit(1);
+});
