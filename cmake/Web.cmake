@@ -26,6 +26,11 @@ set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${DUSTOPOLIS_WE
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# emscripten 3.1.6's libc++ 13 has coroutines only as <experimental/coroutine>: cmake/web/compat gives
+# them their C++20 names (clang warns that the experimental ones go away in a later LLVM).
+include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/cmake/web/compat")
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
 find_package(Threads REQUIRED)
 
 function(_dustopolis_web_prefix var name file)

@@ -56,7 +56,7 @@ void PublishPageState(Platform::World& world, const FrameStats& stats, bool runn
                 "\"screen\":[%d,%d],\"frames\":%llu,"
                 "\"logicMs\":%.4f,\"renderMs\":%.4f,\"frameMs\":%.4f,\"maxLogicMs\":%.4f}",
                 static_cast<unsigned long long>(world.FrameNumber()), world.GetTime().TimeSinceStart(),
-                state ? Game::GameStateName(state->GameState()) : "None", level ? level->Value() : 0,
+                state ? Game::GameStateName(state->GameState()) : "None", level ? level->Value() + 1 : 0,
                 score ? score->Value() : 0, running ? "true" : "false",
                 static_cast<int>(screen.x), static_cast<int>(screen.y), static_cast<unsigned long long>(stats.Frames()),
                 stats.MeanLogicMilliseconds(), stats.MeanRenderMilliseconds(), stats.MeanFrameMilliseconds(),

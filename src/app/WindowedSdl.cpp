@@ -26,14 +26,14 @@ int RunWindowed(Platform::World& world, const Options& options) {
   auto stats = std::make_shared<FrameStats>();
   w.onFrameTiming = [stats](const Platform::FrameTiming& t) { stats->Add(t); };
 #ifdef __EMSCRIPTEN__
-  // The page shows the game's state every few frames, and the last. Escape ends only the bot's run (a
+  // The page shows the game's state after every frame. Escape ends only the bot's run (a
   // page has nothing to quit to).
   const bool autoplay = options.autoplay;
   const uint64_t limit = options.frames.value_or(0);
   w.onFrame = [stats, autoplay, limit, frames = uint64_t{0}](Platform::World& world) mutable {
     ++frames;
     const bool goOn = !(autoplay && world.GetInput().GetKeyDown(Platform::Key::Escape)) && (limit == 0 || frames < limit);
-    if (frames % 10 == 1 || !goOn) PublishPageState(world, *stats, goOn);
+    PublishPageState(world, *stats, goOn);
     return goOn;
   };
   const int status = Platform::RunWindowed(world, w);

@@ -157,6 +157,7 @@ async function main() {
     check(first.state === 'Loaded' || first.state === 'Loading', `the page loads the level (state ${first.state})`);
     figures.push(`first frame ${first.firstFrameMs.toFixed(0)} ms after navigation`);
     const loaded = await waitFor(page, 'Loaded', (s) => s.state === 'Loaded', 20000);
+    writeFileSync(join(shotDir, 'start.png'), await page.screenshot());
     check(loaded.level >= 1, `level ${loaded.level} waits for a tap`);
     check(loaded.screen[0] === 800 && loaded.screen[1] === 600, `the game draws 800x600 pixels (${loaded.screen})`);
 
@@ -165,14 +166,16 @@ async function main() {
     const started = await waitFor(page, 'Started', (s) => s.state === 'Started', 10000);
     check(started.state === 'Started', 'a tap starts the level');
 
-    // Drag from the middle: forward into the city, then round in a slow circle until something is taken.
+    // Drag from the middle: forward and to the right into the city (where the first level has hydrants
+    // at the kerb), then round in a slow circle until something is taken.
     let best = started.score;
     await finger('touchStart', 400, 400);
     const t0 = started.time;
-    for (let step = 0; step < 600 && best <= started.score; step++) {
+    const wallEnd = Date.now() + 240000;  // software rendering here runs a few frames a second
+    while (best <= started.score && Date.now() < wallEnd) {
       const s = await state(page);
       if (s.time - t0 > 40) break;
-      const angle = s.time - t0 < 4 ? 0 : (s.time - t0 - 4) * 0.6;
+      const angle = 0.6 + (s.time - t0 < 4 ? 0 : (s.time - t0 - 4) * 0.6);
       await finger('touchMove', 400 + 120 * Math.sin(angle), 400 - 120 * Math.cos(angle));
       best = Math.max(best, s.score);
       await new Promise((r) => setTimeout(r, 50));

@@ -5,26 +5,62 @@
 
 namespace Platform {
 
+void Task::EndDetached(Handle h) {
+  promise_type& p = h.promise();
+  Tasks* tasks = p.tasks;
+  std::exception_ptr failure = p.failure;
+  if (tasks) tasks->RemoveRoot(p);
+  h.destroy();
+  if (failure && tasks) tasks->ReportFailure(failure);
+}
+
+namespace {
+
+void Adopt(Task::promise_type& child, Task::Handle parent) {
+  child.tasks = parent.promise().tasks;
+  child.root = parent.promise().root;
+  child.continuation = parent;
+}
+
+}  // namespace
+
+#if PLATFORM_TASK_SYMMETRIC_TRANSFER
+
 std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
   if (p.continuation) return p.continuation;
-  if (p.detached) {
-    Tasks* tasks = p.tasks;
-    std::exception_ptr failure = p.failure;
-    if (tasks) tasks->RemoveRoot(p);
-    h.destroy();
-    if (failure && tasks) tasks->ReportFailure(failure);
-  }
+  if (p.detached) EndDetached(h);
   return std::noop_coroutine();
 }
 
 std::coroutine_handle<> Task::Awaiter::await_suspend(Handle parent) noexcept {
-  promise_type& c = child.promise();
-  c.tasks = parent.promise().tasks;
-  c.root = parent.promise().root;
-  c.continuation = parent;
+  Adopt(child.promise(), parent);
   return child;
 }
+
+#else
+
+void Task::FinalAwaiter::await_suspend(Handle h) noexcept {
+  promise_type& p = h.promise();
+  if (p.continuation) {
+    // Nothing of this frame may be touched after the parent has run: it may free it.
+    if (!p.startedByAwaiter) p.continuation.resume();
+    return;
+  }
+  if (p.detached) EndDetached(h);
+}
+
+bool Task::Awaiter::await_suspend(Handle parent) noexcept {
+  promise_type& c = child.promise();
+  Adopt(c, parent);
+  c.startedByAwaiter = true;
+  child.resume();
+  if (child.done()) return false;  // ended without waiting: the parent goes on at once
+  c.startedByAwaiter = false;      // it waits; whoever resumes it later runs the parent after it
+  return true;
+}
+
+#endif
 
 void Task::Awaiter::await_resume() const {
   if (child && child.promise().failure) std::rethrow_exception(child.promise().failure);

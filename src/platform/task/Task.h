@@ -4,6 +4,18 @@
 
 #include "platform/core/Object.h"
 
+// Symmetric transfer (an await_suspend that returns the coroutine to run next) needs tail calls, which
+// WebAssembly has only as an extension that emscripten 3.1.6 leaves off. There the awaiters resume the
+// next coroutine themselves, and a child that ends without waiting hands back to its parent without
+// nesting deeper.
+#ifndef PLATFORM_TASK_SYMMETRIC_TRANSFER
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define PLATFORM_TASK_SYMMETRIC_TRANSFER 0
+#else
+#define PLATFORM_TASK_SYMMETRIC_TRANSFER 1
+#endif
+#endif
+
 namespace Platform {
 
 class World;
@@ -79,7 +91,11 @@ class Task {
 
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
+#if PLATFORM_TASK_SYMMETRIC_TRANSFER
     std::coroutine_handle<> await_suspend(Handle h) noexcept;
+#else
+    void await_suspend(Handle h) noexcept;
+#endif
     void await_resume() const noexcept {}
   };
 
@@ -101,12 +117,19 @@ class Task {
     Ref<Object> owner;               // the chain ends when this dies (if hasOwner)
     bool hasOwner = false;
     bool detached = false;
+#if !PLATFORM_TASK_SYMMETRIC_TRANSFER
+    bool startedByAwaiter = false;  // running inside the parent's await_suspend, which goes on by itself
+#endif
   };
 
   struct Awaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
+#if PLATFORM_TASK_SYMMETRIC_TRANSFER
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+#else
+    bool await_suspend(Handle parent) noexcept;
+#endif
     void await_resume() const;
   };
 
@@ -135,6 +158,8 @@ class Task {
  private:
   explicit Task(Handle h) : handle_(h) {}
   void Start(Tasks* tasks, Object* owner, World* world);
+  /// A forgotten task that ended: its frame goes, and an exception it let out goes to the failure handler.
+  static void EndDetached(Handle h);
   Handle handle_;
 };
 

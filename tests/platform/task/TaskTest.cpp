@@ -94,6 +94,27 @@ TEST_F(TaskFixture, AwaitedTasksRunInlineAndPassFailuresToTheAwaiter) {
   EXPECT_TRUE(log.errors.empty());
 }
 
+#if !PLATFORM_TASK_SYMMETRIC_TRANSFER
+// A parent awaiting many children that end without waiting must not grow the stack with each one. (With
+// symmetric transfer that is the compiler's tail calls, which unoptimised builds do not make.)
+TEST_F(TaskFixture, AwaitingManyTasksThatEndAtOnceRunsInConstantStack) {
+  auto child = [](int& n) -> Task {
+    ++n;
+    co_return;
+  };
+  int count = 0;
+  auto parent = [&]() -> Task {
+    for (int i = 0; i < 200000; ++i) co_await child(count);
+    co_await NextFrame();
+    Mark("after");
+  };
+  parent().Forget();
+  EXPECT_EQ(count, 200000);
+  Step();
+  EXPECT_EQ(events, std::vector<std::string>{"after@1"});
+}
+#endif
+
 TEST_F(TaskFixture, UnobservedFailuresGoToTheHandler) {
   auto failing = []() -> Task {
     co_await NextFrame();
