@@ -22,9 +22,14 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${DUSTOPOLIS_WEB_PREFIXES})
 # emcc's JavaScript optimiser runs under node, which must find Debian's acorn module.
 set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${DUSTOPOLIS_WEB_NODE_PATH}")
 
-# Bad data is reported through exceptions (serialization), so they must be catchable.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Bad data is reported through exceptions (serialization), so they must be catchable. WebAssembly's own
+# exceptions cost nothing until one is thrown; emscripten's JavaScript ones route every call that might
+# throw through JavaScript, which made the game's logic four times slower than native.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+
+# 128-bit SIMD, as the native build has SSE2: the walkers' and physics' loops are written to vectorise.
+add_compile_options(-msimd128)
 
 # emscripten 3.1.6's libc++ 13 has coroutines only as <experimental/coroutine>: cmake/web/compat gives
 # them their C++20 names (clang warns that the experimental ones go away in a later LLVM).

@@ -50,6 +50,8 @@ std::string Usage() {
                       fit 1/60 s, and back up when there is room; screenshots under auto use high
   --level N           start at level N (from 1; development)
   --log-level LEVEL   info (default) or error
+  --frame-times       at the end, print the mean time per frame of the game's logic (and, windowed, of
+                      drawing and of the whole frame)
   --editor            run as inside the editor
   --help              show this text
 )";
@@ -67,6 +69,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     if (flag == "--headless") o.headless = true;
     else if (flag == "--editor") o.editor = true;
     else if (flag == "--autoplay") o.autoplay = true;
+    else if (flag == "--frame-times") o.frameTimes = true;
     else if (flag == "--help" || flag == "-h") o.help = true;
     else if (flag == "--frames") {
       uint64_t n = 0;

@@ -25,6 +25,7 @@ struct Options {
   Platform::LogLevel logLevel = Platform::LogLevel::Info;
   bool editor = false;
   bool autoplay = false;
+  bool frameTimes = false;          // --frame-times: print the mean frame times at the end
   int levels = 2;                   // --autoplay: quit after this many won levels; 0: play on
   bool help = false;
 };

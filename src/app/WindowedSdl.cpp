@@ -1,4 +1,5 @@
 // Window backend: the SDL window and OpenGL renderer of platform/app.
+#include <cstdio>
 #include <memory>
 
 #include "app/FrameStats.h"
@@ -36,6 +37,14 @@ int RunWindowed(Platform::World& world, const Options& options) {
     PublishPageState(world, *stats, goOn);
     return goOn;
   };
+  if (options.frameTimes) {
+    // The page's frames end after this returns: the summary comes with the last one.
+    w.onFrame = [inner = w.onFrame, stats](Platform::World& world) {
+      const bool goOn = inner(world);
+      if (!goOn) std::printf("%s\n", stats->Summary().c_str());
+      return goOn;
+    };
+  }
   const int status = Platform::RunWindowed(world, w);
   if (status != 0) PublishPageState(world, *stats, false);
   return status;
@@ -43,7 +52,7 @@ int RunWindowed(Platform::World& world, const Options& options) {
   // Escape from the autoplay bot or a script ends the run as the key on the keyboard does.
   w.onFrame = [](Platform::World& world) { return !world.GetInput().GetKeyDown(Platform::Key::Escape); };
   const int status = Platform::RunWindowed(world, w);
-  if (stats->Frames() > 0) world.GetLog().Info(stats->Summary());
+  if (options.frameTimes) std::printf("%s\n", stats->Summary().c_str());
   return status;
 #endif
 }

@@ -4,19 +4,11 @@
 // page pauses. No console error may appear. Prints the page's size, first-frame and frame-time figures.
 //
 //   node web/test/browser-test.mjs [--dir build/web] [--shots DIR]
-import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join, resolve } from 'node:path';
 import { gzipSync, inflateSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
+import { arg, launch, root, serve } from './page.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const root = resolve(here, '..', '..');
-const arg = (name, fallback) => {
-  const i = process.argv.indexOf(name);
-  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-};
 const pageDir = resolve(arg('--dir', join(root, 'build', 'web')));
 const shotDir = resolve(arg('--shots', join(root, 'build', 'web-test')));
 
@@ -25,31 +17,6 @@ function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures++;
   return ok;
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch { /* next */ }
-  }
-  throw new Error('no chromium on PATH (install it with scripts/bootstrap --web, or set CHROMIUM)');
-}
-
-// The page's server, on 127.0.0.1 and a port the system picks; resolves with its address.
-function serve() {
-  return new Promise((ok, fail) => {
-    const server = spawn('python3', [join(root, 'web', 'serve.py'), '--port', '0', '--dir', pageDir],
-      { stdio: ['ignore', 'pipe', 'inherit'] });
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = /^(http:\/\/\S+)\n/.exec(out);
-      if (m) ok({ server, url: m[1] });
-    });
-    server.on('exit', (code) => fail(new Error(`web/serve.py ended (${code})`)));
-  });
 }
 
 // Enough of PNG to read Chromium's screenshots: 8-bit RGB or RGBA, not interlaced.
@@ -134,21 +101,8 @@ async function openPage(browser, url, errors, options) {
 async function main() {
   if (!existsSync(join(pageDir, 'index.html'))) throw new Error(`${pageDir}/index.html is missing: run scripts/build-web`);
   mkdirSync(shotDir, { recursive: true });
-  const { server, url } = await serve();
-  const isRoot = process.getuid?.() === 0;
-  const browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    // Chromium's sandbox cannot start as root; for anyone else it stays on.
-    chromiumSandbox: !isRoot,
-    args: [
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-      '--autoplay-policy=no-user-gesture-required',
-      // A closed network: no background connections to wait for.
-      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--disable-quic', '--disable-features=MediaRouter,OptimizationHints',
-    ],
-  });
+  const { server, url } = await serve(pageDir);
+  const browser = await launch();
   const errors = [];
   const figures = [];
   try {
