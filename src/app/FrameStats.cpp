@@ -36,9 +36,15 @@ void FrameStats::Add(const Platform::FrameTiming& t) {
 
 std::string FrameStats::Summary() const {
   char line[160];
-  std::snprintf(line, sizeof line, "frame times over %llu frames: logic %.3f ms (max %.3f), render %.3f ms, frame %.3f ms (means)",
-                static_cast<unsigned long long>(frames_), MeanLogicMilliseconds(), static_cast<double>(maxLogic_),
-                MeanRenderMilliseconds(), MeanFrameMilliseconds());
+  const int n = std::snprintf(line, sizeof line, "frame times over %llu frames: logic %.3f ms (max %.3f)",
+                              static_cast<unsigned long long>(frames_), MeanLogicMilliseconds(),
+                              static_cast<double>(maxLogic_));
+  // Headless frames are all logic: nothing more to say.
+  if (render_ > 0 || frame_ != logic_)
+    std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", render %.3f ms, frame %.3f ms (means)",
+                  MeanRenderMilliseconds(), MeanFrameMilliseconds());
+  else
+    std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " (mean)");
   return line;
 }
 

@@ -20,7 +20,7 @@ class FrameStats {
   double MeanRenderMilliseconds() const { return frames_ ? render_ / double(frames_) : 0.0; }
   double MeanFrameMilliseconds() const { return frames_ ? frame_ / double(frames_) : 0.0; }
   float MaxLogicMilliseconds() const { return maxLogic_; }
-  /// "frame times over N frames: logic X ms (max M), render Y ms, frame Z ms (means)".
+  /// "frame times over N frames: logic X ms (max M), render Y ms, frame Z ms (means)"; headless, only the logic.
   std::string Summary() const;
 
  private:
