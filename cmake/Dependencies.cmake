@@ -17,6 +17,9 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(VORBIS  REQUIRED IMPORTED_TARGET vorbis ogg)
 pkg_check_modules(IMGUI   REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB     REQUIRED IMPORTED_TARGET stb)
+# emscripten's own API (the browser's main loop, page events, calls into JavaScript): only the browser
+# build has it (cmake/Web.cmake); here it stands for nothing, so that its users say so.
+add_library(Emscripten::Emscripten INTERFACE IMPORTED)
 if(DUSTOPOLIS_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()
@@ -43,9 +46,11 @@ dustopolis_third_party(OpenAL LINKS OpenAL::OpenAL HEADERS AL/ WRAPPED_BY platfo
 dustopolis_third_party(sndfile LINKS PkgConfig::SNDFILE HEADERS sndfile. WRAPPED_BY platform_audio)
 dustopolis_third_party(Vorbis LINKS PkgConfig::VORBIS HEADERS ogg/ vorbis/ WRAPPED_BY platform_audio)
 dustopolis_third_party(FreeType LINKS Freetype::Freetype HEADERS ft2build.h freetype/ WRAPPED_BY platform_ui)
-dustopolis_third_party(epoxy LINKS PkgConfig::EPOXY HEADERS epoxy/ WRAPPED_BY platform_render)
+# GL: libepoxy natively, the GLES 3 headers of WebGL 2 in the browser build.
+dustopolis_third_party(epoxy LINKS PkgConfig::EPOXY HEADERS epoxy/ GLES3/ WRAPPED_BY platform_render)
 dustopolis_third_party(TinyGLTF LINKS TinyGLTF::TinyGLTF HEADERS tiny_gltf.h WRAPPED_BY platform_render)
-dustopolis_third_party(stb LINKS PkgConfig::STB HEADERS stb_ stb/ WRAPPED_BY platform_render platform_app)
+dustopolis_third_party(stb LINKS PkgConfig::STB HEADERS stb_ stb/ WRAPPED_BY platform_render platform_app platform_audio)
+dustopolis_third_party(emscripten LINKS Emscripten::Emscripten HEADERS emscripten/ emscripten.h WRAPPED_BY platform_app)
 dustopolis_third_party(imgui LINKS PkgConfig::IMGUI HEADERS imgui imconfig backends/imgui WRAPPED_BY platform_app)
 dustopolis_third_party(glm LINKS glm::glm HEADERS glm/ WRAPPED_BY platform_math)
 dustopolis_third_party(GoogleTest LINKS GTest::gtest GTest::gmock GTest::gtest_main GTest::gmock_main HEADERS gtest/ gmock/)

@@ -40,15 +40,16 @@ function(_dustopolis_link_folder folder link)
   file(CREATE_LINK ${folder} ${link} SYMBOLIC)
 endfunction()
 
-# dustopolis_test(NAME [THREADS] SOURCES ... DEPS ...): a GoogleTest executable registered with CTest. It
-# sees the headers of what it links, and tests/ (for tests/support and the fixtures beside each test).
-# THREADS marks tests that run code on more than one thread: they carry the label "threads" and are built
-# by the target threaded_tests, which CI runs under the thread sanitizer.
+# dustopolis_test(NAME [THREADS] SOURCES ... DEPS ... [PREFIX P]): a GoogleTest executable registered with
+# CTest (its test names prefixed with P when given). It sees the headers of what it links, and tests/ (for
+# tests/support and the fixtures beside each test). THREADS marks tests that run code on more than one
+# thread: they carry the label "threads" and are built by the target threaded_tests, which CI runs under
+# the thread sanitizer.
 if(NOT TARGET threaded_tests)
   add_custom_target(threaded_tests)
 endif()
 function(dustopolis_test name)
-  cmake_parse_arguments(T "THREADS" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADS" "PREFIX" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -61,7 +62,7 @@ function(dustopolis_test name)
     set(labels threads)
     add_dependencies(threaded_tests ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_PREFIX}"
     # One value per property: the discovery script splits a list value into separate arguments.
     PROPERTIES LABELS ${labels} ENVIRONMENT SDL_VIDEODRIVER=offscreen ENVIRONMENT_MODIFICATION ALSOFT_DRIVERS=set:null)
 endfunction()

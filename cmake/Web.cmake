@@ -72,6 +72,9 @@ add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
 set_target_properties(PkgConfig::EPOXY PROPERTIES
   INTERFACE_LINK_OPTIONS "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2")
 
+# Its headers and libraries come with emcc.
+add_library(Emscripten::Emscripten INTERFACE IMPORTED)
+
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${DUSTOPOLIS_WEB_HEADERS}")
 add_library(glm::glm INTERFACE IMPORTED)

@@ -1,24 +1,17 @@
 #include "ads/GameAdManager.h"
 
-#include <charconv>
 #include <limits>
 
 #include "ads/AdsDevPanel.h"
 #include "ads/SecretConfig.h"
 #include "platform/app/AppFacts.h"
+#include "platform/math/FloatText.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/task/Task.h"
 
 namespace Moxel::HcAd {
 
 namespace {
-
-// Shortest text that reads back as the same float ("1.75", "0", "-3.4028235e+38").
-std::string FloatText(float v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
 
 Platform::Task WaitAndStart(Platform::Ref<GameAdManager> self) {
   for (;;) {
@@ -100,8 +93,8 @@ AdManager::EndCallback GameAdManager::EndOnly(std::function<void(bool)> onEnd, P
 }
 
 void GameAdManager::ShowInterstitial(std::function<void()> onBegin, std::function<void(bool)> onEnd) {
-  GetWorld().GetLog().Info("PD AdManager.ShowInterstitial timer=" + FloatText(_interstitialTimer) + " / " +
-                           FloatText(_interstitialFrequency));
+  GetWorld().GetLog().Info("PD AdManager.ShowInterstitial timer=" + Platform::FloatText(_interstitialTimer) + " / " +
+                           Platform::FloatText(_interstitialFrequency));
   if (!(_interstitialTimer >= _interstitialFrequency)) {
     if (onEnd) onEnd(false);
     return;

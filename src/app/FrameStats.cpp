@@ -4,20 +4,11 @@
 #include <cstdio>
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-
 #include "game/flow/GameStateController.h"
 #include "game/flow/ReactiveValue.h"
+#include "platform/app/Application.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
-
-// The page reads this object; the time of the first frame is the page's own clock since navigation.
-EM_JS(void, SetPageState, (const char* json), {
-  var state = JSON.parse(UTF8ToString(json));
-  var previous = globalThis.dustopolis;
-  state.firstFrameMs = previous && previous.firstFrameMs ? previous.firstFrameMs : performance.now();
-  globalThis.dustopolis = state;
-});
 #endif
 
 namespace App {
@@ -67,7 +58,7 @@ void PublishPageState(Platform::World& world, const FrameStats& stats, bool runn
                 static_cast<int>(screen.x), static_cast<int>(screen.y), static_cast<unsigned long long>(stats.Frames()),
                 stats.MeanLogicMilliseconds(), stats.MeanRenderMilliseconds(), stats.MeanFrameMilliseconds(),
                 static_cast<double>(stats.MaxLogicMilliseconds()));
-  SetPageState(json);
+  Platform::Application::PublishToPage(json);
 }
 
 #else

@@ -17,6 +17,12 @@ EM_JS(int, BrowserReachability, (), {
   return navigator.connection && navigator.connection.type === 'cellular' ? 1 : 2;
 });
 
+EM_JS(void, SetPageObject, (const char* json), {
+  var state = JSON.parse(UTF8ToString(json));
+  var previous = globalThis.dustopolis;
+  state.firstFrameMs = previous && previous.firstFrameMs ? previous.firstFrameMs : performance.now();
+  globalThis.dustopolis = state;
+});
 #endif
 
 #ifndef DUSTOPOLIS_APP_IDENTIFIER
@@ -53,5 +59,11 @@ NetworkReachability InternetReachability() {
 #endif
 
 bool IsEditor(const World& world) { return world.IsEditor(); }
+
+#ifdef __EMSCRIPTEN__
+void PublishToPage(const std::string& json) { SetPageObject(json.c_str()); }
+#else
+void PublishToPage(const std::string&) {}
+#endif
 
 }  // namespace Platform::Application

@@ -13,10 +13,14 @@ namespace Application {
 /// The build's app identifier; a development build's contains "dev".
 const std::string& Identifier();
 bool IsDevelopmentBuild();
-/// Best effort, no traffic: an interface other than loopback is up and has an address.
+/// Best effort, no traffic: an interface other than loopback is up and has an address (in the browser,
+/// what the browser says).
 NetworkReachability InternetReachability();
 /// Authoring tools and `--editor` runs.
 bool IsEditor(const World& world);
+/// In the browser: sets the page's window.dustopolis to the JSON object given, for the page and its
+/// tests, adding firstFrameMs (the page's clock since navigation at the first call). Natively nothing.
+void PublishToPage(const std::string& json);
 }  // namespace Application
 
 }  // namespace Platform

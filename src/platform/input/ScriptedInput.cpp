@@ -1,10 +1,9 @@
 #include "platform/input/ScriptedInput.h"
 
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "platform/math/FloatText.h"
 
 namespace Platform {
 
@@ -89,20 +88,7 @@ namespace {
 struct Num {
   float v;
 };
-std::ostream& operator<<(std::ostream& o, Num n) {
-  char buf[32];
-#ifdef __cpp_lib_to_chars
-  auto r = std::to_chars(buf, buf + sizeof buf, n.v);
-  return o.write(buf, r.ptr - buf);
-#else
-  // The browser build's libc++ has no floating-point to_chars: the shortest %g that reads back the same.
-  for (int digits = 6; digits <= 9; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(n.v));
-    if (std::strtof(buf, nullptr) == n.v) break;
-  }
-  return o << buf;
-#endif
-}
+std::ostream& operator<<(std::ostream& o, Num n) { return o << FloatText(n.v); }
 }  // namespace
 
 std::string ScriptedInput::Format(uint64_t frame, const InputEvent& e) {
