@@ -41,16 +41,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def lan_addresses():
-    """This machine's addresses other than loopback, for the phone's address bar."""
-    found = set()
+    """This machine's IPv4 addresses other than loopback, for the phone's address bar (asked of the
+    interfaces themselves: no name lookup, no traffic)."""
+    found = []
     try:
-        for info in socket.getaddrinfo(socket.gethostname(), None, socket.AF_INET):
-            address = info[4][0]
-            if not address.startswith("127."):
-                found.add(address)
-    except OSError:
+        import fcntl
+        import struct
+        for _, name in socket.if_nameindex():
+            with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+                try:
+                    packed = fcntl.ioctl(s.fileno(), 0x8915, struct.pack("256s", name.encode()[:15]))  # SIOCGIFADDR
+                except OSError:
+                    continue  # no IPv4 address on it
+                address = socket.inet_ntoa(packed[20:24])
+                if not address.startswith("127."):
+                    found.append(f"{address} ({name})")
+    except (ImportError, OSError):
         pass
-    return sorted(found)
+    return found
 
 
 def main():
@@ -71,8 +79,10 @@ def main():
     shown = "127.0.0.1" if args.host in ("0.0.0.0", "") else args.host
     print(f"http://{shown}:{port}/", flush=True)
     if args.host in ("0.0.0.0", ""):
+        print("serve: listening on every interface of this machine", flush=True)
         for address in lan_addresses():
-            print(f"serve: on a phone on the same network: http://{address}:{port}/", flush=True)
+            ip, name = address.split(" ", 1)
+            print(f"serve: from a phone on the same network: http://{ip}:{port}/ {name}", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -144,7 +144,7 @@ async function main() {
     const b = await state(page);
     await finger('touchEnd', 400, 400);
     const interval = (Date.now() - wall0) / Math.max(1, b.frame - a.frame);
-    figures.push(`frame interval ${interval.toFixed(1)} ms (${(1000 / interval).toFixed(0)} frames a second) at 800x600`);
+    figures.push(`frame interval ${interval.toFixed(1)} ms (${(1000 / interval).toFixed(1)} frames a second) at 800x600`);
     figures.push(`per frame, means over ${b.frames} frames: logic ${b.logicMs.toFixed(3)} ms (max ${b.maxLogicMs.toFixed(2)}), render submission ${b.renderMs.toFixed(3)} ms, whole frame ${b.frameMs.toFixed(2)} ms`);
 
     const shot = await page.screenshot();
