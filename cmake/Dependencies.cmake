@@ -49,7 +49,7 @@ dustopolis_third_party(FreeType LINKS Freetype::Freetype HEADERS ft2build.h free
 # GL: libepoxy natively, the GLES 3 headers of WebGL 2 in the browser build.
 dustopolis_third_party(epoxy LINKS PkgConfig::EPOXY HEADERS epoxy/ GLES3/ WRAPPED_BY platform_render)
 dustopolis_third_party(TinyGLTF LINKS TinyGLTF::TinyGLTF HEADERS tiny_gltf.h WRAPPED_BY platform_render)
-dustopolis_third_party(stb LINKS PkgConfig::STB HEADERS stb_ stb/ WRAPPED_BY platform_render platform_app platform_audio)
+dustopolis_third_party(stb LINKS PkgConfig::STB HEADERS stb_ stb/ WRAPPED_BY platform_render platform_app)
 dustopolis_third_party(emscripten LINKS Emscripten::Emscripten HEADERS emscripten/ emscripten.h WRAPPED_BY platform_app)
 dustopolis_third_party(imgui LINKS PkgConfig::IMGUI HEADERS imgui imconfig backends/imgui WRAPPED_BY platform_app)
 dustopolis_third_party(glm LINKS glm::glm HEADERS glm/ WRAPPED_BY platform_math)

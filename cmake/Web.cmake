@@ -1,6 +1,7 @@
 # The browser build's libraries (emscripten; preset "web", made by scripts/build-web). It defines the
 # same targets and variables as Dependencies.cmake does natively, so the modules link alike:
-#   - SDL2, Bullet and FreeType: cross-built from Debian's sources into prefixes under build/web-deps/
+#   - SDL2, Bullet, FreeType, Ogg and Vorbis: cross-built from Debian's sources into prefixes under
+#     build/web-deps/
 #   - OpenAL and WebGL 2 (GLES 3 headers): emscripten's own, built in
 #   - nlohmann-json, glm, stb, tinygltf: the installed Debian headers, through a folder of links to them;
 #     the stb and tinygltf implementations are compiled here (natively they come as shared libraries)
@@ -63,6 +64,12 @@ _dustopolis_web_prefix(_freetype freetype lib/libfreetype.a)
 add_library(Freetype::Freetype STATIC IMPORTED)
 set_target_properties(Freetype::Freetype PROPERTIES IMPORTED_LOCATION "${_freetype}/lib/libfreetype.a"
   INTERFACE_INCLUDE_DIRECTORIES "${_freetype}/include/freetype2")
+
+_dustopolis_web_prefix(_ogg ogg lib/libogg.a)
+_dustopolis_web_prefix(_vorbis vorbis lib/libvorbis.a)
+add_library(PkgConfig::VORBIS INTERFACE IMPORTED)
+set_target_properties(PkgConfig::VORBIS PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_vorbis}/include;${_ogg}/include"
+  INTERFACE_LINK_LIBRARIES "${_vorbis}/lib/libvorbis.a;${_ogg}/lib/libogg.a")
 
 add_library(OpenAL::OpenAL INTERFACE IMPORTED)
 set_target_properties(OpenAL::OpenAL PROPERTIES INTERFACE_LINK_LIBRARIES "-lopenal")

@@ -3,5 +3,3 @@
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
-// stb_vorbis.h carries its implementation unless STB_VORBIS_HEADER_ONLY is defined.
-#include <stb_vorbis.h>

@@ -20,7 +20,7 @@ export function findChromium() {
       return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
     } catch { /* next */ }
   }
-  throw new Error('no chromium on PATH (scripts/bootstrap --web installs it, or set CHROMIUM)');
+  throw new Error('no chromium on PATH (scripts/bootstrap web installs it, or set CHROMIUM)');
 }
 
 /// web/serve.py on 127.0.0.1 and a port the system picks; resolves with {server, url}.

@@ -16,8 +16,8 @@ inline constexpr int kMaxAudioSampleRate = 384000;
 /// Largest audio file read, in bytes.
 inline constexpr int64_t kMaxAudioFileBytes = 256LL << 20;
 
-/// Decodes a WAV or Ogg Vorbis file (or another format the sound file library reads) into 16-bit
-/// samples. Thread-safe; touches no world. Returns false with a reason that starts with display (the
+/// Decodes a WAV or Ogg Vorbis file (natively also another format the sound file library reads) into
+/// 16-bit samples. Thread-safe; touches no world. Returns false with a reason that starts with display (the
 /// name for messages) and names the problem: unknown format, truncated data, impossible header fields,
 /// too many channels, too long.
 bool DecodeAudioFile(const std::string& file, const std::string& display, AudioData& out, std::string& error);
@@ -29,9 +29,13 @@ bool DecodeAudioMemory(std::span<const uint8_t> bytes, const std::string& displa
 void InstallAudioLoaders(World& world);
 
 namespace AudioDecode {
-// The two decoders behind DecodeAudioMemory; each appends to out.samples and sets its layout.
+// The decoders behind DecodeAudioMemory; each appends to out.samples and sets its layout. Natively
+// Vorbis and libsndfile; in the browser Vorbis and DecodeWave.
 bool DecodeVorbis(std::span<const uint8_t> bytes, AudioData& out, std::string& reason);
 bool DecodeSndfile(std::span<const uint8_t> bytes, AudioData& out, std::string& reason);
+/// WAV with our own reader: 8, 16, 24 or 32-bit integer and 32 or 64-bit float samples, plain or
+/// extensible. The browser build's, built everywhere so that it is tested against libsndfile.
+bool DecodeWave(std::span<const uint8_t> bytes, AudioData& out, std::string& reason);
 /// Checks the header fields of a RIFF/WAVE file before any decoder trusts them.
 bool CheckWaveHeader(std::span<const uint8_t> bytes, std::string& reason);
 }  // namespace AudioDecode
