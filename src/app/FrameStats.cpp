@@ -46,16 +46,20 @@ void PublishPageState(Platform::World& world, const FrameStats& stats, bool runn
   auto* level = dynamic_cast<Game::IntValue*>(world.FindAsset("Assets/Flow/LevelNumber"));
   auto* score = dynamic_cast<Game::IntValue*>(world.FindAsset("Assets/Flow/Score"));
   Platform::Vector2 screen;
-  if (auto* rs = world.Get<Platform::RenderSystem>()) screen = rs->ScreenSize();
+  const char* quality = "none";
+  if (auto* rs = world.Get<Platform::RenderSystem>()) {
+    screen = rs->ScreenSize();
+    quality = Platform::QualityName(rs->GetQuality());
+  }
   char json[640];
   std::snprintf(json, sizeof json,
                 "{\"frame\":%llu,\"time\":%.3f,\"state\":\"%s\",\"level\":%d,\"score\":%d,\"running\":%s,"
-                "\"screen\":[%d,%d],\"frames\":%llu,"
+                "\"screen\":[%d,%d],\"quality\":\"%s\",\"frames\":%llu,"
                 "\"logicMs\":%.4f,\"renderMs\":%.4f,\"frameMs\":%.4f,\"maxLogicMs\":%.4f}",
                 static_cast<unsigned long long>(world.FrameNumber()), world.GetTime().TimeSinceStart(),
                 state ? Game::GameStateName(state->GameState()) : "None", level ? level->Value() + 1 : 0,
                 score ? score->Value() : 0, running ? "true" : "false",
-                static_cast<int>(screen.x), static_cast<int>(screen.y), static_cast<unsigned long long>(stats.Frames()),
+                static_cast<int>(screen.x), static_cast<int>(screen.y), quality, static_cast<unsigned long long>(stats.Frames()),
                 stats.MeanLogicMilliseconds(), stats.MeanRenderMilliseconds(), stats.MeanFrameMilliseconds(),
                 static_cast<double>(stats.MaxLogicMilliseconds()));
   Platform::Application::PublishToPage(json);

@@ -166,9 +166,9 @@ bool RenderGl::Init(std::string& error) {
   const int version = 30;
 #else
   const bool desktop = epoxy_is_desktop_gl();
-  desktop_ = desktop;
   const int version = epoxy_gl_version();
 #endif
+  desktop_ = desktop;
   if ((desktop && version < 33) || (!desktop && version < 30)) {
     error = "OpenGL 3.3 or OpenGL ES 3.0 is needed, the context offers " + std::to_string(version / 10) + "." +
             std::to_string(version % 10);
