@@ -84,11 +84,13 @@ async function waitFor(page, what, test, timeoutMs) {
   }
 }
 
-async function openPage(browser, url, errors, options) {
+// Opens the page and waits for its first frame; every console line goes to lines when given.
+async function openPage(browser, url, errors, options, lines) {
   const context = await browser.newContext({ hasTouch: true, ...options });
   const page = await context.newPage();
   // WebGL reports a failed GL call as a console warning: a fault all the same.
   page.on('console', (m) => {
+    if (lines) lines.push(m.text());
     if (m.type() === 'error' || (m.type() === 'warning' && m.text().includes('WebGL'))) errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -197,6 +199,36 @@ async function main() {
     const sharp = await waitFor(phone.page, 'the screen at the pixel ratio', (s) => s.screen[0] === 800, 10000);
     check(sharp.screen[0] === 800 && sharp.screen[1] === 600, `at pixel ratio 2 the game draws every device pixel (${sharp.screen})`);
     await phone.context.close();
+
+    // Every shipped level loads and draws, each started from the address at the lowest quality step
+    // (software rendering here; the step changes no logic).
+    const bundle = JSON.parse(readFileSync(join(root, 'resources', 'LevelBundles', 'Default.asset.json'), 'utf8'));
+    const loadTimes = [];
+    for (let n = 1; n <= bundle.Levels.length; n++) {
+      const lv = await openPage(browser, `${url}&level=${n}&quality=low`, errors, { viewport: { width: 480, height: 320 } });
+      const ready = await waitFor(lv.page, `level ${n} loaded`, (s) => s.state === 'Loaded', 30000);
+      loadTimes.push(ready.firstFrameMs);
+      const picture = await lv.page.screenshot();
+      writeFileSync(join(shotDir, `level${String(n).padStart(2, '0')}.png`), picture);
+      const seen = colourSpread(decodePng(picture));
+      check(ready.level === n && seen.colours >= 40 && seen.commonest < 0.6,
+        `level ${n} of ${bundle.Levels.length} loads and draws (level ${ready.level}, ${seen.colours} colours, ` +
+        `the commonest covers ${(100 * seen.commonest).toFixed(0)}%)`);
+      await lv.context.close();
+    }
+    figures.push(`first frame of each level from the address: ${loadTimes.map((t) => t.toFixed(0)).join(', ')} ms`);
+
+    // The bot plays the first level to a win (headless: only the logic runs, at a fixed frame time).
+    // The run is main itself: the page's first frame is its last.
+    const lines = [];
+    const wall = Date.now();
+    const bot = await openPage(browser, `${url}&level=1&autoplay&levels=1&headless&fixed-dt=0.0166667&log-level=info`,
+      errors, { viewport: { width: 480, height: 320 } }, lines);
+    const done = await waitFor(bot.page, 'the bot\'s run to end', (s) => s.running === false, 300000);
+    const won = lines.find((l) => /level 1 won in/.test(l)) || '';
+    check(won !== '', `the bot wins level 1 in the browser (${won || 'no win logged'}; ${done.frame} frames, ` +
+      `${((Date.now() - wall) / 1000).toFixed(1)} s)`);
+    await bot.context.close();
   } finally {
     await browser.close();
     server.kill();
