@@ -1,7 +1,8 @@
 // Plays the browser build in headless Chromium (the chromium on PATH, or $CHROMIUM) through touch, as a
 // phone would: the page loads and shows the city, a tap starts the level, a drag walks the vacuum into
 // it and the score rises; the canvas follows a turn to portrait and the device's pixel ratio; a hidden
-// page pauses. No console error may appear. Prints the page's size, first-frame and frame-time figures.
+// page pauses; every shipped level loads and draws, and the bot wins the first. No console error may
+// appear. Prints the page's size, first-frame and frame-time figures.
 //
 //   node web/test/browser-test.mjs [--dir build/web] [--shots DIR]
 import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
