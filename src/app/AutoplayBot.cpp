@@ -192,6 +192,9 @@ void AutoplayBot::Play(std::vector<InputEvent>& out) {
   const float len = std::sqrt(dir.x * dir.x + dir.z * dir.z);
   // Screen x drives world x and screen y drives world z, so the drag points the way to walk.
   if (len > 1e-4f) at = at + Vector2{dir.x / len, dir.z / len} * settings_.dragRadiusPixels;
+  // Whole pixels, as a mouse or a touch screen reports them: a recorded play keeps only the moves that
+  // change the pointer, and short numbers.
+  at = {std::round(at.x), std::round(at.y)};
   Push(out, InputEvent::Type::PointerMove, at);
 }
 

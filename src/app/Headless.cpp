@@ -9,7 +9,8 @@ namespace App {
 
 uint64_t DefaultFrameLimit(uint64_t lastScriptedFrame) { return lastScriptedFrame > 0 ? lastScriptedFrame + 120 : 600; }
 
-int RunHeadless(Platform::World& world, const Options& options, uint64_t frameLimit) {
+int RunHeadless(Platform::World& world, const Options& options, uint64_t frameLimit,
+                const std::function<bool(Platform::World&)>& afterFrame) {
   using Clock = std::chrono::steady_clock;
   const float dt = options.fixedDt > 0.0f ? options.fixedDt : 1.0f / 60.0f;
   FrameStats stats;
@@ -23,6 +24,7 @@ int RunHeadless(Platform::World& world, const Options& options, uint64_t frameLi
           std::chrono::duration<float, std::milli>(Clock::now() - start).count();
       stats.Add(t);
     }
+    if (afterFrame && !afterFrame(world)) break;
     if (world.GetInput().GetKeyDown(Platform::Key::Escape)) {
       world.GetLog().Info("quit");
       break;

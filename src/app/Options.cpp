@@ -43,6 +43,12 @@ std::string Usage() {
   --autoplay          a bot plays: taps to start, drags toward what the vacuum can take (not with --input);
                       headless, it quits after --levels won levels or 20 minutes of game time
   --levels N          with --autoplay: won levels before the bot quits (default 2; 0: play on)
+  --record FILE       write a replay of this run: its start, every input event and a state hash
+                      every 60 frames (windowed runs record at --fixed-dt, default 1/60 s)
+  --replay FILE       play a replay back (no live input) and compare its state hashes: exit 0 when
+                      every hash matches, 1 at the first that does not (naming the frame and object)
+  --force-replay      with --replay: play it even if another build, format version or resources
+                      recorded it
   --resources DIR     resources folder (default: "resources" beside the executable, else the source tree's)
   --screenshot PATH   save a picture of the last frame (needs the renderer)
   --window WxH        window size in pixels (default 1280x720; e.g. 720x1280 for a phone's shape)
@@ -87,6 +93,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (flag == "--levels") {
       if (!value(v)) return false;
       if (!ParseInteger(v, o.levels) || o.levels < 0) return Fail(error, "--levels expects a whole number from 0, got '" + v + "'");
+    } else if (flag == "--record") {
+      if (!value(o.recordFile)) return false;
+    } else if (flag == "--replay") {
+      if (!value(o.replayFile)) return false;
+    } else if (flag == "--force-replay") {
+      o.forceReplay = true;
     } else if (flag == "--scene") {
       if (!value(o.scene)) return false;
     } else if (flag == "--input") {
@@ -121,6 +133,20 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
   }
   if (o.autoplay && !o.inputFile.empty()) return Fail(error, "--autoplay and --input cannot be combined");
+  if (!o.replayFile.empty()) {
+    // The replay's header says how its play starts, and its events are the only input.
+    const char* clash = o.autoplay             ? "--autoplay"
+                        : !o.inputFile.empty() ? "--input"
+                        : o.seed               ? "--seed"
+                        : o.fixedDt > 0.0f     ? "--fixed-dt"
+                        : o.level > 0          ? "--level"
+                        : o.frames             ? "--frames"
+                        : !o.recordFile.empty() ? "--record"
+                                                : nullptr;
+    if (!clash && o.scene != "Game") clash = "--scene";
+    if (clash) return Fail(error, std::string("--replay and ") + clash + " cannot be combined: the replay says how its play runs");
+  }
+  if (o.forceReplay && o.replayFile.empty()) return Fail(error, "--force-replay needs --replay");
   return true;
 }
 

@@ -27,6 +27,9 @@ struct Options {
   bool autoplay = false;
   bool frameTimes = false;          // --frame-times: print the mean frame times at the end
   int levels = 2;                   // --autoplay: quit after this many won levels; 0: play on
+  std::string recordFile;           // --record: write a replay of this run
+  std::string replayFile;           // --replay: play a replay back and check its state hashes
+  bool forceReplay = false;         // --force-replay: play a replay of another build, format or resources
   bool help = false;
 };
 

@@ -9,7 +9,7 @@
 
 namespace App {
 
-int RunWindowed(Platform::World& world, const Options& options) {
+int RunWindowed(Platform::World& world, const Options& options, const std::function<bool(Platform::World&)>& afterFrame) {
   // A window means a person is listening: open the sound device (falls back to silence with one info line).
   if (auto* audio = world.Get<Platform::AudioSystem>()) audio->OpenDevice();
   Platform::WindowOptions w;
@@ -27,6 +27,8 @@ int RunWindowed(Platform::World& world, const Options& options) {
   auto stats = std::make_shared<FrameStats>();
   w.onFrameTiming = [stats](const Platform::FrameTiming& t) { stats->Add(t); };
 #ifdef __EMSCRIPTEN__
+  // Nothing outlives this call to be asked after a frame: the browser build refuses record and replay.
+  (void)afterFrame;
   // The page shows the game's state after every frame. Escape ends only the bot's run (a
   // page has nothing to quit to).
   const bool autoplay = options.autoplay;
@@ -50,7 +52,10 @@ int RunWindowed(Platform::World& world, const Options& options) {
   return status;
 #else
   // Escape from the autoplay bot or a script ends the run as the key on the keyboard does.
-  w.onFrame = [](Platform::World& world) { return !world.GetInput().GetKeyDown(Platform::Key::Escape); };
+  w.onFrame = [&afterFrame](Platform::World& world) {
+    if (afterFrame && !afterFrame(world)) return false;
+    return !world.GetInput().GetKeyDown(Platform::Key::Escape);
+  };
   const int status = Platform::RunWindowed(world, w);
   if (options.frameTimes) std::printf("%s\n", stats->Summary().c_str());
   return status;

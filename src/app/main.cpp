@@ -8,13 +8,14 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Headless.h"
-#include "app/Modules.h"
 #include "app/Options.h"
+#include "app/ReplayCheck.h"
+#include "app/Setup.h"
 #include "app/Windowed.h"
-#include "game/flow/ReactiveValue.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/serialize/Serialization.h"
+#include "platform/replay/ReplaySession.h"
+#include "platform/replay/ResourcesDigest.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ std::string DefaultResourcesDir() {
 #define OUTLIVES_MAIN
 #endif
 
-int Run(const App::Options& options) {
+// Replays name their file in every line they print.
+std::string ReplayLine(const std::string& file, const std::string& text) { return "replay " + file + ": " + text; }
+
+int Run(App::Options options) {
   OUTLIVES_MAIN Platform::World world;
   world.MakeCurrent();
   world.GetLog().SetLevel(options.logLevel);
@@ -51,21 +55,57 @@ int Run(const App::Options& options) {
     return 2;
   }
   resources = fs::absolute(resources, ec).lexically_normal().string();
+#ifdef __EMSCRIPTEN__
+  // A page has no files to record to or replay from, and its frames run after Run has returned.
+  if (!options.recordFile.empty() || !options.replayFile.empty()) {
+    std::fprintf(stderr, "dustopolis: --record and --replay are not available in the browser\n");
+    return 2;
+  }
+#endif
 
-  Platform::TypeRegistry& types = Platform::InstallSerialization(world, resources);
+  // A replay is refused before anything runs when it cannot be played faithfully here.
+  Platform::Replay replay;
+  if (!options.replayFile.empty()) {
+    std::string error;
+    if (!Platform::LoadReplay(options.replayFile, replay, error, options.forceReplay)) {
+      Platform::Replay other;
+      std::string ignored;
+      const bool onlyTheVersion = Platform::LoadReplay(options.replayFile, other, ignored, true);
+      world.GetLog().Error(error + (onlyTheVersion ? " (--force-replay plays it anyway)" : ""));
+      return 1;
+    }
+    const std::string refusal = App::ReplayRefusal(replay, App::BuildId(), Platform::ResourcesDigest(resources));
+    if (!refusal.empty()) {
+      if (!options.forceReplay) {
+        world.GetLog().Error(ReplayLine(options.replayFile, refusal + " (--force-replay plays it anyway)"));
+        return 1;
+      }
+      world.GetLog().Info(ReplayLine(options.replayFile, refusal + "; played anyway"));
+    }
+    options.seed = replay.seed;
+    options.fixedDt = replay.fixedDt;
+    options.scene = replay.scene;
+    options.level = replay.level;
+  }
+  // A recording replays at one fixed step, so a windowed recording runs at one too.
+  if (!options.recordFile.empty() && options.fixedDt <= 0.0f) options.fixedDt = 1.0f / 60.0f;
+
   world.SetEditor(options.editor);
-  App::RegisterModules(world, types);
+  App::SetUpWorld(world, resources);
 
   const uint32_t seed = options.seed ? *options.seed
                                      : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  world.GetRandom().Seed(seed);
   world.GetLog().Info("seed " + std::to_string(seed));
 
   OUTLIVES_MAIN Platform::ScriptedInput script;
   App::AutoplayBot::Settings botSettings;
   botSettings.levelLimit = options.levels;
   OUTLIVES_MAIN App::AutoplayBot bot(world, botSettings);
-  if (!options.inputFile.empty()) {
+  std::unique_ptr<Platform::ReplayPlayer> player;
+  if (!options.replayFile.empty()) {
+    player = std::make_unique<Platform::ReplayPlayer>(world, replay);
+    world.GetInput().SetBackend(player.get());
+  } else if (!options.inputFile.empty()) {
     std::string error;
     if (!script.LoadFile(options.inputFile, error)) {
       world.GetLog().Error(error);
@@ -76,28 +116,69 @@ int Run(const App::Options& options) {
     world.GetInput().SetBackend(&bot);
   }
 
-  if (!Platform::LoadScene(world, options.scene)) return 1;
+  if (!App::LoadGame(world, options.scene, seed, options.level)) return 1;
   world.GetLog().Info("scene " + options.scene + " loaded");
-  if (options.level > 0) {
-    // The level manager reads the number when the first level is built, before the first frame ends.
-    auto* number = dynamic_cast<Game::IntValue*>(world.FindAsset("Assets/Flow/LevelNumber"));
-    if (!number) {
-      world.GetLog().Error("--level: scene " + options.scene + " has no level number (Assets/Flow/LevelNumber)");
+
+  std::unique_ptr<Platform::ReplayRecorder> recorder;
+  if (!options.recordFile.empty()) {
+    Platform::Replay header;
+    header.build = App::BuildId();
+    header.seed = seed;
+    header.fixedDt = options.fixedDt;
+    header.scene = options.scene;
+    header.level = App::ShownLevel(world);
+    header.resourcesDigest = Platform::ResourcesDigest(resources);
+    recorder = std::make_unique<Platform::ReplayRecorder>(world, std::move(header));
+  }
+  int replayStatus = 0;
+  auto afterFrame = [&](Platform::World&) {
+    if (recorder) recorder->AfterFrame();
+    if (!player) return true;
+    switch (player->AfterFrame()) {
+      case Platform::ReplayPlayer::Status::Running: return true;
+      case Platform::ReplayPlayer::Status::Matched:
+        std::printf("%s\n", ReplayLine(options.replayFile, std::to_string(player->Frames()) + " frames, all " +
+                                                               std::to_string(player->CheckpointsMatched()) +
+                                                               " state hashes match")
+                                .c_str());
+        return false;
+      case Platform::ReplayPlayer::Status::Mismatched:
+        world.GetLog().Error(ReplayLine(options.replayFile, player->Mismatch()));
+        replayStatus = 1;
+        return false;
+    }
+    return true;
+  };
+
+  int status = 0;
+  if (!options.headless) {
+    status = App::RunWindowed(world, options, afterFrame);
+  } else {
+    if (!options.screenshot.empty()) world.GetLog().Info("--screenshot is ignored with --headless: nothing is drawn");
+    const uint64_t limit = player            ? replay.EndFrame()
+                           : options.frames   ? *options.frames
+                           : options.autoplay ? App::kAutoplayFrameLimit
+                                              : App::DefaultFrameLimit(options.inputFile.empty() ? 0 : script.LastFrame());
+    status = App::RunHeadless(world, options, limit, afterFrame);
+    if (options.autoplay && !bot.IsFinished())
+      std::printf("autoplay: stopped after %llu frames with %d level(s) won\n",
+                  static_cast<unsigned long long>(world.FrameNumber()), bot.LevelsWon());
+  }
+  if (player && player->GetStatus() == Platform::ReplayPlayer::Status::Running) {
+    world.GetLog().Error(ReplayLine(options.replayFile, "stopped at frame " + std::to_string(player->Frames()) + " of " +
+                                                            std::to_string(replay.EndFrame()) + " before its end"));
+    replayStatus = 1;
+  }
+  if (recorder) {
+    const Platform::Replay& recorded = recorder->Finish();
+    std::string error;
+    if (!Platform::SaveReplay(options.recordFile, recorded, error)) {
+      world.GetLog().Error("--record: " + error);
       return 1;
     }
-    number->SetValue(options.level - 1);
+    world.GetLog().Info("recorded " + std::to_string(recorded.EndFrame()) + " frames to " + options.recordFile);
   }
-
-  if (!options.headless) return App::RunWindowed(world, options);
-  if (!options.screenshot.empty()) world.GetLog().Info("--screenshot is ignored with --headless: nothing is drawn");
-  const uint64_t limit = options.frames     ? *options.frames
-                         : options.autoplay ? App::kAutoplayFrameLimit
-                                            : App::DefaultFrameLimit(options.inputFile.empty() ? 0 : script.LastFrame());
-  const int status = App::RunHeadless(world, options, limit);
-  if (options.autoplay && !bot.IsFinished())
-    std::printf("autoplay: stopped after %llu frames with %d level(s) won\n", static_cast<unsigned long long>(world.FrameNumber()),
-                bot.LevelsWon());
-  return status;
+  return status != 0 ? status : replayStatus;
 }
 
 }  // namespace

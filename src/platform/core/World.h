@@ -31,7 +31,17 @@ class World {
   Log& GetLog() { return log_; }
   Time& GetTime() { return time_; }
   Input& GetInput() { return input_; }
+  /// The gameplay generator: everything that changes what the game does (spawn places, clutter,
+  /// bundle picks) draws from it; its state is part of the state hash of replays.
   Random& GetRandom() { return random_; }
+  /// The cosmetic generator: what only shows (particles, visual wobble) draws from it, so a change to an
+  /// effect cannot change the play. Not part of the state hash.
+  Random& GetCosmeticRandom() { return cosmeticRandom_; }
+  /// Seeds both generators (the cosmetic one from a value derived from seed).
+  void SeedRandom(uint32_t seed) {
+    random_.Seed(seed);
+    cosmeticRandom_.Seed(seed ^ 0x5bd1e995u);
+  }
 
   /// Creates an active root object (or a child of parent, placed locally at the origin).
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -114,6 +124,12 @@ class World {
   /// Removes and frees an asset; refs to it turn null. Returns false if it is not in the registry.
   bool UnloadAsset(Asset* asset);
   size_t AssetCount() const { return assets_.size() + runtimeAssets_.size(); }
+  /// Calls f(Asset&) for every asset: those with a path in path order, then run-time ones in creation order.
+  template <class F>
+  void ForEachAsset(F&& f) const {
+    for (const auto& [path, asset] : assets_) f(*asset);
+    for (const auto& asset : runtimeAssets_) f(*asset);
+  }
 
   /// Where resource files live (absolute directory). Set by the app or the test.
   const std::string& ResourcesRoot() const { return resourcesRoot_; }
@@ -178,6 +194,7 @@ class World {
   Time time_;
   Input input_;
   Random random_;
+  Random cosmeticRandom_;
   std::vector<std::unique_ptr<System>> systems_;
   // Indexed by ServiceId: components look their systems up often (every collider and walker joining),
   // so a lookup is an index, not a hash of the type's name.

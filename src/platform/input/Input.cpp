@@ -50,6 +50,7 @@ void Input::BeginFrame(uint64_t frame) {
   if (backend_) backend_->Poll(frame, events_);
   for (auto& e : queued_) events_.push_back(std::move(e));
   queued_.clear();
+  if (observer_) observer_->OnFrameEvents(frame, events_);
   for (const auto& e : events_) Apply(e);
   pointerDelta_ = pointer_ - lastPointer_;
 }
@@ -103,15 +104,23 @@ void Input::Apply(const InputEvent& e) {
 }
 
 void Input::ReleaseAll() {
-  for (size_t i = 0; i < held_.size(); ++i)
+  // Up events rather than cleared flags: the edge of an up made here would be wiped by the next frame's
+  // start before anything saw it, and a drag waiting for the pointer to go up would never end.
+  for (size_t i = 1; i < held_.size(); ++i)
     if (held_[i]) {
-      held_[i] = false;
-      up_[i] = true;
+      InputEvent e;
+      e.type = InputEvent::Type::KeyUp;
+      e.key = static_cast<Key>(i);
+      queued_.push_back(std::move(e));
     }
   for (int b = 0; b < kButtons; ++b)
     if (buttonHeld_[b]) {
-      buttonHeld_[b] = false;
-      buttonUp_[b] = true;
+      InputEvent e;
+      e.type = InputEvent::Type::PointerUp;
+      e.button = b;
+      e.x = pointer_.x;
+      e.y = pointer_.y;
+      queued_.push_back(std::move(e));
     }
 }
 

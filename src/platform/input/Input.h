@@ -29,6 +29,14 @@ class InputBackend {
   virtual void Poll(uint64_t frame, std::vector<InputEvent>& out) = 0;
 };
 
+/// Sees every event a frame applies, in order (a recorder of play).
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  /// Called once per frame with the frame number and the events about to be applied (maybe none).
+  virtual void OnFrameEvents(uint64_t frame, const std::vector<InputEvent>& events) = 0;
+};
+
 /// This frame's input state: keys held / went down / went up, the primary pointer and named axes.
 class Input {
  public:
@@ -50,11 +58,15 @@ class Input {
 
   void SetBackend(InputBackend* backend) { backend_ = backend; }
   InputBackend* GetBackend() const { return backend_; }
+  /// Receives each frame's events before they are applied; null: none. Not owned.
+  void SetObserver(InputObserver* observer) { observer_ = observer; }
+  InputObserver* GetObserver() const { return observer_; }
   /// Queues an event for the next frame (used by bots and tests, besides the backend).
   void Queue(InputEvent e) { queued_.push_back(std::move(e)); }
   /// Clears last frame's edges and applies this frame's events.
   void BeginFrame(uint64_t frame);
-  /// Forget everything held (the window lost focus).
+  /// Lets go of everything held (the window lost focus): queues a key-up or pointer-up for each, so the
+  /// next frame sees the up edges and a recorder sees the events.
   void ReleaseAll();
 
  private:
@@ -68,6 +80,7 @@ class Input {
   std::vector<std::pair<std::string, float>> axes_;
   std::vector<InputEvent> events_, queued_;
   InputBackend* backend_ = nullptr;
+  InputObserver* observer_ = nullptr;
 };
 
 }  // namespace Platform

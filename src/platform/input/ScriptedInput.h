@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -7,8 +8,9 @@
 namespace Platform {
 
 /// Input read from a text file, one event per line keyed by frame number:
-///   <frame> key_down <Key> | key_up <Key> | pointer_down <x> <y> | pointer_move <x> <y> | pointer_up <x> <y>
-///   <frame> scroll <amount> | axis <Name> <value>
+///   <frame> key_down <Key> | key_up <Key> | pointer_down <x> <y> [button] | pointer_move <x> <y>
+///   <frame> pointer_up <x> <y> [button] | scroll <amount> | axis <Name> <value>
+/// (button: 0 the primary pointer, the default; 1 right, 2 middle).
 /// Blank lines and lines starting with '#' are ignored. Recorders write the same format.
 class ScriptedInput : public InputBackend {
  public:
@@ -18,6 +20,8 @@ class ScriptedInput : public InputBackend {
   /// Parses text; on failure returns false and sets error to "<source>:<line>: <reason>".
   bool Parse(const std::string& text, const std::string& sourceName, std::string& error);
   bool LoadFile(const std::string& path, std::string& error);
+  /// Reads one event line (not blank, not a comment); false with the reason, without file or line.
+  static bool ParseLine(std::string_view line, uint64_t& frame, InputEvent& out, std::string& reason);
   void Poll(uint64_t frame, std::vector<InputEvent>& out) override;
   /// Frame of the last event (0 if none).
   uint64_t LastFrame() const { return events_.empty() ? 0 : events_.back().first; }

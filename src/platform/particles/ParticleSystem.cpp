@@ -76,7 +76,9 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
 }
 
 void ParticleSystem::Awake() {
-  rng_ = randomSeed_ != 0 ? randomSeed_ : 0x9E3779B9u ^ (HandleIndex() * 2654435761u);
+  // Without a fixed seed each system takes its stream from the cosmetic generator: particles never
+  // draw from the gameplay generator, and their streams do not depend on where handles were allocated.
+  rng_ = randomSeed_ != 0 ? randomSeed_ : GetWorld().GetCosmeticRandom().NextUInt();
   if (rng_ == 0) rng_ = 1;
   EnsureCapacity();
 }

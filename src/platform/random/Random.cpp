@@ -1,5 +1,7 @@
 #include "platform/random/Random.h"
 
+#include <cstddef>
+
 namespace Platform {
 
 static uint32_t SplitMix(uint64_t& x) {
@@ -14,6 +16,11 @@ static inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k
 void Random::Seed(uint32_t seed) {
   uint64_t x = seed;
   for (auto& s : s_) s = SplitMix(x);
+  if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+}
+
+void Random::SetState(const State& state) {
+  for (std::size_t i = 0; i < 4; ++i) s_[i] = state[i];
   if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace Platform {
@@ -15,6 +16,12 @@ class Random {
   float Range(float minInclusive, float maxInclusive);
   /// Float in [0, 1].
   float Value();
+
+  /// The generator's whole state: a copy set back with SetState continues the same sequence.
+  using State = std::array<uint32_t, 4>;
+  State GetState() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+  /// An all-zero state (which would repeat zeros for ever) is replaced as Seed does.
+  void SetState(const State& state);
 
  private:
   uint32_t s_[4];

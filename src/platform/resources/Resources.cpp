@@ -272,8 +272,14 @@ void Resources::CompleteReady(bool all) {
     for (auto& r : inFlight_)
       if (!r->decodedReady_ && (all || r->issuedFrame_ < frame)) DecodeHere(*r);
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // Never in the frame that issued it, so frame-by-frame behaviour does not depend on decode speed.
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Exactly in the frame after the one that issued it, waiting for the worker if it is not done yet:
+    // frame-by-frame behaviour must not depend on decode speed, or a replay would not play the same.
+    decodedSignal_.wait(lock, [&] {
+      for (const auto& r : inFlight_)
+        if (!r->decodedReady_ && (all || r->issuedFrame_ < frame)) return false;
+      return true;
+    });
     size_t kept = 0;
     for (size_t i = 0; i < inFlight_.size(); ++i) {
       std::shared_ptr<ResourceRequest>& r = inFlight_[i];

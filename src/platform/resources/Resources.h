@@ -101,7 +101,8 @@ class Resources : public System {
   }
   std::vector<Asset*> LoadAllAssets(std::string_view folder);
   /// Starts an asynchronous load; the file is decoded on the worker thread and the request completes
-  /// during a later frame. Already loaded assets complete at once.
+  /// in the next frame (which waits for the decode if need be), whatever the decode speed, so plays
+  /// repeat frame for frame. Already loaded assets complete at once.
   std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path);
   /// Removes one asset; refs to it turn null.
   bool Unload(Asset* asset);

@@ -131,16 +131,26 @@ TEST_F(ScriptFixture, FormattedEventsParseBackToTheSameEvents) {
   }
 }
 
-TEST(InputTest, ReleaseAllRaisesUpEdgesForWhatWasHeld) {
+TEST(InputTest, ReleaseAllRaisesUpEdgesForWhatWasHeldOnTheNextFrame) {
   Input input;
   InputEvent down;
   down.type = InputEvent::Type::KeyDown;
   down.key = Key::A;
   input.Queue(down);
+  InputEvent press;
+  press.type = InputEvent::Type::PointerDown;
+  press.x = 10;
+  press.y = 20;
+  input.Queue(press);
   input.BeginFrame(1);
   input.ReleaseAll();
+  // The frame after focus comes back sees the edges (a drag waiting for the pointer to go up ends).
+  input.BeginFrame(2);
   EXPECT_TRUE(input.GetKeyUp(Key::A));
   EXPECT_FALSE(input.GetKey(Key::A));
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  EXPECT_FALSE(input.GetMouseButton(0));
+  EXPECT_EQ(input.MousePosition().x, 10.0f);
   for (Key k : {Key::A, Key::Space, Key::F12, Key::Alpha0}) EXPECT_EQ(KeyFromName(KeyName(k)), k);
   EXPECT_EQ(KeyFromName("None"), Key::None);
 }

@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace Platform {
+
+/// A recorded play: what it needs to start the same way, every input event by frame, and the state
+/// at checkpoints. Frames count from 1, the first recorded frame, whatever the process did before.
+///
+/// The file is text, one item per line:
+///   dustopolis-replay 1                     format version
+///   build <id>                              the game build that recorded it
+///   seed <n>                                seed of the gameplay generator
+///   fixed-dt <seconds>                      seconds per frame (shortest text that reads back exactly)
+///   scene <name>                            scene under resources/Scenes
+///   level <n>                               level number shown at the start (1 = the first level)
+///   resources <16 hex digits>               digest of the resources folder
+///   <frame> <event>                         input events, as in scripted input files
+///   <frame> hash <16 hex> <entries> <base64> a checkpoint: the state hash, the number of state entries
+///                                           and the entries that changed since the previous checkpoint
+///   <frame> end <16 hex> <entries> <base64>  the last recorded frame, with its checkpoint
+/// Frames never decrease. The changed entries are pairs of (gap to the previous changed index, as an
+/// unsigned LEB128 number; the entry's hash folded to 16 bits, little-endian).
+struct Replay {
+  static constexpr int kFormatVersion = 1;
+  /// Checkpoints are recorded every this many frames.
+  static constexpr uint64_t kCheckpointFrames = 60;
+  /// Longest replay read (a day at 60 frames a second, as for scripted input), so a damaged frame number
+  /// cannot make a replay run for ever.
+  static constexpr uint64_t kMaxFrames = ScriptedInput::kMaxFrame;
+  /// Most state entries a checkpoint may count (what a reader allocates for it).
+  static constexpr uint32_t kMaxEntries = 1u << 22;
+
+  struct Checkpoint {
+    uint64_t frame = 0;
+    uint64_t hash = 0;
+    uint32_t entryCount = 0;
+    /// (entry index, entry hash folded to 16 bits) of the entries that differ from the previous
+    /// checkpoint (every entry for the first one), in increasing index order.
+    std::vector<std::pair<uint32_t, uint16_t>> changed;
+  };
+
+  int formatVersion = kFormatVersion;
+  std::string build;
+  uint32_t seed = 0;
+  float fixedDt = 1.0f / 60.0f;
+  std::string scene = "Game";
+  int level = 1;
+  uint64_t resourcesDigest = 0;
+  std::vector<std::pair<uint64_t, InputEvent>> events;
+  /// In frame order; the last one is the end of the recording.
+  std::vector<Checkpoint> checkpoints;
+
+  /// The last recorded frame (0 for an empty replay).
+  uint64_t EndFrame() const { return checkpoints.empty() ? 0 : checkpoints.back().frame; }
+};
+
+/// An entry hash folded to the 16 bits a replay keeps of it.
+uint16_t FoldEntryHash(uint64_t hash);
+
+/// Reads a replay from the bytes of a file. On any fault returns false with error "<file>:<line>: <reason>"
+/// and leaves out untouched. A format version other than ours is refused unless anyVersion is set, in
+/// which case the rest is read as our version.
+bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& out, std::string& error,
+                 bool anyVersion = false);
+/// Reads a replay file (see ParseReplay); a file that cannot be read gives "<file>: cannot open the file".
+bool LoadReplay(const std::string& path, Replay& out, std::string& error, bool anyVersion = false);
+/// The text of a replay file.
+std::string FormatReplay(const Replay& replay);
+/// Writes a replay file through a temporary file and a rename, so a failed write leaves no half file;
+/// false with "<file>: <reason>".
+bool SaveReplay(const std::string& path, const Replay& replay, std::string& error);
+
+}  // namespace Platform

@@ -1,0 +1,117 @@
+// A recorded play plays back frame for frame; a play that goes another way is stopped where it parts.
+#include <gtest/gtest.h>
+
+#include "platform/replay/ReplaySession.h"
+#include "platform/replay/StateHash.h"
+#include "ReplayFixture.h"
+
+using namespace Platform;
+using ReplayTests::KeyEvent;
+using ReplayTests::PointerEvent;
+using ReplayTests::ReplayWorld;
+using Type = InputEvent::Type;
+
+namespace {
+
+/// Frames of play fed through queued events (as a bot or the window would), keyed by recorded frame.
+void Play(ReplayWorld& w, ReplayRecorder& recorder, int frames) {
+  for (int f = 1; f <= frames; ++f) {
+    Input& in = w.world.GetInput();
+    if (f == 2) in.Queue(KeyEvent(Type::KeyDown, Platform::Key::RightArrow));
+    if (f == 10 || f == 70) in.Queue(PointerEvent(Type::PointerDown, 100, 100));
+    if (f == 11 || f == 71) in.Queue(PointerEvent(Type::PointerUp, 100, 100));
+    // The same place again: the recorder keeps no move that changes nothing.
+    if (f >= 20 && f < 30) in.Queue(PointerEvent(Type::PointerMove, 50, 60));
+    if (f == 150) in.Queue(KeyEvent(Type::KeyUp, Platform::Key::RightArrow));
+    w.Step();
+    recorder.AfterFrame();
+  }
+}
+
+Replay Record(int framesBefore, int frames) {
+  ReplayWorld w;
+  w.world.GetRandom().Seed(9);
+  w.Step(framesBefore);  // what the process did before the recording began
+  Replay header;
+  header.build = "test";
+  ReplayRecorder recorder(w.world, header);
+  Play(w, recorder, frames);
+  return recorder.Finish();
+}
+
+struct Outcome {
+  ReplayPlayer::Status status;
+  std::string mismatch;
+  size_t matched;
+};
+
+Outcome PlayBack(const Replay& replay, const std::function<void(ReplayWorld&)>& tamper = {}) {
+  ReplayWorld w;
+  w.world.GetRandom().Seed(9);
+  if (tamper) tamper(w);
+  ReplayPlayer player(w.world, replay);
+  w.world.GetInput().SetBackend(&player);
+  while (player.GetStatus() == ReplayPlayer::Status::Running && player.Frames() < replay.EndFrame() + 5) {
+    w.Step();
+    player.AfterFrame();
+  }
+  return {player.GetStatus(), player.Mismatch(), player.CheckpointsMatched()};
+}
+
+TEST(ReplaySession, ARecordedPlayMatchesEveryCheckpointFromFrameOneOfTheRecording) {
+  const Replay replay = Record(/*framesBefore=*/25, 200);
+  ASSERT_EQ(replay.EndFrame(), 200u);
+  ASSERT_EQ(replay.checkpoints.size(), 4u) << "frames 60, 120, 180 and the end";
+  EXPECT_EQ(replay.events.front().first, 2u) << "frames count from the start of the recording";
+  size_t moves = 0;
+  for (const auto& [frame, e] : replay.events) moves += e.type == Type::PointerMove;
+  EXPECT_EQ(moves, 1u) << "nine of the ten moves to the same place change nothing";
+
+  // The replaying world has run no frames before: frame numbers of the file are its own.
+  const Outcome out = PlayBack(replay);
+  EXPECT_EQ(out.status, ReplayPlayer::Status::Matched) << out.mismatch;
+  EXPECT_EQ(out.matched, 4u);
+}
+
+TEST(ReplaySession, APlayThatPartsIsStoppedNamingTheFrameAndTheObject) {
+  const Replay replay = Record(0, 200);
+  struct Case {
+    const char* what;
+    std::function<void(ReplayWorld&)> tamper;
+    const char* mismatch;
+  };
+  const Case cases[] = {
+      {"a field", [](ReplayWorld& w) { w.SecondWalker()->speed = 1.25f; },
+       "frame 60: the state differs at Street/Legs[1] (placement and activity)"},
+      {"another seed", [](ReplayWorld& w) { w.world.GetRandom().Seed(10); },
+       "frame 60: the state differs at Street/Legs[0] (placement and activity)"},
+      {"an object more", [](ReplayWorld& w) { w.world.CreateObject("Stray"); },
+       "frame 60: the state differs at Stray (placement and activity)"},
+  };
+  for (const Case& c : cases) {
+    const Outcome out = PlayBack(replay, c.tamper);
+    EXPECT_EQ(out.status, ReplayPlayer::Status::Mismatched) << c.what;
+    EXPECT_EQ(out.mismatch, c.mismatch) << c.what;
+    EXPECT_EQ(out.matched, 0u) << c.what;
+  }
+}
+
+TEST(ReplaySession, TheFocusLossReleaseIsRecordedAndPlayedBack) {
+  ReplayWorld w;
+  w.world.GetRandom().Seed(9);
+  ReplayRecorder recorder(w.world, Replay{});
+  w.world.GetInput().Queue(KeyEvent(Type::KeyDown, Platform::Key::RightArrow));
+  w.world.GetInput().Queue(PointerEvent(Type::PointerDown, 5, 5, 1));
+  w.Step();
+  w.world.GetInput().ReleaseAll();
+  w.Step();
+  const Replay& replay = recorder.Finish();
+  ASSERT_EQ(replay.events.size(), 4u);
+  EXPECT_EQ(replay.events[2].first, 2u);
+  EXPECT_EQ(replay.events[2].second.type, Type::KeyUp);
+  EXPECT_EQ(replay.events[3].second.type, Type::PointerUp);
+  EXPECT_EQ(replay.events[3].second.button, 1);
+  EXPECT_EQ(PlayBack(replay).status, ReplayPlayer::Status::Matched);
+}
+
+}  // namespace
