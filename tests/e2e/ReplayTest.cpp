@@ -1,0 +1,185 @@
+// Recorded plays of the real game play back hash for hash: one won play of every shipped level, and a
+// short scripted play whose final state hash is pinned here, so that a change of behaviour between
+// builds shows. When a change of behaviour or of resources/ is meant, re-record with
+// scripts/record-replays and commit the new replays (and a re-pinned kShortReplayFinalHash) in the same
+// commit, saying why in its message.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Setup.h"
+#include "game/flow/LevelBundle.h"
+#include "platform/log/LogCapture.h"
+#include "platform/replay/ReplaySession.h"
+#include "platform/replay/ResourcesDigest.h"
+#include "platform/replay/StateHash.h"
+#include "platform/resources/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kShortReplayFinalHash = "e5c62edb4796d767";
+const std::string kReplays = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/replays";
+const std::string kReRecord = "; if the change is meant, run scripts/record-replays and commit the replays saying why";
+
+struct Played {
+  Platform::ReplayPlayer::Status status = Platform::ReplayPlayer::Status::Running;
+  std::string mismatch;
+  size_t matched = 0;
+  uint64_t lastHash = 0;
+  std::vector<std::string> infos, errors;
+};
+
+/// Plays a replay in-process exactly as `dustopolis --headless --replay FILE` does.
+Played PlayBack(const Platform::Replay& replay) {
+  Played out;
+  Platform::World world;
+  world.MakeCurrent();
+  Platform::LogCapture log(world.GetLog());
+  App::SetUpWorld(world, DUSTOPOLIS_RESOURCES_DIR);
+  Platform::ReplayPlayer player(world, replay);
+  world.GetInput().SetBackend(&player);
+  if (App::LoadGame(world, replay.scene, replay.seed, replay.level)) {
+    while (player.GetStatus() == Platform::ReplayPlayer::Status::Running && player.Frames() < replay.EndFrame()) {
+      world.Frame(replay.fixedDt);
+      player.AfterFrame();
+    }
+  }
+  world.GetInput().SetBackend(nullptr);
+  out.status = player.GetStatus();
+  out.mismatch = player.Mismatch();
+  out.matched = player.CheckpointsMatched();
+  out.lastHash = player.LastHash();
+  out.infos = log.infos;
+  out.errors = log.errors;
+  return out;
+}
+
+Platform::Replay Load(const std::string& file) {
+  Platform::Replay replay;
+  std::string error;
+  EXPECT_TRUE(Platform::LoadReplay(file, replay, error)) << error;
+  EXPECT_EQ(Platform::FormatHash(replay.resourcesDigest), Platform::FormatHash(Platform::ResourcesDigest(DUSTOPOLIS_RESOURCES_DIR)))
+      << file << " was recorded with other resources" << kReRecord;
+  return replay;
+}
+
+size_t ShippedLevels() {
+  Platform::World world;
+  App::SetUpWorld(world, DUSTOPOLIS_RESOURCES_DIR);
+  auto* bundle = world.Get<Platform::Resources>()->Load<Game::LevelBundle>("LevelBundles/Default");
+  return bundle ? bundle->Levels.size() : 0;
+}
+
+TEST(Replay, EveryShippedLevelReplaysHashForHashAndIsWon) {
+  const size_t levels = ShippedLevels();
+  ASSERT_GT(levels, 0u);
+  for (size_t n = 1; n <= levels; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/level%02zu.replay", n);
+    const std::string file = kReplays + name;
+    ASSERT_TRUE(fs::exists(file)) << file << ": no replay of shipped level " << n << kReRecord;
+    const Platform::Replay replay = Load(file);
+    ASSERT_EQ(replay.level, static_cast<int>(n)) << file;
+    const Played p = PlayBack(replay);
+    EXPECT_EQ(p.status, Platform::ReplayPlayer::Status::Matched) << file << ": " << p.mismatch << kReRecord;
+    EXPECT_EQ(p.matched, replay.checkpoints.size()) << file;
+    bool won = false;
+    for (const auto& line : p.infos) won = won || line == "level " + std::to_string(n) + " won";
+    EXPECT_TRUE(won) << file << ": the play does not win its level";
+    EXPECT_TRUE(p.errors.empty()) << file << ": " << p.errors.front();
+  }
+}
+
+TEST(Replay, TheShortReplayEndsOnItsPinnedHash) {
+  const Platform::Replay replay = Load(kReplays + "/short.replay");
+  const Played p = PlayBack(replay);
+  ASSERT_EQ(p.status, Platform::ReplayPlayer::Status::Matched) << p.mismatch << kReRecord;
+  // The replay's own hashes move with a re-recording; this one moves only by hand.
+  EXPECT_EQ(Platform::FormatHash(p.lastHash), kShortReplayFinalHash)
+      << "the game now ends the short play in another state; if that is meant, re-record, re-pin and say why";
+}
+
+struct Outcome {
+  int status = -1;
+  std::vector<std::string> out, err;
+};
+
+std::vector<std::string> Lines(const std::string& file) {
+  std::ifstream f(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(f, line);) lines.push_back(line);
+  return lines;
+}
+
+Outcome Dustopolis(const std::string& args) {
+  const std::string out = ::testing::TempDir() + "dustopolis_replay.out";
+  const std::string err = ::testing::TempDir() + "dustopolis_replay.err";
+  const std::string cmd = std::string("'") + DUSTOPOLIS_EXE + "' --headless --log-level error " + args + " >'" + out +
+                          "' 2>'" + err + "'";
+  const int raw = std::system(cmd.c_str());
+  Outcome r;
+  if (WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
+  r.out = Lines(out);
+  r.err = Lines(err);
+  return r;
+}
+
+/// The short replay with one header line replaced, written to a temporary file.
+std::string ShortReplayWith(const std::string& key, const std::string& value) {
+  std::ifstream f(kReplays + "/short.replay");
+  std::stringstream ss;
+  for (std::string line; std::getline(f, line);)
+    ss << (line.rfind(key + " ", 0) == 0 ? key + " " + value : line) << "\n";
+  const std::string file = ::testing::TempDir() + "dustopolis_" + key + ".replay";
+  std::ofstream(file) << ss.str();
+  return file;
+}
+
+TEST(Replay, TheGamePlaysAReplayOfItsOwnBuildAndRefusesOthersUnlessForced) {
+  // A recording of this very build plays without question.
+  const std::string mine = ::testing::TempDir() + "dustopolis_mine.replay";
+  Outcome rec = Dustopolis("--input '" + kReplays + "/short.input.txt' --seed 11 --record '" + mine + "'");
+  ASSERT_EQ(rec.status, 0) << (rec.err.empty() ? "" : rec.err[0]);
+  Outcome own = Dustopolis("--replay '" + mine + "'");
+  EXPECT_EQ(own.status, 0) << (own.err.empty() ? "" : own.err[0]);
+  ASSERT_EQ(own.out.size(), 1u);
+  EXPECT_NE(own.out[0].find(": 600 frames, all 10 state hashes match"), std::string::npos) << own.out[0];
+
+  const std::string other = ShortReplayWith("build", "someone-elses");
+  Outcome refused = Dustopolis("--replay '" + other + "'");
+  EXPECT_EQ(refused.status, 1);
+  ASSERT_EQ(refused.err.size(), 1u) << "one line, before anything runs";
+  EXPECT_NE(refused.err[0].find("recorded by build someone-elses, this is build "), std::string::npos) << refused.err[0];
+  EXPECT_NE(refused.err[0].find("(--force-replay plays it anyway)"), std::string::npos) << refused.err[0];
+  EXPECT_TRUE(refused.out.empty());
+
+  Outcome forced = Dustopolis("--replay '" + other + "' --force-replay");
+  EXPECT_EQ(forced.status, 0) << (forced.err.empty() ? "" : forced.err[0]);
+
+  Outcome version = Dustopolis("--replay '" + ShortReplayWith("dustopolis-replay", "9") + "'");
+  EXPECT_EQ(version.status, 1);
+  ASSERT_EQ(version.err.size(), 1u);
+  EXPECT_NE(version.err[0].find(":1: replay format version 9; this build reads version 1 (--force-replay plays it anyway)"),
+            std::string::npos)
+      << version.err[0];
+
+  Outcome digest = Dustopolis("--replay '" + ShortReplayWith("resources", "0123456789abcdef") + "' --force-replay");
+  EXPECT_EQ(digest.status, 0) << "forced past other resources too";
+}
+
+TEST(Replay, AReplayThatPartsStopsAtTheFirstDifferingCheckpointNamingTheObject) {
+  Outcome r = Dustopolis("--replay '" + ShortReplayWith("seed", "12") + "' --force-replay");
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.err.size(), 1u);
+  EXPECT_NE(r.err[0].find(": frame 60: the state differs at "), std::string::npos) << r.err[0];
+  EXPECT_TRUE(r.out.empty());
+}
+
+}  // namespace
