@@ -23,8 +23,11 @@ void StateHasher::U64(uint64_t v) {
 }
 
 void StateHasher::Float(float v) {
+  // Every NaN alike, and -0 as 0: files write both zeros as 0, so a saved and reloaded state reads
+  // back the same.
   uint32_t bits = 0x7fc00000u;
-  if (!std::isnan(v)) std::memcpy(&bits, &v, sizeof bits);
+  if (v == 0.0f) bits = 0;
+  else if (!std::isnan(v)) std::memcpy(&bits, &v, sizeof bits);
   U64(bits);
 }
 

@@ -17,7 +17,7 @@ class StateHasher {
   void Bytes(const void* data, size_t n);
   void U64(uint64_t v);
   void Bool(bool v) { U64(v ? 1 : 0); }
-  /// The bit pattern; every NaN hashes alike.
+  /// The bit pattern; every NaN hashes alike, and -0 as 0.
   void Float(float v);
   /// Length first, so "ab"+"c" and "a"+"bc" differ.
   void String(std::string_view s);

@@ -432,10 +432,16 @@ void ReadValue(const FieldKind& kind, const Json& j, void* value, ReadContext& c
     case FieldShape::Vector3: ReadFloats(j, &static_cast<Vector3*>(value)->x, 3, ctx, "an array of 3 numbers"); return;
     case FieldShape::Vector4: ReadFloats(j, &static_cast<Vector4*>(value)->x, 4, ctx, "an array of 4 numbers"); return;
     case FieldShape::Quaternion: {
-      // Rotations are written as Euler angles in degrees.
+      // Rotations are written as Euler angles in degrees; [x, y, z, w] reads as the quaternion itself,
+      // which scene snapshots write because angles do not read back to the same bits.
+      auto& q = *static_cast<Quaternion*>(value);
+      if (j.is_array() && j.size() == 4) {
+        ReadFloats(j, &q.x, 4, ctx, "a quaternion [x, y, z, w]");
+        return;
+      }
       Vector3 e;
-      ReadFloats(j, &e.x, 3, ctx, "an array of 3 Euler angles in degrees");
-      *static_cast<Quaternion*>(value) = Quaternion::Euler(e);
+      ReadFloats(j, &e.x, 3, ctx, "an array of 3 Euler angles in degrees (or a quaternion [x, y, z, w])");
+      q = Quaternion::Euler(e);
       return;
     }
     case FieldShape::Color: ReadColor(j, *static_cast<Color*>(value), ctx); return;

@@ -26,7 +26,8 @@ class JsonTemplate : public TemplateAsset {
 
 /// Reads scenes (*.scene.json), templates (*.template.json) and data assets (*.asset.json).
 ///
-/// Object: {"name", "tag", "layer", "active", "persistent", "position", "rotation" (Euler degrees),
+/// Object: {"name", "tag", "layer", "active", "persistent", "position", "rotation" (Euler degrees, or a
+///          quaternion [x, y, z, w]),
 ///          "scale", "components": [{"type": "Game::Player", "enabled": true, <fields>}], "children": [...]}
 /// Instance of a template: {"template": "Templates/Car", "name", "tag", "layer", "active", "position",
 ///          "rotation", "scale", "overrides": [{"object": "Body", "component": "Game::Car", "fields": {...}}]}

@@ -130,7 +130,7 @@ Json SceneWriter::WriteComponent(World& world, const Component& c, const Json* o
 Json SceneWriter::WriteObject(World& world, const SceneObject& obj, const Json* original, const WriteContext& ctx) const {
   Json out = Json::object();
   const Transform& t = obj.GetTransform();
-  const bool instance = !obj.TemplateSource().empty();
+  const bool instance = mode_ == Mode::File && !obj.TemplateSource().empty();
   // An instance is written as what differs from its template; a plain object as what differs from a new one.
   const InstanceBase base = instance ? BaseOf(world, obj.TemplateSource()) : InstanceBase{};
   if (instance) out["template"] = obj.TemplateSource();
@@ -146,14 +146,20 @@ Json SceneWriter::WriteObject(World& world, const SceneObject& obj, const Json* 
         Child(original, "persistent") && *Child(original, "persistent") == obj.IsPersistent());
   const Vector3 p = t.LocalPosition();
   Put(out, "position", WriteFloats(&p.x, 3), original, p != base.position, SameFloats(Child(original, "position"), &p.x, 3));
-  const Vector3 e = t.LocalEulerAngles();
-  bool sameRotation = false;
-  if (const Json* orot = Child(original, "rotation"); orot && orot->is_array() && orot->size() == 3) {
-    Quaternion q = Quaternion::Euler((*orot)[0].get<float>(), (*orot)[1].get<float>(), (*orot)[2].get<float>());
-    sameRotation = Quaternion::Angle(q, t.LocalRotation()) < 1e-3f;
+  if (mode_ == Mode::Snapshot) {
+    // Angles do not read back to the same bits; the quaternion does.
+    const Quaternion q = t.LocalRotation();
+    if (q != Quaternion::Identity()) out["rotation"] = WriteFloats(&q.x, 4);
+  } else {
+    const Vector3 e = t.LocalEulerAngles();
+    bool sameRotation = false;
+    if (const Json* orot = Child(original, "rotation"); orot && orot->is_array() && orot->size() == 3) {
+      Quaternion q = Quaternion::Euler((*orot)[0].get<float>(), (*orot)[1].get<float>(), (*orot)[2].get<float>());
+      sameRotation = Quaternion::Angle(q, t.LocalRotation()) < 1e-3f;
+    }
+    Put(out, "rotation", WriteFloats(&e.x, 3), original, Quaternion::Angle(t.LocalRotation(), base.rotation) > 1e-3f,
+        sameRotation);
   }
-  Put(out, "rotation", WriteFloats(&e.x, 3), original, Quaternion::Angle(t.LocalRotation(), base.rotation) > 1e-3f,
-      sameRotation);
   const Vector3 s = t.LocalScale();
   Put(out, "scale", WriteFloats(&s.x, 3), original, s != base.scale, SameFloats(Child(original, "scale"), &s.x, 3));
   if (instance) {

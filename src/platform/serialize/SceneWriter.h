@@ -12,7 +12,11 @@ namespace Platform {
 /// unchanged load saves back byte-identically; new objects and changed values are written canonically.
 class SceneWriter {
  public:
-  explicit SceneWriter(const TypeRegistry& types) : types_(types) {}
+  /// File: what a person wrote comes back (template instances as references with their overrides,
+  /// rotations in degrees). Snapshot: a running scene that reads back as it is now: every object of an
+  /// instance in full, with its current fields, and rotations as exact quaternions.
+  enum class Mode { File, Snapshot };
+  explicit SceneWriter(const TypeRegistry& types, Mode mode = Mode::File) : types_(types), mode_(mode) {}
   /// {"objects": [...]} for the given roots; original is the document they came from (or null).
   Json WriteFile(World& world, const std::vector<SceneObject*>& roots, const Json* original) const;
   Json WriteObject(World& world, const SceneObject& obj, const Json* original, const WriteContext& ctx) const;
@@ -26,6 +30,7 @@ class SceneWriter {
   Json WriteFields(World& world, const Object& obj, const TypeInfo& info, Json out, const Json* original,
                    const WriteContext& ctx) const;
   const TypeRegistry& types_;
+  Mode mode_;
 };
 
 }  // namespace Platform

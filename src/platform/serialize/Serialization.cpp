@@ -33,6 +33,10 @@ std::string CanonicalText(const std::string& text, const std::string& displayFil
   return DumpJson(SceneReader::Parse(text, displayFile));
 }
 
+std::string WriteSceneSnapshot(World& world, const std::vector<SceneObject*>& roots) {
+  return DumpJson(SceneWriter(*world.Get<TypeRegistry>(), SceneWriter::Mode::Snapshot).WriteFile(world, roots, nullptr));
+}
+
 TemplateFile::TemplateFile(const std::string& text, const std::string& displayFile)
     : template_(std::make_unique<JsonTemplate>(SceneReader::Parse(text, displayFile), displayFile)) {}
 

@@ -25,6 +25,11 @@ bool LoadScene(World& world, std::string_view name);
 /// throws LoadError naming displayFile and the place.
 std::vector<SceneObject*> BuildSceneFromText(World& world, const std::string& text, const std::string& displayFile);
 
+/// The text of a scene file holding roots as they are now, in full (the objects of template instances
+/// with their current fields, rotations as exact quaternions), so that BuildSceneFromText builds them
+/// again as they are. What no serialized field holds (run-time state) is not in it.
+std::string WriteSceneSnapshot(World& world, const std::vector<SceneObject*>& roots);
+
 /// A template file kept as it was read, for tools that build it, change what they built and save it
 /// back: every value that still equals the file keeps the file's text, so the diff shows only the change.
 /// The text in the layout the writer saves (two-space indent, plain arrays on one line, keys in file
