@@ -12,10 +12,12 @@
 #include "app/ReplayCheck.h"
 #include "app/Setup.h"
 #include "app/Windowed.h"
+#include "platform/app/Application.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/replay/ReplaySession.h"
 #include "platform/replay/ResourcesDigest.h"
+#include "platform/resources/HotReload.h"
 
 namespace {
 
@@ -118,6 +120,14 @@ int Run(App::Options options) {
 
   if (!App::LoadGame(world, options.scene, seed, options.level)) return 1;
   world.GetLog().Info("scene " + options.scene + " loaded");
+  // Development builds take changed resource files while they run, but not while a play is recorded or
+  // replayed: those must see the files they started with.
+  if (Platform::Application::IsDevelopmentBuild() && options.recordFile.empty() && options.replayFile.empty())
+    if (auto* hot = world.Get<Platform::HotReload>()) {
+      std::string note;
+      hot->Watch(Platform::CreateFileWatch(resources, note));
+      world.GetLog().Info("hot reload: " + note);
+    }
 
   std::unique_ptr<Platform::ReplayRecorder> recorder;
   if (!options.recordFile.empty()) {

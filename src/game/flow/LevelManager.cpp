@@ -4,12 +4,56 @@
 
 #include "game/flow/TransformExtensions.h"
 #include "platform/core/World.h"
+#include "platform/resources/HotReload.h"
 #include "platform/resources/Resources.h"
 
 namespace Game {
 
 namespace {
 constexpr const char* kBundleFolder = "LevelBundles";
+
+bool HoldsInstanceOf(const Platform::SceneObject& obj, const std::string& path) {
+  if (obj.TemplateSource() == path) return true;
+  for (const Platform::Transform* child : obj.GetTransform().Children())
+    if (HoldsInstanceOf(child->GetSceneObject(), path)) return true;
+  return false;
+}
+
+Platform::SceneObject* FindTagged(Platform::SceneObject& obj, std::string_view tag) {
+  if (obj.CompareTag(tag)) return &obj;
+  for (Platform::Transform* child : obj.GetTransform().Children())
+    if (auto* found = FindTagged(child->GetSceneObject(), tag)) return found;
+  return nullptr;
+}
+}  // namespace
+
+void LevelManager::Awake() {
+  auto* hot = GetWorld().Get<Platform::HotReload>();
+  if (!hot) return;
+  GetSceneObject().AddDisposable(hot->SubscribeReloaded([this](const std::string& path) { RebuildAfterReload(path); }));
+}
+
+bool LevelManager::LevelUses(const std::string& path) const {
+  const Level* level = currentLevel.Get();
+  return level && HoldsInstanceOf(level->GetSceneObject(), path);
+}
+
+void LevelManager::RebuildAfterReload(const std::string& path) {
+  if (!LevelUses(path) || !levelBundle || !levelNumber) return;
+  Platform::Vector3 position;
+  Platform::Quaternion rotation;
+  Platform::SceneObject* player = FindTagged(currentLevel->GetSceneObject(), "Player");
+  if (player) {
+    position = player->GetTransform().Position();
+    rotation = player->GetTransform().Rotation();
+  }
+  BuildLevel();
+  Level* level = currentLevel.Get();
+  if (!player || !level) return;
+  if (Platform::SceneObject* moved = FindTagged(level->GetSceneObject(), "Player")) {
+    moved->GetTransform().SetPosition(position);
+    moved->GetTransform().SetRotation(rotation);
+  }
 }
 
 LevelBundle* LevelManager::LoadLevelBundle() {
@@ -43,7 +87,11 @@ void LevelManager::LoadLevel() {
     return;
   }
   if (Level* previous = currentLevel.Get(); previous && previous->IsSuccess()) levelNumber->SetValue(levelNumber->Value() + 1);
+  BuildLevel();
+}
 
+void LevelManager::BuildLevel() {
+  Platform::Log& log = GetWorld().GetLog();
   TransformExtensions::DestroyChildren(GetTransform());
 
   const auto& levels = levelBundle->Levels;

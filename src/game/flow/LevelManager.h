@@ -19,6 +19,10 @@ class LevelManager : public Platform::Behaviour {
   /// The bundle in use (null until the first load).
   LevelBundle* Bundle() const { return levelBundle.Get(); }
 
+  /// Listens for hot reloads (development builds): when a template the current level is built from
+  /// changes, the level is built again from it, with the player where it stood.
+  void Awake() override;
+
   static void Describe(Platform::TypeBuilder<LevelManager>& t) {
     t.Field("levelNumber", &LevelManager::levelNumber)
         .Field("levelBundleName", &LevelManager::levelBundleName)
@@ -28,6 +32,11 @@ class LevelManager : public Platform::Behaviour {
  private:
   /// "LevelBundles/<levelBundleName>", or else a bundle of that folder picked at random.
   LevelBundle* LoadLevelBundle();
+  /// Replaces the level under this object by a new instance of the current number's template.
+  void BuildLevel();
+  /// True when the current level is an instance of path or holds one.
+  bool LevelUses(const std::string& path) const;
+  void RebuildAfterReload(const std::string& path);
 
   Platform::Ref<ReactiveValue<int>> levelNumber;
   std::string levelBundleName = "Default";

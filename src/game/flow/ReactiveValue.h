@@ -11,7 +11,16 @@ class IReadonlyReactiveValue : public IGameObservable<T> {
   /// The current value.
   const T& Value() const { return reactiveProperty.Value(); }
   /// Resets to initialValue through the ordinary write: present subscribers hear only a change.
-  void OnEnable() override { reactiveProperty.SetValue(initialValue); }
+  void OnEnable() override {
+    startedFrom_ = initialValue;
+    reactiveProperty.SetValue(initialValue);
+  }
+  /// A hot reload changed initialValue: a value still where it started follows it (subscribers hear
+  /// the change); a value the game has changed since keeps what the game made of it.
+  void OnReloaded() override {
+    if (reactiveProperty.Value() == startedFrom_) reactiveProperty.SetValue(initialValue);
+    startedFrom_ = initialValue;
+  }
   /// Number of live subscriptions (tools and tests).
   size_t SubscriberCount() const { return reactiveProperty.ObserverCount(); }
 
@@ -25,6 +34,7 @@ class IReadonlyReactiveValue : public IGameObservable<T> {
 
  private:
   T initialValue{};
+  T startedFrom_{};
 };
 
 /// A writable reactive value.

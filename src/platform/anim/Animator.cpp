@@ -42,6 +42,7 @@ void Animator::SetController(AnimatorController* c) {
 void Animator::Reset() {
   const AnimatorController* c = controller.Get();
   started_ = c;
+  startedVersion_ = c ? c->Version() : 0;
   layers_.clear();
   paramNames_.clear();
   paramValues_.clear();
@@ -66,9 +67,14 @@ void Animator::UpdateInfo(size_t layer) {
   run.info.normalizedTime = run.time / s.length;
 }
 
+bool Animator::Stale() const {
+  const AnimatorController* c = controller.Get();
+  return c != started_ || (c && c->Version() != startedVersion_);
+}
+
 void Animator::Play(std::string_view state, int layer) {
   const AnimatorController* c = controller.Get();
-  if (c != started_) Reset();
+  if (Stale()) Reset();
   if (!c || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) {
     GetWorld().GetLog().Error("Animator on '" + GetSceneObject().Name() + "': no layer " + std::to_string(layer) +
                               " to play '" + std::string(state) + "'");
@@ -87,13 +93,15 @@ void Animator::Play(std::string_view state, int layer) {
   UpdateInfo(static_cast<size_t>(layer));
 }
 
+// What was started from a controller that changed since (a hot reload) is not read: the next Advance, Play
+// or SetBool starts the new one.
 const AnimatorStateInfo& Animator::GetCurrentAnimatorStateInfo(int layer) const {
-  if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return kNoState;
+  if (Stale() || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return kNoState;
   return layers_[static_cast<size_t>(layer)].info;
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
-  if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
+  if (Stale() || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
   const LayerRun& run = layers_[static_cast<size_t>(layer)];
   if (run.next < 0) return {};
   const AnimatorState& s = started_->Layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(run.next)];
@@ -101,7 +109,7 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
 }
 
 bool Animator::IsInTransition(int layer) const {
-  return layer >= 0 && static_cast<size_t>(layer) < layers_.size() && layers_[static_cast<size_t>(layer)].next >= 0;
+  return !Stale() && layer >= 0 && static_cast<size_t>(layer) < layers_.size() && layers_[static_cast<size_t>(layer)].next >= 0;
 }
 
 int Animator::ParameterIndex(std::string_view name) const {
@@ -111,7 +119,7 @@ int Animator::ParameterIndex(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  if (controller.Get() != started_) Reset();
+  if (Stale()) Reset();
   const int i = ParameterIndex(name);
   if (i < 0) {
     GetWorld().GetLog().Error("Animator on '" + GetSceneObject().Name() + "': no parameter '" + std::string(name) + "'");
@@ -161,7 +169,7 @@ void Animator::StartTransition(LayerRun& run, const AnimatorTransition& t) {
 }
 
 void Animator::Advance(float dt) {
-  if (controller.Get() != started_) Reset();
+  if (Stale()) Reset();
   const AnimatorController* c = started_;
   if (!c) return;
   const float step = dt * speed;

@@ -84,6 +84,8 @@ class Animator : public Component {
   };
   static size_t Index(AvatarIKGoal g) { return static_cast<size_t>(g); }
   void Reset();
+  /// The controller is another one, or another version of it, than the one the layers were started from.
+  bool Stale() const;
   bool ConditionsHold(const AnimatorTransition& t) const;
   int ParameterIndex(std::string_view name) const;
   void StartTransition(LayerRun& run, const AnimatorTransition& t);
@@ -92,6 +94,7 @@ class Animator : public Component {
   Ref<AnimatorController> controller;
   float speed = 1.0f;
   const AnimatorController* started_ = nullptr;
+  uint32_t startedVersion_ = 0;
   std::vector<LayerRun> layers_;
   std::vector<std::string> paramNames_;
   std::vector<char> paramValues_;

@@ -67,8 +67,12 @@ class AnimatorController : public Asset {
   /// Every parameter: the listed ones, then those only named by conditions, each once.
   std::vector<std::string> ParameterNames() const;
   static void Describe(TypeBuilder<AnimatorController>& t);
+  /// Grows with every hot reload: animators playing an older version start it again.
+  uint32_t Version() const { return version_; }
+  void OnReloaded() override { ++version_; }
 
  private:
+  uint32_t version_ = 0;
   std::vector<std::string> parameters;
   std::vector<AnimatorLayer> layers;
 };

@@ -19,6 +19,8 @@ class Asset : public Object {
   virtual void OnEnable() {}
   /// Runs when the asset is unloaded or the world ends.
   virtual void OnDisable() {}
+  /// Runs after a hot reload gave this same object the fields of its changed file.
+  virtual void OnReloaded() {}
 
  private:
   friend class World;

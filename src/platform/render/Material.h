@@ -29,6 +29,8 @@ class Material : public Asset {
 
   /// Checks that the shader and texture exist; logs one error naming the file and field otherwise.
   void OnEnable() override;
+  /// Checks the new shader and texture again.
+  void OnReloaded() override { OnEnable(); }
   /// Set when OnEnable found a missing shader: renderers skip the material instead of guessing.
   bool IsBroken() const { return broken_; }
 

@@ -19,6 +19,9 @@ class RenderBackend {
   virtual int DrawCalls() const = 0;
   /// Triangles submitted by the last Draw.
   virtual int Triangles() const = 0;
+  /// Builds again every program made from a shader file ("Shaders/Lit.frag"); a program that fails
+  /// keeps its last good build, and error says why (one line, naming the file and the place).
+  virtual bool ReloadShader(const std::string& /*shaderFile*/, std::string& /*error*/) { return true; }
 };
 
 /// OpenGL 3.3 core / OpenGL ES 3.0 backend on the context current on this thread; null with error.

@@ -24,6 +24,9 @@ namespace Platform {
 
 namespace {
 
+// What each lit variant is built with: the shadow filter's taps (1, 4, 16), nothing for the depth pass.
+const char* const kVariantDefines[] = {"#define SHADOW_TAPS 1\n", "#define SHADOW_TAPS 4\n", "#define SHADOW_TAPS 16\n", ""};
+
 constexpr GLuint kInstanceFirstLocation = 4;
 constexpr GLuint kInstanceVec4s = 8;  // model (4), color, hole, swallow, extra
 
@@ -97,6 +100,13 @@ class RenderGl : public RenderBackend {
   GLuint Link(const std::string& vert, const std::string& frag, const std::string& defines, std::string& error);
   bool ReadShader(const std::string& path, const char* suffix, std::string& text, std::string& error);
   Program& LitProgram(const std::string& shader, int variant);
+  bool ReloadShader(const std::string& shaderFile, std::string& error) override;
+  /// Relinks one program from resource paths (no extension) and defines; on failure the old one stays and
+  /// error gets the first failure.
+  bool Relink(GLuint& id, const std::string& vert, const std::string& frag, const char* defines, std::string& error);
+  static void Locate(Program& p);
+  /// A compiler's message on one line (GL logs run over several).
+  static std::string OneLine(std::string error);
   GpuMesh* Upload(const Mesh& mesh);
   GLuint Texture(RenderSystem& rs, TextureId id);
   bool EnsureTarget(Target& t, int w, int h, int samples, bool depth);
@@ -273,14 +283,57 @@ RenderGl::Program& RenderGl::LitProgram(const std::string& shader, int variant) 
   Program& p = variants[shader];
   std::string error;
   const bool depth = variant == kDepthVariant;
-  static const char* const kTaps[] = {"#define SHADOW_TAPS 1\n", "#define SHADOW_TAPS 4\n", "#define SHADOW_TAPS 16\n", ""};
-  p.id = Link(shader, depth ? "Shaders/Depth" : shader, kTaps[variant], error);
+  p.id = Link(shader, depth ? "Shaders/Depth" : shader, kVariantDefines[variant], error);
   if (!p.id) {
     // Shown once per shader; its materials are skipped from then on.
     world_.GetLog().Error(error);
     p.failed = true;
     return p;
   }
+  Locate(p);
+  return p;
+}
+
+std::string RenderGl::OneLine(std::string error) {
+  for (char& c : error)
+    if (c == '\n') c = ' ';
+  while (!error.empty() && error.back() == ' ') error.pop_back();
+  return error;
+}
+
+bool RenderGl::Relink(GLuint& id, const std::string& vert, const std::string& frag, const char* defines,
+                      std::string& error) {
+  std::string why;
+  const GLuint fresh = Link(vert, frag, defines, why);
+  if (!fresh) {
+    if (error.empty()) error = OneLine(why);
+    return false;
+  }
+  if (id) glDeleteProgram(id);
+  id = fresh;
+  return true;
+}
+
+bool RenderGl::ReloadShader(const std::string& shaderFile, std::string& error) {
+  const size_t dot = shaderFile.rfind('.');
+  const std::string base = shaderFile.substr(0, dot), ext = dot == std::string::npos ? "" : shaderFile.substr(dot);
+  if (base == "Shaders/Sky") Relink(skyProgram_, base, base, "", error);
+  if (base == "Shaders/Sprite") Relink(spriteProgram_, base, base, "", error);
+  for (int variant = 0; variant <= kDepthVariant; ++variant)
+    for (auto& [shader, p] : programs_[variant]) {
+      // A lit pair is its own .vert and .frag; its shadow-pass variant is its .vert and Depth.frag.
+      const bool depth = variant == kDepthVariant;
+      const bool uses = ext == ".vert" ? shader == base : depth ? base == "Shaders/Depth" : shader == base;
+      if (!uses) continue;
+      if (Relink(p.id, shader, depth ? "Shaders/Depth" : shader, kVariantDefines[variant], error)) {
+        p.failed = false;
+        Locate(p);
+      }
+    }
+  return error.empty();
+}
+
+void RenderGl::Locate(Program& p) {
   auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
   p.viewProj = loc("uViewProj");
   p.lightViewProj = loc("uLightViewProj");
@@ -298,7 +351,6 @@ RenderGl::Program& RenderGl::LitProgram(const std::string& shader, int variant) 
   p.hasTexture = loc("uHasTexture");
   p.texture = loc("uTexture");
   p.seeThrough = loc("uSeeThrough");
-  return p;
 }
 
 RenderGl::GpuMesh* RenderGl::Upload(const Mesh& mesh) {

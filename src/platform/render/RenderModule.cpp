@@ -6,6 +6,7 @@
 #include "platform/render/MeshPrimitives.h"
 #include "platform/render/ModelLoader.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/resources/HotReload.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Platform {
@@ -24,6 +25,19 @@ void RegisterRender(World& world, TypeRegistry& types) {
   if (!world.Get<RenderSystem>()) {
     auto& rs = world.AddSystem(std::make_unique<RenderSystem>(world));
     world.Alias<OverlaySink>(rs);
+    if (auto* hot = world.Get<HotReload>())
+      for (const char* ext : {".vert", ".frag"})
+        hot->AddHandler(ext, [&world, &rs, hot, ext = std::string(ext)](const std::string& path, const std::string&) {
+          if (!rs.HasGpu()) return;
+          const std::string file = path + ext;
+          std::string error;
+          if (!rs.ReloadShader(file, error)) {
+            world.GetLog().Error(error);
+            return;
+          }
+          world.GetLog().Info("reloaded resources/" + file);
+          hot->NotifyReloaded(file);
+        });
   }
   Primitives::Register(world);
   ModelLoader::Install(world);

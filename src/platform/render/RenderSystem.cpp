@@ -301,6 +301,10 @@ bool RenderSystem::AttachGpu(std::string& error) {
 
 void RenderSystem::DetachGpu() { backend_.reset(); }
 
+bool RenderSystem::ReloadShader(const std::string& shaderFile, std::string& error) {
+  return !backend_ || backend_->ReloadShader(shaderFile, error);
+}
+
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   return backend_ && backend_->ReadPixels(rgba, width, height);
 }

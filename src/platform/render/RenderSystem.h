@@ -157,6 +157,9 @@ class RenderSystem : public System, public OverlaySink {
   /// Frees GPU objects; call while the context is still current.
   void DetachGpu();
   bool HasGpu() const { return backend_ != nullptr; }
+  /// Builds again what is made from a changed shader file ("Shaders/Lit.frag"); without a GPU there is
+  /// nothing to build. On failure the last good build stays, and error names the file and the place.
+  bool ReloadShader(const std::string& shaderFile, std::string& error);
   /// The last drawn frame, RGBA rows from the top; false without a GPU.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 

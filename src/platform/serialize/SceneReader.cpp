@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/resources/HotReload.h"
 #include "platform/resources/Resources.h"
 #include "platform/serialize/JsonCodec.h"
 
@@ -456,7 +457,9 @@ std::unique_ptr<Asset> SceneReader::ReadAsset(World& world, const Json& doc, con
   return asset;
 }
 
-std::vector<SceneObject*> SceneReader::BuildScene(World& world, const Json& doc, const std::string& displayFile) {
+namespace {
+/// The objects of a scene document, built but not awake yet.
+std::vector<SceneObject*> BuildSceneObjects(World& world, const Json& doc, const std::string& displayFile) {
   ReadContext ctx(world, TypesOf(world), displayFile);
   try {
     if (!doc.is_object()) ctx.Fail("expected {\"objects\": [...]}");
@@ -472,14 +475,24 @@ std::vector<SceneObject*> SceneReader::BuildScene(World& world, const Json& doc,
     DestroyBuilt(world, ctx.Roots());
     throw;
   }
-  std::vector<SceneObject*> roots = ctx.Roots();
+  return ctx.Roots();
+}
+}  // namespace
+
+std::vector<SceneObject*> SceneReader::BuildScene(World& world, const Json& doc, const std::string& displayFile) {
+  std::vector<SceneObject*> roots = BuildSceneObjects(world, doc, displayFile);
   for (SceneObject* r : roots)
     if (r->IsAlive()) world.AwakeTree(*r);
   return roots;
 }
 
+void SceneReader::CheckScene(World& world, const Json& doc, const std::string& displayFile) {
+  DestroyBuilt(world, BuildSceneObjects(world, doc, displayFile));
+}
+
 bool SceneReader::LoadScene(World& world, std::string_view name) {
   world.UnloadScene();
+  if (auto* hot = world.Get<HotReload>()) hot->SetCurrentScene(std::string(name));
   auto* res = world.Get<Resources>();
   const std::string path = "Scenes/" + std::string(name);
   const std::string display = Resources::DisplayName(path, ".scene.json");

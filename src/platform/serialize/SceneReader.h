@@ -16,6 +16,8 @@ class JsonTemplate : public TemplateAsset {
   /// Builds without running creation hooks, for an instance placed inside another file.
   SceneObject* BuildNested(World& world, Transform* parent);
   const Json& Document() const { return doc_; }
+  /// Takes a new document (a hot reload); later instances are built from it.
+  void Replace(Json doc) { doc_ = std::move(doc); }
   const std::string& DisplayFile() const { return file_; }
 
  private:
@@ -42,6 +44,9 @@ class SceneReader {
   static bool LoadScene(World& world, std::string_view name);
   /// Builds the objects of a scene document (already parsed); throws LoadError.
   static std::vector<SceneObject*> BuildScene(World& world, const Json& doc, const std::string& displayFile);
+  /// Builds a scene document without running any hook and removes it again: throws the LoadError that
+  /// loading it would give, and leaves the world as it was either way.
+  static void CheckScene(World& world, const Json& doc, const std::string& displayFile);
   /// Reads an asset document into a new asset; throws LoadError.
   static std::unique_ptr<Asset> ReadAsset(World& world, const Json& doc, const std::string& displayFile);
   /// Parses text; throws LoadError "<file>: line L, column C: <reason>" on malformed or truncated JSON.

@@ -1,6 +1,7 @@
 #include "platform/serialize/Serialization.h"
 
 #include "platform/resources/Resources.h"
+#include "platform/serialize/HotReloadJson.h"
 #include "platform/serialize/SceneReader.h"
 #include "platform/serialize/SceneWriter.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -19,6 +20,7 @@ TypeRegistry& InstallSerialization(World& world, const std::string& resourcesRoo
   if (!world.Get<Resources>()) {
     world.AddSystem(std::make_unique<Resources>(world));
     SceneReader::InstallLoaders(world);
+    InstallJsonHotReload(world);
   }
   return *types;
 }
