@@ -75,6 +75,9 @@ TEST(GameRun, ABadCommandLineExitsWithStatus2AndNamesTheFlag) {
       {"--autoplay --input x", "cannot be combined"},
       {"--quality ultra", "--quality expects low, medium, high or auto"},
       {"--level 0", "--level expects a level number from 1"},
+      {"--replay r.replay --seed 3", "--replay and --seed cannot be combined: the replay says how its play runs"},
+      {"--replay r.replay --autoplay", "--replay and --autoplay cannot be combined"},
+      {"--force-replay", "--force-replay needs --replay"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

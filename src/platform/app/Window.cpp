@@ -208,7 +208,8 @@ void WindowedRun::SetPaused(bool paused) {
   paused_ = paused;
   if (paused) {
     sdlInput_.Discard();
-    input_.ReleaseAll();
+    // Only what the window pressed is let go: a script, bot or replay drives its own input.
+    if (ownInput_) input_.ReleaseAll();
   } else {
     last_ = std::chrono::steady_clock::now();  // the time away is not game time
   }

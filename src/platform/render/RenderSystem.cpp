@@ -311,7 +311,7 @@ bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heigh
 
 void RenderSystem::RunPhase(FramePhase phase, float) {
   if (phase != FramePhase::Render) return;
-  if (backend_) {
+  if (backend_ && drawing_) {
     const auto t0 = std::chrono::steady_clock::now();
     Camera* cam = MainCamera();
     if (cam) {

@@ -157,6 +157,9 @@ class RenderSystem : public System, public OverlaySink {
   /// Frees GPU objects; call while the context is still current.
   void DetachGpu();
   bool HasGpu() const { return backend_ != nullptr; }
+  /// While off, frames are not drawn (nor culled) but the GPU objects stay (long runs that draw only
+  /// some frames). On by default.
+  void SetDrawing(bool on) { drawing_ = on; }
   /// Builds again what is made from a changed shader file ("Shaders/Lit.frag"); without a GPU there is
   /// nothing to build. On failure the last good build stays, and error names the file and the place.
   bool ReloadShader(const std::string& shaderFile, std::string& error);
@@ -207,6 +210,7 @@ class RenderSystem : public System, public OverlaySink {
   bool mainCameraValid_ = false;
   std::vector<Ref<Light>> suns_;  // most recently enabled last
   std::unique_ptr<RenderBackend> backend_;
+  bool drawing_ = true;
 };
 
 }  // namespace Platform
