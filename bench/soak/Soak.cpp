@@ -1,8 +1,9 @@
 // A long play: the autoplay bot plays every shipped level in a loop (after the last level the first comes
 // again) for a given time, headless or drawing offscreen. After every level, once the next one is built,
 // it samples resident memory and the live counts of the world (scene objects, handles of objects,
-// components and assets, assets); it fails when memory after the first round of levels (the warm-up)
-// grows by more than 2 MB, or when a build of a level gives other counts than its build in round 2.
+// components and assets, assets), and memory every 600 frames besides. It fails when memory after the
+// first round of levels (the warm-up) grows by more than 2 MB (the lowest sample of a later round against
+// that of round 2), or when a build of a level gives other counts than its build in round 2.
 //
 //   soak [--minutes M] [--render [--draw-every N]] [--seed N]     (scripts/soak runs it headless and drawing)
 //
@@ -124,12 +125,25 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   auto elapsedMinutes = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60.0; };
 
+  // Memory is sampled every kSampleFrames and at every level build; each round's lowest sample is what
+  // it holds for good (what a frame holds for a while, such as the drawing of one picture, comes and goes).
+  // The first round builds every level once, as assets load, pools and the allocator settle: the warm-up.
+  // Round 2 gives the baseline and, for each level, the live counts every later build must give again.
+  constexpr uint64_t kSampleFrames = 600;
+  struct Round {
+    double low = 1e300, high = 0;
+  };
+  std::vector<Round> rounds(1);
   std::map<int, Counts> secondRound;
-  double roundPeak = 0.0;
-  double baseline = -1.0, peak = 0.0;
   int won = 0, played = 0, countFaults = 0;
   bool sampledStart = false;
   uint64_t framesInLevel = 0;
+  auto sample = [&] {
+    const double rss = ResidentMb();
+    rounds.back().low = std::min(rounds.back().low, rss);
+    rounds.back().high = std::max(rounds.back().high, rss);
+    return rss;
+  };
   auto lastState = state->GameState();
   while (elapsedMinutes() < options.minutes) {
     const bool draw = options.render && world.FrameNumber() % static_cast<uint64_t>(options.drawEvery) == 0;
@@ -137,63 +151,67 @@ int main(int argc, char** argv) {
     world.Frame(kDt);
     if (draw) window.Swap();
     ++framesInLevel;
+    if (world.FrameNumber() % kSampleFrames == 0) sample();
     const auto now = state->GameState();
-    if (now != lastState) {
-      const auto* level = world.FindObjectOfType<Game::Level>();
-      if (now == Game::GameStates::Ended && level && level->IsSuccess()) {
-        ++won;
-        // The last shipped level was won: the next load builds the first one again.
-        if (levelNumber->Value() >= levels - 1) levelNumber->SetValue(-1);
+    if (now == lastState) {
+      if (framesInLevel > kFramesPerLevelLimit) {
+        std::printf("soak: FAILED: level %d not won in 20 minutes of game time\n", levelNumber->Value() + 1);
+        return 1;
       }
-      if (now == Game::GameStates::Loaded && (won > played || !sampledStart)) {
-        sampledStart = true;
-        played = won;
-        framesInLevel = 0;
-        const int level = levelNumber->Value() + 1;
-        const Counts c{world.ObjectCount(), world.Handles().LiveCount(), world.AssetCount()};
-        const double rss = ResidentMb();
-        const int round = played / levels + 1;
-        // The first round builds every level once: assets load, pools and the allocator settle (the
-        // warm-up). From the second round on, each build of a level must give that level's figures.
-        if (played == levels) baseline = rss;
-        if (played > levels) peak = std::max(peak, rss);
-        bool same = true;
-        if (round >= 2) {
-          const auto [reference, inserted] = secondRound.emplace(level, c);
-          same = inserted || reference->second == c;
-        }
-        if (!same) ++countFaults;
-        roundPeak = std::max(roundPeak, rss);
-        if (round <= 2 || !same)
-          std::printf("%4d levels won (round %d), level %d built: rss %.1f MB, heap %.1f MB, objects %zu, handles %zu, assets %zu%s\n",
-                      played, round, level, rss, HeapMb(), c.objects, c.handles, c.assets,
-                      same ? "" : "  <- not the figures of its build in round 2");
-        if (round > 2 && level == levels) {
-          std::printf("round %d: every level built with its round-2 figures, rss up to %.1f MB, heap %.1f MB\n", round,
-                      roundPeak, HeapMb());
-          roundPeak = 0.0;
-        }
-        std::fflush(stdout);
-      }
-      lastState = now;
+      continue;
     }
-    if (framesInLevel > kFramesPerLevelLimit) {
-      std::printf("soak: FAILED: level %d not won in 20 minutes of game time\n", levelNumber->Value() + 1);
-      return 1;
+    lastState = now;
+    const auto* ended = world.FindObjectOfType<Game::Level>();
+    if (now == Game::GameStates::Ended && ended && ended->IsSuccess()) {
+      ++won;
+      // The last shipped level was won: the next load builds the first one again.
+      if (levelNumber->Value() >= levels - 1) levelNumber->SetValue(-1);
     }
+    if (now != Game::GameStates::Loaded || (won == played && sampledStart)) continue;
+    sampledStart = true;
+    played = won;
+    framesInLevel = 0;
+    const int level = levelNumber->Value() + 1;
+    const int round = played / levels + 1;
+    if (level == 1 && played > 0) {
+      const Round& done = rounds.back();
+      if (rounds.size() >= 3)
+        std::printf("round %zu: every level built with its round-2 figures; rss %.1f to %.1f MB\n", rounds.size(), done.low,
+                    done.high);
+      rounds.emplace_back();
+    }
+    const Counts c{world.ObjectCount(), world.Handles().LiveCount(), world.AssetCount()};
+    const double rss = sample();
+    bool same = true;
+    if (round >= 2) {
+      const auto [reference, inserted] = secondRound.emplace(level, c);
+      same = inserted || reference->second == c;
+    }
+    if (!same) ++countFaults;
+    if (round <= 2 || !same)
+      std::printf("%4d levels won (round %d), level %d built: rss %.1f MB, heap %.1f MB, objects %zu, handles %zu, assets %zu%s\n",
+                  played, round, level, rss, HeapMb(), c.objects, c.handles, c.assets,
+                  same ? "" : "  <- not the figures of its build in round 2");
+    std::fflush(stdout);
   }
   if (options.render) render->DetachGpu();
   world.GetInput().SetBackend(nullptr);
 
-  const double growth = peak - baseline;
   std::printf("soak: %d levels in %.1f minutes (%llu frames)", played, elapsedMinutes(),
               static_cast<unsigned long long>(world.FrameNumber()));
-  if (baseline < 0 || played < 2 * levels) {
-    std::printf("; FAILED: not two rounds past the warm-up (%d levels each)\n", levels);
+  // Rounds 1 (warm-up) and 2 (baseline) are done, and at least one more; the one running now is not.
+  if (rounds.size() < 4) {
+    std::printf("; FAILED: fewer than three rounds of %d levels, too short to judge\n", levels);
     return 1;
   }
-  std::printf("; rss after warm-up %.1f MB, highest since %.1f MB (%+.2f MB, limit %.0f MB)", baseline, peak, growth,
-              kGrowthLimitMb);
+  const double baseline = rounds[1].low;
+  double growth = 0.0, high = 0.0;
+  for (size_t r = 2; r + 1 < rounds.size(); ++r) {
+    growth = std::max(growth, rounds[r].low - baseline);
+    high = std::max(high, rounds[r].high);
+  }
+  std::printf("; rss after warm-up %.1f MB, lowest of the last round %.1f MB, growth %+.2f MB (limit %.0f MB), highest %.1f MB",
+              baseline, rounds[rounds.size() - 2].low, growth, kGrowthLimitMb, high);
   const bool ok = growth <= kGrowthLimitMb && countFaults == 0;
   if (countFaults) std::printf("; FAILED: %d level build(s) with other live counts than in round 2", countFaults);
   else if (!ok) std::printf("; FAILED: memory grew");
