@@ -1,5 +1,6 @@
-# Run at build time: writes OUT with the source's commit ("-dirty" when the code differs from it), and
-# touches it only when the text changes, so an unchanged commit rebuilds nothing.
+# Run at build time: writes OUT, the source of App::BuildId(), with the source's commit ("-dirty" when
+# the code differs from it), and touches it only when the text changes, so an unchanged commit rebuilds
+# nothing.
 execute_process(COMMAND git -C "${SOURCE_DIR}" rev-parse --short=12 HEAD
   OUTPUT_VARIABLE id OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc ERROR_QUIET)
 if(NOT rc EQUAL 0 OR id STREQUAL "")
@@ -11,6 +12,6 @@ else()
     set(id "${id}-dirty")
   endif()
 endif()
-file(WRITE "${OUT}.new" "#define DUSTOPOLIS_BUILD_ID \"${id}\"\n")
+file(WRITE "${OUT}.new" "// Written by cmake/BuildId.cmake at every build.\nnamespace App {\nconst char* BuildId() { return \"${id}\"; }\n}  // namespace App\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different "${OUT}.new" "${OUT}")
 file(REMOVE "${OUT}.new")

@@ -58,4 +58,4 @@ dustopolis_third_party(benchmark LINKS benchmark::benchmark benchmark::benchmark
 # C and POSIX headers anyone may include (C++ standard headers have no extension and need no entry).
 set_property(GLOBAL PROPERTY DUSTOPOLIS_SYSTEM_HEADERS
   assert.h ctype.h errno.h fcntl.h float.h limits.h math.h signal.h stddef.h stdint.h stdio.h stdlib.h string.h
-  time.h unistd.h dlfcn.h pthread.h execinfo.h cxxabi.h ifaddrs.h sys/ net/ netinet/ arpa/)
+  time.h unistd.h dlfcn.h pthread.h execinfo.h cxxabi.h ifaddrs.h malloc.h sys/ net/ netinet/ arpa/)

@@ -1,11 +1,8 @@
 #include "app/ReplayCheck.h"
 
-#include "BuildId.h"
 #include "platform/replay/StateHash.h"
 
 namespace App {
-
-const char* BuildId() { return DUSTOPOLIS_BUILD_ID; }
 
 std::string ReplayRefusal(const Platform::Replay& replay, const std::string& buildId, uint64_t resourcesDigest) {
   if (replay.formatVersion != Platform::Replay::kFormatVersion)

@@ -7,6 +7,7 @@
 namespace App {
 
 /// The game build's identity (the source's commit, "-dirty" with changes in the code), recorded in replays.
+/// Its source is written at every build (cmake/BuildId.cmake).
 const char* BuildId();
 
 /// Why a replay should not run on this build and these resources ("recorded by build X, this is build Y"),

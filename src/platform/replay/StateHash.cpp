@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <variant>
 
 #include "platform/core/TypeName.h"
 #include "platform/core/World.h"
-#include "platform/serialize/JsonCodec.h"
+#include "platform/serialize/TypeRegistry.h"
 
 namespace Platform {
 
@@ -38,39 +39,94 @@ void StateHasher::String(std::string_view s) {
 
 namespace {
 
-// A field's value as the writer sees it, walked without printing: the same value gives the same bytes
-// whatever the number formatting of the JSON library.
-void HashJson(StateHasher& h, const Json& j) {
-  h.U64(static_cast<uint64_t>(j.type()));
-  switch (j.type()) {
-    case Json::value_t::boolean: h.Bool(j.get<bool>()); break;
-    case Json::value_t::number_integer: h.U64(static_cast<uint64_t>(j.get<int64_t>())); break;
-    case Json::value_t::number_unsigned: h.U64(j.get<uint64_t>()); break;
-    case Json::value_t::number_float: h.Float(j.get<float>()); break;
-    case Json::value_t::string: h.String(j.get_ref<const std::string&>()); break;
-    case Json::value_t::array:
-      h.U64(j.size());
-      for (const auto& e : j) HashJson(h, e);
-      break;
-    case Json::value_t::object:
-      h.U64(j.size());
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        h.String(it.key());
-        HashJson(h, it.value());
-      }
-      break;
-    default: break;
+std::string ObjectPath(const Object* o, const WriteContext& ctx, const TypeRegistry* types) {
+  if (!o) return "null";
+  const auto* so = dynamic_cast<const SceneObject*>(o);
+  const auto* comp = dynamic_cast<const Component*>(o);
+  const auto* tr = dynamic_cast<const Transform*>(o);
+  if (comp) so = &comp->GetSceneObject();
+  if (tr) so = &tr->GetSceneObject();
+  if (const auto* asset = dynamic_cast<const Asset*>(o)) return "asset " + asset->Path();
+  if (!so) return "object";
+  std::string path = ctx.PathOf(*so);
+  if (comp) path += " " + (types ? types->NameOf(typeid(*comp)) : TypeNameOf(typeid(*comp)));
+  else if (tr) path += " transform";
+  return path;
+}
+
+// A field's value walked through its kind, as the codec walks it to write a file, but into the hash:
+// references by the path of what they name, enumerations by number, structs field by field.
+void HashValue(StateHasher& h, const FieldKind& kind, const void* value, const WriteContext& ctx,
+               const TypeRegistry* types);
+
+/// The fields of a registered type: of an object (each field reached through the class that declares it)
+/// or, with object null, of a struct at structValue.
+void HashFields(StateHasher& h, const TypeInfo& info, const Object* object, const void* structValue,
+                const WriteContext& ctx, const TypeRegistry* types) {
+  std::vector<std::pair<const FieldInfo*, const TypeInfo*>> fields;
+  info.AllFields(fields);
+  for (const auto& [field, owner] : fields) {
+    h.String(field->Name());
+    const void* at = object ? owner->FromObject(const_cast<Object*>(object)) : structValue;
+    field->View(at, [&](const void* value) { HashValue(h, field->Kind(), value, ctx, types); });
   }
 }
 
-void HashFields(StateHasher& h, const Object& obj, const TypeInfo& info, const WriteContext& ctx,
-                std::vector<std::pair<const FieldInfo*, const TypeInfo*>>& scratch) {
-  scratch.clear();
-  info.AllFields(scratch);
-  auto* o = const_cast<Object*>(&obj);
-  for (const auto& [field, owner] : scratch) {
-    h.String(field->Name());
-    HashJson(h, WriteField(*field, owner->FromObject(o), ctx));
+void HashValue(StateHasher& h, const FieldKind& kind, const void* value, const WriteContext& ctx,
+               const TypeRegistry* types) {
+  auto floats = [&](const float* f, int n) {
+    for (int i = 0; i < n; ++i) h.Float(f[i]);
+  };
+  h.U64(static_cast<uint64_t>(kind.shape));
+  switch (kind.shape) {
+    case FieldShape::Bool: h.Bool(*static_cast<const bool*>(value)); break;
+    case FieldShape::Int: h.U64(static_cast<uint64_t>(static_cast<int64_t>(*static_cast<const int*>(value)))); break;
+    case FieldShape::UInt32: h.U64(*static_cast<const uint32_t*>(value)); break;
+    case FieldShape::Float: h.Float(*static_cast<const float*>(value)); break;
+    case FieldShape::String: h.String(*static_cast<const std::string*>(value)); break;
+    case FieldShape::Vector2: floats(&static_cast<const Vector2*>(value)->x, 2); break;
+    case FieldShape::Vector3: floats(&static_cast<const Vector3*>(value)->x, 3); break;
+    case FieldShape::Vector4: floats(&static_cast<const Vector4*>(value)->x, 4); break;
+    case FieldShape::Quaternion: floats(&static_cast<const Quaternion*>(value)->x, 4); break;
+    case FieldShape::Color: floats(&static_cast<const Color*>(value)->r, 4); break;
+    case FieldShape::LayerMask: h.U64(static_cast<const LayerMask*>(value)->value); break;
+    case FieldShape::Curve:
+      for (const Keyframe& k : static_cast<const AnimationCurve*>(value)->Keys()) {
+        const float f[4] = {k.time, k.value, k.inTangent, k.outTangent};
+        floats(f, 4);
+      }
+      break;
+    case FieldShape::Enum: h.U64(static_cast<uint64_t>(static_cast<int64_t>(kind.getInt(value)))); break;
+    case FieldShape::List: {
+      void* list = const_cast<void*>(value);  // at() hands out mutable elements; nothing is changed here
+      const size_t n = kind.size(value);
+      h.U64(n);
+      for (size_t i = 0; i < n; ++i) HashValue(h, *kind.element, kind.at(list, i), ctx, types);
+      break;
+    }
+    case FieldShape::AssetRef:
+    case FieldShape::ObjectRef: h.String(ObjectPath(kind.target(value), ctx, types)); break;
+    case FieldShape::Response:
+      for (const ResponseCall& call : static_cast<const ResponseBase*>(kind.view(const_cast<void*>(value)))->Calls()) {
+        h.String(ObjectPath(call.target.Get(), ctx, types));
+        h.String(call.method ? call.method->name : "");
+        h.Bool(call.hasFixedArgument);
+        std::visit(
+            [&](const auto& v) {
+              using V = std::decay_t<decltype(v)>;
+              if constexpr (std::is_same_v<V, bool>) h.Bool(v);
+              else if constexpr (std::is_same_v<V, int>) h.U64(static_cast<uint64_t>(static_cast<int64_t>(v)));
+              else if constexpr (std::is_same_v<V, float>) h.Float(v);
+              else if constexpr (std::is_same_v<V, std::string>) h.String(v);
+              else if constexpr (std::is_same_v<V, Ref<SceneObject>>) h.String(ObjectPath(v.Get(), ctx, types));
+            },
+            call.fixedArgument);
+      }
+      break;
+    case FieldShape::Struct:
+      if (const TypeInfo* info = types ? types->Find(*kind.type) : nullptr) HashFields(h, *info, nullptr, value, ctx, types);
+      break;
+    case FieldShape::Checked: HashValue(h, *kind.element, kind.view(const_cast<void*>(value)), ctx, types); break;
   }
 }
 
@@ -78,7 +134,6 @@ struct Walker {
   const TypeRegistry* types;
   const WriteContext& ctx;
   std::vector<StateDigest::Entry>& out;
-  std::vector<std::pair<const FieldInfo*, const TypeInfo*>> fields;
 
   std::string TypeName(const Object& o) const { return types ? types->NameOf(typeid(o)) : TypeNameOf(typeid(o)); }
 
@@ -101,7 +156,7 @@ struct Walker {
       StateHasher ch;
       ch.String(TypeName(*c));
       ch.Bool(c->IsEnabled());
-      if (const TypeInfo* info = types ? types->TypeOf(*c) : nullptr) HashFields(ch, *c, *info, ctx, fields);
+      if (const TypeInfo* info = types ? types->TypeOf(*c) : nullptr) HashFields(ch, *info, c.get(), nullptr, ctx, types);
       out.push_back({ch.Value(), &obj, c.get()});
     }
     for (const Transform* child : t.Children()) {
@@ -120,7 +175,7 @@ StateDigest StateDigest::Of(World& world) {
   // References are written as paths from the world's roots, so they hash by what they name.
   static const TypeRegistry kNoTypes;
   WriteContext ctx(types ? *types : kNoTypes, world.Roots());
-  Walker walker{types, ctx, d.entries_, {}};
+  Walker walker{types, ctx, d.entries_};
   for (const SceneObject* root : world.Roots())
     if (root->IsAlive()) walker.Visit(*root, 0);
 
@@ -130,7 +185,7 @@ StateDigest StateDigest::Of(World& world) {
     StateHasher h;
     h.String(asset.Path());
     h.String(info->Name());
-    HashFields(h, asset, *info, ctx, walker.fields);
+    HashFields(h, *info, &asset, nullptr, ctx, types);
     d.entries_.push_back({h.Value(), nullptr, &asset});
   });
 

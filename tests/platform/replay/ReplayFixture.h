@@ -3,6 +3,7 @@
 // draws a new speed from the gameplay generator on each press of the pointer.
 #include <gtest/gtest.h>
 
+#include "platform/serialize/TypeRegistry.h"
 #include "support/TestWorld.h"
 
 namespace ReplayTests {

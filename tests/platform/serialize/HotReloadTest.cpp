@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/resources/HotReload.h"
-#include "platform/serialize/SceneReader.h"
+#include "platform/serialize/Serialization.h"
+#include "platform/serialize/TypeRegistry.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -107,7 +108,7 @@ TEST_P(HotReloadTest, ATemplateBuildsNewInstancesFromItsNewFile) {
 }
 
 TEST_P(HotReloadTest, TheSceneShownIsLoadedAgainAndABrokenOneLeavesItRunning) {
-  ASSERT_TRUE(SceneReader::LoadScene(tw->world, "Main"));
+  ASSERT_TRUE(LoadScene(tw->world, "Main"));
   dir.Write("Scenes/Main.scene.json", R"({"objects": [{"name": "Wheel", "components": [{"type": "Test::Spin", "speed": 4}]}]})");
   EXPECT_EQ(Frame(), Lines{"reloaded resources/Scenes/Main.scene.json"});
   ASSERT_EQ(tw->world.Roots().size(), 1u);
