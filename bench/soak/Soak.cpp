@@ -2,8 +2,9 @@
 // again) for a given time, headless or drawing offscreen. After every level, once the next one is built,
 // it samples resident memory and the live counts of the world (scene objects, handles of objects,
 // components and assets, assets), and memory every 600 frames besides. It fails when memory after the
-// first round of levels (the warm-up) grows by more than 2 MB (the lowest sample of a later round against
-// that of round 2), or when a build of a level gives other counts than its build in round 2.
+// first round of levels (the warm-up) grows by more than 2 MB (the lowest samples of the last rounds
+// against those of the first rounds after it), or when a build of a level gives other counts than its
+// build in round 2.
 //
 //   soak [--minutes M] [--render [--draw-every N]] [--seed N]     (scripts/soak runs it headless and drawing)
 //
@@ -199,19 +200,28 @@ int main(int argc, char** argv) {
 
   std::printf("soak: %d levels in %.1f minutes (%llu frames)", played, elapsedMinutes(),
               static_cast<unsigned long long>(world.FrameNumber()));
-  // Rounds 1 (warm-up) and 2 (baseline) are done, and at least one more; the one running now is not.
-  if (rounds.size() < 4) {
+  // Rounds 1 (warm-up) and 2 are done, and at least one more; the one running now is not counted. The
+  // growth compares the lowest sample of the first rounds after the warm-up with that of as many rounds
+  // at the end (a quarter of them, at least one): memory a leak keeps raises every sample, while what
+  // drawing holds for a moment only raises some.
+  const size_t complete = rounds.size() - 1;
+  if (complete < 3) {
     std::printf("; FAILED: fewer than three rounds of %d levels, too short to judge\n", levels);
     return 1;
   }
-  const double baseline = rounds[1].low;
-  double growth = 0.0, high = 0.0;
-  for (size_t r = 2; r + 1 < rounds.size(); ++r) {
-    growth = std::max(growth, rounds[r].low - baseline);
-    high = std::max(high, rounds[r].high);
-  }
-  std::printf("; rss after warm-up %.1f MB, lowest of the last round %.1f MB, growth %+.2f MB (limit %.0f MB), highest %.1f MB",
-              baseline, rounds[rounds.size() - 2].low, growth, kGrowthLimitMb, high);
+  const size_t w = std::max<size_t>(1, (complete - 1) / 4);
+  auto lowest = [&](size_t from, size_t to) {
+    double low = 1e300;
+    for (size_t r = from; r < to; ++r) low = std::min(low, rounds[r].low);
+    return low;
+  };
+  double high = 0.0;
+  for (size_t r = 1; r < complete; ++r) high = std::max(high, rounds[r].high);
+  const double baseline = lowest(1, 1 + w), end = lowest(complete - w, complete);
+  const double growth = end - baseline;
+  std::printf("; rss after warm-up %.1f MB (lowest of rounds 2-%zu), at the end %.1f MB (lowest of rounds %zu-%zu), "
+              "growth %+.2f MB (limit %.0f MB), highest %.1f MB",
+              baseline, 1 + w, end, complete - w + 1, complete, growth, kGrowthLimitMb, high);
   const bool ok = growth <= kGrowthLimitMb && countFaults == 0;
   if (countFaults) std::printf("; FAILED: %d level build(s) with other live counts than in round 2", countFaults);
   else if (!ok) std::printf("; FAILED: memory grew");
