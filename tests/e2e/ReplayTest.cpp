@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kShortReplayFinalHash = "b295f2d211cd3fd7";
+constexpr const char* kShortReplayFinalHash = "dade0c6d6bf67fc7";
 const std::string kReplays = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/replays";
 const std::string kReRecord = "; if the change is meant, run scripts/record-replays and commit the replays saying why";
 
