@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   // Round 2 gives the baseline and, for each level, the live counts every later build must give again.
   constexpr uint64_t kSampleFrames = 600;
   struct Round {
-    double low = 1e300, high = 0;
+    double low = 1e300, high = 0, heapLow = 1e300;
   };
   std::vector<Round> rounds(1);
   std::map<int, Counts> secondRound;
@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
     const double rss = ResidentMb();
     rounds.back().low = std::min(rounds.back().low, rss);
     rounds.back().high = std::max(rounds.back().high, rss);
+    rounds.back().heapLow = std::min(rounds.back().heapLow, HeapMb());
     return rss;
   };
   auto lastState = state->GameState();
@@ -177,8 +178,8 @@ int main(int argc, char** argv) {
     if (level == 1 && played > 0) {
       const Round& done = rounds.back();
       if (rounds.size() >= 3)
-        std::printf("round %zu: every level built with its round-2 figures; rss %.1f to %.1f MB\n", rounds.size(), done.low,
-                    done.high);
+        std::printf("round %zu: every level built with its round-2 figures; rss %.1f to %.1f MB, heap from %.1f MB\n",
+                    rounds.size(), done.low, done.high, done.heapLow);
       rounds.emplace_back();
     }
     const Counts c{world.ObjectCount(), world.Handles().LiveCount(), world.AssetCount()};
