@@ -8,10 +8,9 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Modules.h"
-#include "game/flow/GameStateController.h"
 #include "game/flow/ReactiveValue.h"
 #include "platform/input/ScriptedInput.h"
-#include "support/StateHash.h"
+#include "platform/replay/StateHash.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -33,16 +32,9 @@ struct GameRun {
     tw.world.GetInput().SetBackend(nullptr);
   }
   int Score() { return tw.Res().Load<::Game::IntValue>("Assets/Flow/Score")->Value(); }
-  /// Every object, the score, the level number and the game state.
-  uint64_t Hash() {
-    TestSupport::StateHash h;
-    TestSupport::AddWorld(h, tw.world);
-    h.Add(static_cast<int64_t>(Score()));
-    h.Add(static_cast<int64_t>(tw.Res().Load<::Game::IntValue>("Assets/Flow/LevelNumber")->Value()));
-    h.Add(static_cast<int64_t>(
-        tw.Res().Load<::Game::GameStateController>("Assets/Flow/GameStateController")->GameState()));
-    return h.Value();
-  }
+  /// The state hash replays compare: every object's placement and activity, every serialized field and
+  /// declared run-time state (the score, the level number and the game state among them), the generator.
+  uint64_t Hash() { return Platform::StateHash(tw.world); }
 
   TestSupport::TestWorld tw;
 };
@@ -67,7 +59,7 @@ TEST(Determinism, TwoPlaysWithTheSameSeedAndBotEndInTheSameState) {
 // The state after tests/data/e2e/short_play.input.txt with seed 7, on every build type (release and the
 // sanitizer build agree). When a change of behaviour is meant, re-pin: run this test, put the hash it
 // prints below, and give the reason in the commit message.
-constexpr uint64_t kShortPlayHash = 0x740599ba79132450ull;
+constexpr uint64_t kShortPlayHash = 0x83f5f5fe964544afull;
 
 TEST(Determinism, AShortScriptedPlayEndsInThePinnedState) {
   Platform::ScriptedInput script;

@@ -95,8 +95,8 @@ TEST_F(HotReloadGame, AssetsChangeInPlaceAndAnimatorsTakeTheirNewController) {
   EXPECT_FLOAT_EQ(settings->SuctionTime, 1.25f);
 
   // Walking pedestrians start the changed controller; nothing they held of the old one is read again.
-  Edit("Animators/Pedestrian.asset.json", "{\"name\": \"Walk\", \"motion\": \"Walk\", \"length\": 1.0",
-       "{\"name\": \"Walk\", \"motion\": \"Walk\", \"length\": 0.5");
+  Edit("Animators/Pedestrian.asset.json", "\"motion\": \"Walk\",\n          \"length\": 1.0",
+       "\"motion\": \"Walk\",\n          \"length\": 0.5");
   EXPECT_EQ(Frames(), Lines{"reloaded resources/Animators/Pedestrian.asset.json"});
   EXPECT_EQ(Frames(120), Lines{});
 

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kShortReplayFinalHash = "dade0c6d6bf67fc7";
+constexpr const char* kShortReplayFinalHash = "d0110391caf02fee";
 const std::string kReplays = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/replays";
 const std::string kReRecord = "; if the change is meant, run scripts/record-replays and commit the replays saying why";
 

@@ -9,7 +9,9 @@ void Person::Describe(Platform::TypeBuilder<Person>& t) {
   t.Field("animator", &Person::animator)
       .Property("speed", &Person::Speed, &Person::SetSpeed)
       .Property("Points", &Person::Points, &Person::SetPoints)
-      .Property("CurrentIdx", &Person::CurrentIdx, &Person::SetCurrentIdx);
+      .Property("CurrentIdx", &Person::CurrentIdx, &Person::SetCurrentIdx)
+      .State("IsMoving", &Person::IsMoving)
+      .State("IsCounter", &Person::IsCounter);
 }
 
 Person::~Person() {

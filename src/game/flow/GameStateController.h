@@ -25,6 +25,7 @@ class GameStateController : public Platform::Asset {
         .Field("gameLoadedEvent", &GameStateController::gameLoadedEvent)
         .Field("gameStartedEvent", &GameStateController::gameStartedEvent)
         .Field("gameEndedEvent", &GameStateController::gameEndedEvent)
+        .State("GameState", &GameStateController::GameState)
         .Method("LoadGame", &GameStateController::LoadGame)
         .Method("StartGame", &GameStateController::StartGame)
         .Method("EndGame", &GameStateController::EndGame);

@@ -22,7 +22,8 @@ class Level : public Platform::Behaviour {
   static void Describe(Platform::TypeBuilder<Level>& t) {
     t.Field("levelEndedEvent", &Level::levelEndedEvent)
         .Field("PlayerScore", &Level::PlayerScore)
-        .Field("LevelNumber", &Level::LevelNumber);
+        .Field("LevelNumber", &Level::LevelNumber)
+        .State("IsSuccess", &Level::IsSuccess);
   }
 
  private:

@@ -25,7 +25,7 @@ class IReadonlyReactiveValue : public IGameObservable<T> {
   size_t SubscriberCount() const { return reactiveProperty.ObserverCount(); }
 
   static void Describe(Platform::TypeBuilder<IReadonlyReactiveValue<T>>& t) {
-    t.Field("initialValue", &IReadonlyReactiveValue<T>::initialValue);
+    t.Field("initialValue", &IReadonlyReactiveValue<T>::initialValue).State("Value", &IReadonlyReactiveValue<T>::Value);
   }
 
  protected:

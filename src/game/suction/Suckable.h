@@ -44,7 +44,10 @@ class Suckable : public Platform::Behaviour {
         .Field("suckTimeModifier", &Suckable::suckTimeModifier)
         .Field("isHuman", &Suckable::isHuman)
         .Field("animator", &Suckable::animator)
-        .Field("person", &Suckable::person);
+        .Field("person", &Suckable::person)
+        .State("State", &Suckable::State)
+        .State("IsSucked", &Suckable::IsSucked)
+        .State("IsBeingPulled", &Suckable::IsBeingPulled);
   }
 
  private:

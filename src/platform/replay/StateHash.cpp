@@ -59,12 +59,14 @@ std::string ObjectPath(const Object* o, const WriteContext& ctx, const TypeRegis
 void HashValue(StateHasher& h, const FieldKind& kind, const void* value, const WriteContext& ctx,
                const TypeRegistry* types);
 
-/// The fields of a registered type: of an object (each field reached through the class that declares it)
-/// or, with object null, of a struct at structValue.
+/// The fields and declared run-time state of a registered type: of an object (each reached through the
+/// class that declares it) or, with object null, of a struct at structValue.
 void HashFields(StateHasher& h, const TypeInfo& info, const Object* object, const void* structValue,
                 const WriteContext& ctx, const TypeRegistry* types) {
   std::vector<std::pair<const FieldInfo*, const TypeInfo*>> fields;
   info.AllFields(fields);
+  // The run-time state a type declares counts as its fields do (structs declare none).
+  if (object) info.AllStates(fields);
   for (const auto& [field, owner] : fields) {
     h.String(field->Name());
     const void* at = object ? owner->FromObject(const_cast<Object*>(object)) : structValue;

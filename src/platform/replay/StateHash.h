@@ -29,10 +29,11 @@ class StateHasher {
 
 /// The state of a world as one hash per entry, in a stable order: each live scene object depth first
 /// (roots in scene order, children in order) with its placement, activity, name, tag and layer, followed
-/// by one entry per component (type, enabled flag and every serialized field, read through the type
-/// registry); then every loaded asset's serialized fields; last the gameplay random generator.
+/// by one entry per component (type, enabled flag, every serialized field and the run-time state its type
+/// declares, read through the type registry); then every loaded asset's fields and declared state (the
+/// score's current value, the game state); last the gameplay random generator.
 /// Nothing depends on pointer values, allocation order or hash-map order, so release and sanitizer
-/// builds agree. The cosmetic generator and run-time state that no field holds are not covered.
+/// builds agree. The cosmetic generator and run-time state no type declares are not covered.
 class StateDigest {
  public:
   struct Entry {

@@ -57,6 +57,11 @@ void TypeInfo::AllFields(std::vector<std::pair<const FieldInfo*, const TypeInfo*
   for (const auto& f : fields_) out.emplace_back(f.get(), this);
 }
 
+void TypeInfo::AllStates(std::vector<std::pair<const FieldInfo*, const TypeInfo*>>& out) const {
+  if (base_) base_->AllStates(out);
+  for (const auto& f : states_) out.emplace_back(f.get(), this);
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view name, const TypeInfo** owner) const {
   for (const TypeInfo* t = this; t; t = t->base_)
     for (const auto& f : t->fields_)

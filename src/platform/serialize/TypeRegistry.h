@@ -138,6 +138,8 @@ class TypeInfo {
   const std::type_info& CppType() const { return *cppType_; }
   /// Fields including the bases', in declaration order, base first.
   void AllFields(std::vector<std::pair<const FieldInfo*, const TypeInfo*>>& out) const;
+  /// Declared run-time state (TypeBuilder::State) including the bases', base first.
+  void AllStates(std::vector<std::pair<const FieldInfo*, const TypeInfo*>>& out) const;
   const FieldInfo* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
   const MethodInfo* FindMethod(std::string_view name) const;
   bool IsA(const TypeInfo& other) const;
@@ -156,6 +158,7 @@ class TypeInfo {
   const TypeInfo* base_ = nullptr;
   const std::type_info* cppType_ = nullptr;
   std::vector<std::unique_ptr<FieldInfo>> fields_;
+  std::vector<std::unique_ptr<FieldInfo>> states_;  // viewed only: never read from or written to files
   std::vector<MethodInfo> methods_;
   void* (*fromObject_)(Object*) = nullptr;
   Component* (*addTo_)(SceneObject&) = nullptr;
@@ -237,6 +240,15 @@ class TypeBuilder {
     info_.fields_.push_back(std::make_unique<AccessorField<M, G, S>>(std::move(name), getter, setter));
     return *this;
   }
+  /// Run-time state the type keeps outside its serialized fields (a current value, a progress, a flag
+  /// the play sets), read through a getter: never read from or written to files, but part of the state
+  /// hash that replays compare, so a play that parts shows there first.
+  template <class G>
+  TypeBuilder& State(std::string name, G (T::*getter)() const) {
+    using M = std::remove_cvref_t<G>;
+    info_.states_.push_back(std::make_unique<StateField<M, G>>(std::move(name), getter));
+    return *this;
+  }
   TypeBuilder& Method(std::string name, void (T::*fn)()) {
     info_.methods_.push_back({std::move(name), ValueKind::None, [fn](Object* o, const Value&) {
                                 (static_cast<T*>(o)->*fn)();
@@ -283,6 +295,20 @@ class TypeBuilder {
    private:
     G (T::*getter_)() const;
     void (T::*setter_)(S);
+  };
+
+  template <class M, class G>
+  class StateField : public FieldInfo {
+   public:
+    StateField(std::string name, G (T::*getter)() const) : FieldInfo(std::move(name), FieldKindOf<M>()), getter_(getter) {}
+    void Edit(void*, FieldCallback<void(void*)>) const override {}  // run-time state is not read from files
+    void View(const void* obj, FieldCallback<void(const void*)> view) const override {
+      const M& value = (static_cast<const T*>(obj)->*getter_)();
+      view(&value);
+    }
+
+   private:
+    G (T::*getter_)() const;
   };
 
   TypeRegistry& registry_;

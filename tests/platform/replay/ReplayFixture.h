@@ -13,9 +13,14 @@ class Walker : public Platform::Behaviour {
   float speed = 1.0f;
   int steps = 0;
   Platform::Ref<Platform::Transform> target;
+  /// Run-time state: presses seen (declared for the state hash, never in files).
+  int Presses() const { return presses_; }
   void Update() override {
     const Platform::Input& in = GetWorld().GetInput();
-    if (in.GetMouseButtonDown(0)) speed = GetWorld().GetRandom().Range(1.0f, 2.0f);
+    if (in.GetMouseButtonDown(0)) {
+      speed = GetWorld().GetRandom().Range(1.0f, 2.0f);
+      ++presses_;
+    }
     if (in.GetKey(Platform::Key::RightArrow)) {
       GetTransform().SetLocalPosition(GetTransform().LocalPosition() + Platform::Vector3{speed / 60.0f, 0, 0});
       ++steps;
@@ -23,7 +28,9 @@ class Walker : public Platform::Behaviour {
   }
   static void Describe(Platform::TypeBuilder<Walker>& t) {
     t.Field("speed", &Walker::speed).Field("steps", &Walker::steps).Field("target", &Walker::target);
+    t.State("presses", &Walker::Presses);
   }
+  int presses_ = 0;
 };
 
 /// Two walkers, the second of them one of two siblings called "Legs".

@@ -21,6 +21,7 @@ TEST(StateHash, EveryKindOfStateChangesTheHashAndIsNamed) {
       {"a field", [](ReplayWorld& w) { w.SecondWalker()->steps = 3; }, "Street/Legs[1] (Test::Walker)"},
       {"a reference", [](ReplayWorld& w) { w.SecondWalker()->target = &w.roots[0]->GetTransform(); },
        "Street/Legs[1] (Test::Walker)"},
+      {"declared run-time state", [](ReplayWorld& w) { w.SecondWalker()->presses_ = 2; }, "Street/Legs[1] (Test::Walker)"},
       {"the enabled flag", [](ReplayWorld& w) { w.SecondWalker()->SetEnabled(false); }, "Street/Legs[1] (Test::Walker)"},
       {"a position", [](ReplayWorld& w) { w.SecondWalker()->GetTransform().SetLocalPosition({0, 0, 2.0001f}); },
        "Street/Legs[1] (placement and activity)"},
@@ -48,6 +49,17 @@ TEST(StateHash, EveryKindOfStateChangesTheHashAndIsNamed) {
            after.Entries()[first].hash == before.Entries()[first].hash)
       ++first;
     EXPECT_EQ(after.Describe(first), c.named) << c.what;
+  }
+}
+
+TEST(StateHash, DeclaredRunTimeStateIsNoFieldOfAFile) {
+  TestSupport::TestWorld tw;
+  tw.types.Component<ReplayTests::Walker>("Test::Walker");
+  try {
+    tw.Build(R"({"objects": [{"name": "Legs", "components": [{"type": "Test::Walker", "presses": 3}]}]})");
+    FAIL() << "a file gave run-time state";
+  } catch (const Platform::LoadError& e) {
+    EXPECT_STREQ(e.what(), "inline: /objects/0/components/0/presses: unknown field of Test::Walker");
   }
 }
 
