@@ -1,11 +1,11 @@
 // The running game takes changed files (a copy of the shipped resources, changed between frames): the
 // level is built again from its changed template with the player where it stood, tuning and animator
 // assets change in place, and a broken file is reported once while the game goes on with the last good.
+// (How a reloaded reactive value treats its current value: tests/game/flow.)
 #include <gtest/gtest.h>
 
 #include "app/Setup.h"
 #include "game/flow/Level.h"
-#include "game/flow/ReactiveValue.h"
 #include "game/suction/SuctionSettings.h"
 #include "platform/log/LogCapture.h"
 #include "platform/resources/HotReload.h"
@@ -89,7 +89,10 @@ TEST_F(HotReloadGame, TheLevelIsBuiltAgainFromItsChangedTemplatesWithThePlayerWh
 TEST_F(HotReloadGame, AssetsChangeInPlaceAndAnimatorsTakeTheirNewController) {
   auto* settings = world.Get<Platform::Resources>()->Load<Game::SuctionSettings>("Assets/Suction/SuctionSettings");
   ASSERT_NE(settings, nullptr);
-  Edit("Assets/Suction/SuctionSettings.asset.json", "\"SuctionTime\": 0.7", "\"SuctionTime\": 1.25");
+  const std::string tuning = dir.Read("Assets/Suction/SuctionSettings.asset.json");
+  const size_t at = tuning.find("\"SuctionTime\": ");
+  ASSERT_NE(at, std::string::npos);
+  Edit("Assets/Suction/SuctionSettings.asset.json", tuning.substr(at, tuning.find(',', at) - at), "\"SuctionTime\": 1.25");
   EXPECT_EQ(Frames(), Lines{"reloaded resources/Assets/Suction/SuctionSettings.asset.json"});
   EXPECT_EQ(world.Get<Platform::Resources>()->Load<Game::SuctionSettings>("Assets/Suction/SuctionSettings"), settings);
   EXPECT_FLOAT_EQ(settings->SuctionTime, 1.25f);
@@ -99,16 +102,6 @@ TEST_F(HotReloadGame, AssetsChangeInPlaceAndAnimatorsTakeTheirNewController) {
        "\"motion\": \"Walk\",\n          \"length\": 0.5");
   EXPECT_EQ(Frames(), Lines{"reloaded resources/Animators/Pedestrian.asset.json"});
   EXPECT_EQ(Frames(120), Lines{});
-
-  // A value still at its initial value follows the file; one the game changed keeps its own.
-  auto* score = world.Get<Platform::Resources>()->Load<Game::IntValue>("Assets/Flow/Score");
-  auto* level = world.Get<Platform::Resources>()->Load<Game::IntValue>("Assets/Flow/LevelNumber");
-  level->SetValue(1);
-  Edit("Assets/Flow/Score.asset.json", "\"initialValue\": 0", "\"initialValue\": 4");
-  Edit("Assets/Flow/LevelNumber.asset.json", "\"initialValue\": 0", "\"initialValue\": 5");
-  Frames();
-  EXPECT_EQ(score->Value(), 4);
-  EXPECT_EQ(level->Value(), 1);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // A running scene saved with the scene writer and read back in a fresh world goes on exactly as if it had
 // never stopped: N frames, a snapshot, M frames in another world give the state of N+M frames of one play.
 //
-// The scene is a street of the shipped city (templates of cars, pedestrians, props and the player), whose
-// whole run-time state lives in placement and serialized fields. The game's own scene cannot be saved that
-// way yet: its spawners place pedestrians on creation (a reloaded spawner places them again), the game
-// manager starts the state machine in its start hook (a reload builds the level anew), and the state
-// machine, score and level number, pedestrians' walking direction and the progress of pulls, swallows,
-// tweens, tasks and animator states are run-time state no file holds.
+// The scene is a street of the shipped city (cars and pedestrians with the city's components, props and
+// the player from the shipped templates), whose run-time state lives in placement and serialized fields.
+// The game's own scene cannot be saved that way yet: its components' creation and start hooks run again
+// on a load, so spawners place their pedestrians again, the templates' Outfit and Livery pick new looks
+// (which is why this street's cars and pedestrians are written without them), and the game manager
+// starts the state machine, which builds the level anew; and what no field holds (pulls and swallows in
+// progress, the player's drag, the camera's smoothing, animator states, tweens, tasks, timers, physics
+// contacts, held input, the time since start) starts from nothing.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -39,7 +39,7 @@ void Outfit::Awake() {
     GetWorld().GetLog().Error("Outfit on '" + GetSceneObject().Name() + "': humanoid is not set");
     return;
   }
-  Platform::Random& random = GetWorld().GetRandom();
+  Platform::Random& random = GetWorld().GetCosmeticRandom();
   // Slots: shirt, skin, legs, hair, extras; an empty list keeps what the template gave the slot.
   const std::vector<Platform::Ref<Platform::Material>>* lists[] = {&shirts, &skins, &legs, &hairs, &extras};
   for (size_t slot = 0; slot < 5; ++slot) {
@@ -55,7 +55,8 @@ void Outfit::Awake() {
   h->cap = random.Value() < capChance;
   h->backpack = random.Value() < backpackChance;
   h->thickness = Between(random, thicknessRange);
-  const float s = Between(random, scaleRange);
+  // The size is the body the vacuum pulls and the triggers meet: it belongs to the play.
+  const float s = Between(GetWorld().GetRandom(), scaleRange);
   GetTransform().SetLocalScale(GetTransform().LocalScale() * s);
 }
 
@@ -64,7 +65,7 @@ void Livery::Describe(Platform::TypeBuilder<Livery>& t) {
 }
 
 void Livery::Awake() {
-  Platform::Random& random = GetWorld().GetRandom();
+  Platform::Random& random = GetWorld().GetCosmeticRandom();
   if (!variants.empty()) {
     const auto chosen = static_cast<size_t>(random.Range(0, static_cast<int>(variants.size())));
     for (size_t i = 0; i < variants.size(); ++i)

@@ -16,8 +16,10 @@ class Renderer;
 namespace Game {
 
 /// Dresses a pedestrian when it is created: colours of shirt, skin, legs and hair, a hair style, and
-/// by chance a skirt, a cap or a backpack, a size and a build, all drawn from the shared random
-/// generator (so a seed repeats a crowd). Place it before the components that collect renderers.
+/// by chance a skirt, a cap or a backpack, and a build, drawn from the cosmetic generator (a change to
+/// the looks cannot change the play); and a size, drawn from the gameplay generator, as it sets the
+/// size of what the vacuum pulls. A seed repeats a crowd. Place it before the components that collect
+/// renderers.
 class Outfit : public Platform::Behaviour {
  public:
   static void Describe(Platform::TypeBuilder<Outfit>& t);
@@ -37,8 +39,8 @@ class Outfit : public Platform::Behaviour {
 };
 
 /// Picks a vehicle's look when it is created: one of its body variants (the others are deactivated)
-/// and a paint for the renderers listed as painted. Place it before the components that collect
-/// renderers.
+/// and a paint for the renderers listed as painted, from the cosmetic generator (the car's collider
+/// is the same for every variant). Place it before the components that collect renderers.
 class Livery : public Platform::Behaviour {
  public:
   static void Describe(Platform::TypeBuilder<Livery>& t);

@@ -1,4 +1,5 @@
-// The shipped pedestrian and car templates dress themselves from the shared random generator.
+// The shipped pedestrian and car templates dress themselves from the world's generators (looks from the
+// cosmetic one, a pedestrian's size from the gameplay one), so a seed repeats a crowd.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -23,7 +24,7 @@ struct Look {
 
 std::vector<Look> Crowd(uint32_t seed, int count) {
   CityTest::CityWorld w;
-  w.world.GetRandom().Seed(seed);
+  w.world.SeedRandom(seed);
   std::vector<Look> looks;
   for (int i = 0; i < count; ++i) {
     auto roots = w.Build(R"({"objects": [{"template": "Templates/City/Pedestrian"}]})");

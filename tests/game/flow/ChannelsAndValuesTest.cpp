@@ -3,6 +3,8 @@
 #include "game/flow/GameEvents.h"
 #include "game/flow/ReactiveValue.h"
 #include "FlowFixture.h"
+#include "platform/resources/HotReload.h"
+#include "support/TempFolder.h"
 
 using namespace Game;
 using FlowTest::FlowFixture;
@@ -88,6 +90,29 @@ TEST_F(ChannelsAndValues, EnablingAValueAppliesItsInitialValueThroughTheOrdinary
   seven->SetValue(1);
   seven->OnEnable();
   EXPECT_EQ(heard, (std::vector<int>{7, 1, 7}));
+}
+
+TEST(ReactiveValueReload, AValueStillAtItsStartFollowsANewInitialValueAndOneThePlayChangedKeepsItsOwn) {
+  TestSupport::TempFolder dir;
+  dir.Write("Assets/Lives.asset.json", R"({"type": "Game::IntValue", "initialValue": 3})");
+  dir.Write("Assets/Score.asset.json", R"({"type": "Game::IntValue", "initialValue": 3})");
+  TestSupport::TestWorld tw(dir.Path());
+  Game::RegisterFlow(tw.world, tw.types);
+  tw.world.Get<Platform::HotReload>()->Watch(Platform::CreateFileWatchPoll(dir.Path(), 0));
+  auto* lives = tw.Res().Load<IntValue>("Assets/Lives");
+  auto* score = tw.Res().Load<IntValue>("Assets/Score");
+  score->SetValue(10);
+  std::vector<int> heard;
+  auto s = lives->Subscribe([&](const int& v) { heard.push_back(v); });
+  dir.Write("Assets/Lives.asset.json", R"({"type": "Game::IntValue", "initialValue": 5})");
+  dir.Write("Assets/Score.asset.json", R"({"type": "Game::IntValue", "initialValue": 5})");
+  tw.Step();
+  EXPECT_EQ(heard, (std::vector<int>{3, 5})) << "subscribers hear the change";
+  EXPECT_EQ(score->Value(), 10);
+  dir.Write("Assets/Lives.asset.json", R"({"type": "Game::IntValue", "initialValue": 4})");
+  tw.Step();
+  EXPECT_EQ(lives->Value(), 4) << "still where the file last started it";
+  s.Dispose();
 }
 
 }  // namespace
