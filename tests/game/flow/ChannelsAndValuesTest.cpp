@@ -8,6 +8,7 @@
 
 using namespace Game;
 using FlowTest::FlowFixture;
+using FlowTest::Recorder;
 
 namespace {
 
@@ -113,6 +114,50 @@ TEST(ReactiveValueReload, AValueStillAtItsStartFollowsANewInitialValueAndOneTheP
   tw.Step();
   EXPECT_EQ(lives->Value(), 4) << "still where the file last started it";
   s.Dispose();
+}
+
+// A folder of its own for the fixture's resources, made before the world that reads it.
+struct ReloadFolder {
+  TestSupport::TempFolder dir;
+  ReloadFolder() { dir.Write("Assets/Lives.asset.json", R"({"type": "Game::IntValue", "initialValue": 3})"); }
+};
+
+class BoundValueReload : public ReloadFolder, public FlowFixture {
+ protected:
+  BoundValueReload() : FlowFixture(dir.Path()) {
+    tw.world.Get<Platform::HotReload>()->Watch(Platform::CreateFileWatchPoll(dir.Path(), 0));
+  }
+  /// Writes the file, runs a frame and returns the error lines of that frame.
+  std::vector<std::string> Change(const std::string& json) {
+    dir.Write("Assets/Lives.asset.json", json);
+    tw.log.errors.clear();
+    tw.Step();
+    return tw.log.errors;
+  }
+};
+
+TEST_F(BoundValueReload, ABoundValueFollowsItsFileKeepsTheLastGoodOneWhileBrokenAndReloadsWhenFixed) {
+  auto* lives = Load<IntValue>("Assets/Lives");
+  BuildOne(R"({"name": "L", "components": [{"type": "Test::Recorder"}, {"type": "Game::IntEventSubscriber",
+      "eventSource": {"asset": "Assets/Lives"},
+      "response": [{"target": {"object": "L", "component": "Test::Recorder"}, "method": "OnInt"}]}]})");
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(Change(R"({"type": "Game::IntValue", "initialValue": 5})"), Lines{});
+  EXPECT_EQ(Recorder::lines, (Lines{"L 3", "L 5"}));
+  EXPECT_TRUE(tw.log.HasInfo("reloaded resources/Assets/Lives.asset.json"));
+
+  EXPECT_EQ(Change(R"({"type": "Game::IntValue", "initialValue": "five"})"),
+            Lines{"resources/Assets/Lives.asset.json: /initialValue: expected an integer, got a string"});
+  tw.log.errors.clear();
+  tw.Step();
+  EXPECT_EQ(tw.log.errors, Lines{}) << "one line per change, not per frame";
+  EXPECT_EQ(lives->Value(), 5);
+  EXPECT_EQ(Recorder::lines.size(), 2u) << "the subscriber heard nothing of the broken file";
+
+  EXPECT_EQ(Change(R"({"type": "Game::IntValue", "initialValue": 4})"), Lines{});
+  EXPECT_EQ(lives->Value(), 4);
+  EXPECT_EQ(Recorder::lines, (Lines{"L 3", "L 5", "L 4"}));
+  EXPECT_EQ(Load<IntValue>("Assets/Lives"), lives) << "the same asset throughout";
 }
 
 }  // namespace
