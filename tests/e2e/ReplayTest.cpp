@@ -1,16 +1,18 @@
-// Recorded plays of the real game play back hash for hash: one won play of every shipped level, and a
-// short scripted play whose final state hash is pinned here, so that a change of behaviour between
-// builds shows. When a change of behaviour or of resources/ is meant, re-record with
-// scripts/record-replays and commit the new replays (and a re-pinned kShortReplayFinalHash) in the same
-// commit, saying why in its message.
+// Recorded plays of the real game play back hash for hash: one won play of every shipped level (cut short
+// in the sanitizer build, see kFrameCut), and a short scripted play whose final state hash is pinned here,
+// so that a change of behaviour between builds shows. When a change of behaviour or of resources/ is meant,
+// re-record with scripts/record-replays and commit the new replays (and a re-pinned kShortReplayFinalHash)
+// in the same commit, saying why in its message.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/Setup.h"
 #include "game/flow/LevelBundle.h"
@@ -19,6 +21,7 @@
 #include "platform/replay/ResourcesDigest.h"
 #include "platform/replay/StateHash.h"
 #include "platform/resources/Resources.h"
+#include "support/GameProcess.h"
 
 namespace {
 
@@ -36,8 +39,9 @@ struct Played {
   std::vector<std::string> infos, errors;
 };
 
-/// Plays a replay in-process exactly as `dustopolis --headless --replay FILE` does.
-Played PlayBack(const Platform::Replay& replay) {
+/// Plays a replay in-process exactly as `dustopolis --headless --replay FILE` does; with frameLimit, only
+/// that many frames of it.
+Played PlayBack(const Platform::Replay& replay, uint64_t frameLimit = 0) {
   Played out;
   Platform::World world;
   world.MakeCurrent();
@@ -46,7 +50,8 @@ Played PlayBack(const Platform::Replay& replay) {
   Platform::ReplayPlayer player(world, replay);
   world.GetInput().SetBackend(&player);
   if (App::LoadGame(world, replay.scene, replay.seed, replay.level)) {
-    while (player.GetStatus() == Platform::ReplayPlayer::Status::Running && player.Frames() < replay.EndFrame()) {
+    const uint64_t end = frameLimit > 0 ? std::min(frameLimit, replay.EndFrame()) : replay.EndFrame();
+    while (player.GetStatus() == Platform::ReplayPlayer::Status::Running && player.Frames() < end) {
       world.Frame(replay.fixedDt);
       player.AfterFrame();
     }
@@ -77,25 +82,58 @@ size_t ShippedLevels() {
   return bundle ? bundle->Levels.size() : 0;
 }
 
-TEST(Replay, EveryShippedLevelReplaysHashForHashAndIsWon) {
-  const size_t levels = ShippedLevels();
-  ASSERT_GT(levels, 0u);
-  for (size_t n = 1; n <= levels; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/level%02zu.replay", n);
-    const std::string file = kReplays + name;
-    ASSERT_TRUE(fs::exists(file)) << file << ": no replay of shipped level " << n << kReRecord;
-    const Platform::Replay replay = Load(file);
-    ASSERT_EQ(replay.level, static_cast<int>(n)) << file;
-    const Played p = PlayBack(replay);
-    EXPECT_EQ(p.status, Platform::ReplayPlayer::Status::Matched) << file << ": " << p.mismatch << kReRecord;
-    EXPECT_EQ(p.matched, replay.checkpoints.size()) << file;
-    bool won = false;
-    for (const auto& line : p.infos) won = won || line == "level " + std::to_string(n) + " won";
-    EXPECT_TRUE(won) << file << ": the play does not win its level";
-    EXPECT_TRUE(p.errors.empty()) << file << ": " << p.errors.front();
-  }
+std::string LevelReplayFile(size_t n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/level%02zu.replay", n);
+  return kReplays + name;
 }
+
+/// The level numbers of the level replays in tests/data/replays (one test each, so they run side by side).
+std::vector<size_t> RecordedLevels() {
+  std::vector<size_t> levels;
+  for (size_t n = 1; fs::exists(LevelReplayFile(n)); ++n) levels.push_back(n);
+  return levels;
+}
+
+TEST(Replay, EveryShippedLevelHasAReplayAndNoOtherLevelDoes) {
+  const size_t shipped = ShippedLevels();
+  ASSERT_GT(shipped, 0u);
+  EXPECT_EQ(RecordedLevels().size(), shipped) << kReplays << " holds replays of levels 1 to " << RecordedLevels().size()
+                                              << ", the bundle ships " << shipped << kReRecord;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build runs the game about seventeen times slower: there each level replay plays its first
+// twenty seconds (twenty checkpoints), enough to show that the level builds and plays cleanly and that this
+// build agrees with the release build's recording; the release suite plays every replay to its win.
+constexpr uint64_t kFrameCut = 20 * 60;
+#else
+constexpr uint64_t kFrameCut = 0;
+#endif
+
+class LevelReplay : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(LevelReplay, ReplaysHashForHashAndWinsItsLevel) {
+  const size_t n = GetParam();
+  const std::string file = LevelReplayFile(n);
+  const Platform::Replay replay = Load(file);
+  ASSERT_EQ(replay.level, static_cast<int>(n)) << file;
+  const Played p = PlayBack(replay, kFrameCut);
+  EXPECT_TRUE(p.errors.empty()) << file << ": " << p.errors.front();
+  if (kFrameCut > 0 && kFrameCut < replay.EndFrame()) {
+    ASSERT_NE(p.status, Platform::ReplayPlayer::Status::Mismatched) << file << ": " << p.mismatch << kReRecord;
+    EXPECT_EQ(p.matched, kFrameCut / Platform::Replay::kCheckpointFrames) << file;
+    return;
+  }
+  EXPECT_EQ(p.status, Platform::ReplayPlayer::Status::Matched) << file << ": " << p.mismatch << kReRecord;
+  EXPECT_EQ(p.matched, replay.checkpoints.size()) << file;
+  bool won = false;
+  for (const auto& line : p.infos) won = won || line == "level " + std::to_string(n) + " won";
+  EXPECT_TRUE(won) << file << ": the play does not win its level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelReplay, ::testing::ValuesIn(RecordedLevels()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return "Level" + std::to_string(info.param); });
 
 TEST(Replay, TheShortReplayEndsOnItsPinnedHash) {
   const Platform::Replay replay = Load(kReplays + "/short.replay");
@@ -106,29 +144,9 @@ TEST(Replay, TheShortReplayEndsOnItsPinnedHash) {
       << "the game now ends the short play in another state; if that is meant, re-record, re-pin and say why";
 }
 
-struct Outcome {
-  int status = -1;
-  std::vector<std::string> out, err;
-};
-
-std::vector<std::string> Lines(const std::string& file) {
-  std::ifstream f(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(f, line);) lines.push_back(line);
-  return lines;
-}
-
-Outcome Dustopolis(const std::string& args) {
-  const std::string out = ::testing::TempDir() + "dustopolis_replay.out";
-  const std::string err = ::testing::TempDir() + "dustopolis_replay.err";
-  const std::string cmd = std::string("'") + DUSTOPOLIS_EXE + "' --headless --log-level error " + args + " >'" + out +
-                          "' 2>'" + err + "'";
-  const int raw = std::system(cmd.c_str());
-  Outcome r;
-  if (WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
-  r.out = Lines(out);
-  r.err = Lines(err);
-  return r;
+/// The game headless with only its errors printed; its output files are named after the test.
+TestSupport::GameOutput Dustopolis(const std::string& args) {
+  return TestSupport::RunGame("--headless --log-level error " + args);
 }
 
 /// The short replay with one header line replaced, written to a temporary file.
@@ -145,37 +163,37 @@ std::string ShortReplayWith(const std::string& key, const std::string& value) {
 TEST(Replay, TheGamePlaysAReplayOfItsOwnBuildAndRefusesOthersUnlessForced) {
   // A recording of this very build plays without question.
   const std::string mine = ::testing::TempDir() + "dustopolis_mine.replay";
-  Outcome rec = Dustopolis("--input '" + kReplays + "/short.input.txt' --seed 11 --record '" + mine + "'");
+  TestSupport::GameOutput rec = Dustopolis("--input '" + kReplays + "/short.input.txt' --seed 11 --record '" + mine + "'");
   ASSERT_EQ(rec.status, 0) << (rec.err.empty() ? "" : rec.err[0]);
-  Outcome own = Dustopolis("--replay '" + mine + "'");
+  TestSupport::GameOutput own = Dustopolis("--replay '" + mine + "'");
   EXPECT_EQ(own.status, 0) << (own.err.empty() ? "" : own.err[0]);
   ASSERT_EQ(own.out.size(), 1u);
   EXPECT_NE(own.out[0].find(": 600 frames, all 10 state hashes match"), std::string::npos) << own.out[0];
 
   const std::string other = ShortReplayWith("build", "someone-elses");
-  Outcome refused = Dustopolis("--replay '" + other + "'");
+  TestSupport::GameOutput refused = Dustopolis("--replay '" + other + "'");
   EXPECT_EQ(refused.status, 1);
   ASSERT_EQ(refused.err.size(), 1u) << "one line, before anything runs";
   EXPECT_NE(refused.err[0].find("recorded by build someone-elses, this is build "), std::string::npos) << refused.err[0];
   EXPECT_NE(refused.err[0].find("(--force-replay plays it anyway)"), std::string::npos) << refused.err[0];
   EXPECT_TRUE(refused.out.empty());
 
-  Outcome forced = Dustopolis("--replay '" + other + "' --force-replay");
+  TestSupport::GameOutput forced = Dustopolis("--replay '" + other + "' --force-replay");
   EXPECT_EQ(forced.status, 0) << (forced.err.empty() ? "" : forced.err[0]);
 
-  Outcome version = Dustopolis("--replay '" + ShortReplayWith("dustopolis-replay", "9") + "'");
+  TestSupport::GameOutput version = Dustopolis("--replay '" + ShortReplayWith("dustopolis-replay", "9") + "'");
   EXPECT_EQ(version.status, 1);
   ASSERT_EQ(version.err.size(), 1u);
   EXPECT_NE(version.err[0].find(":1: replay format version 9; this build reads version 1 (--force-replay plays it anyway)"),
             std::string::npos)
       << version.err[0];
 
-  Outcome digest = Dustopolis("--replay '" + ShortReplayWith("resources", "0123456789abcdef") + "' --force-replay");
+  TestSupport::GameOutput digest = Dustopolis("--replay '" + ShortReplayWith("resources", "0123456789abcdef") + "' --force-replay");
   EXPECT_EQ(digest.status, 0) << "forced past other resources too";
 }
 
 TEST(Replay, AReplayThatPartsStopsAtTheFirstDifferingCheckpointNamingTheObject) {
-  Outcome r = Dustopolis("--replay '" + ShortReplayWith("seed", "12") + "' --force-replay");
+  TestSupport::GameOutput r = Dustopolis("--replay '" + ShortReplayWith("seed", "12") + "' --force-replay");
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(r.err.size(), 1u);
   EXPECT_NE(r.err[0].find(": frame 60: the state differs at "), std::string::npos) << r.err[0];

@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/input/ScriptedInput.h"
 #include "platform/replay/StateHash.h"
+#include "platform/serialize/Serialization.h"
 
 namespace Platform {
 
@@ -299,28 +299,7 @@ bool LoadReplay(const std::string& path, Replay& out, std::string& error, bool a
 }
 
 bool SaveReplay(const std::string& path, const Replay& replay, std::string& error) {
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) {
-      error = path + ": cannot write";
-      return false;
-    }
-    f << FormatReplay(replay);
-    f.flush();
-    if (!f) {
-      error = path + ": write failed";
-      f.close();
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = path + ": cannot replace the file";
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  return SaveTextFile(path, FormatReplay(replay), error);
 }
 
 std::string FormatReplay(const Replay& replay) {
