@@ -1,5 +1,5 @@
 // A long play: the autoplay bot plays every shipped level in a loop (after the last level the first comes
-// again) for a given time, headless or drawing offscreen. After every level, once the next one is built,
+// again) for a given time (longer where three whole rounds need it), headless or drawing offscreen. After every level, once the next one is built,
 // it samples resident memory and the live counts of the world (scene objects, handles of objects,
 // components and assets, assets), and memory every 600 frames besides. It fails when memory after the
 // first round of levels (the warm-up) grows by more than 2 MB (the lowest samples of the last rounds
@@ -8,8 +8,9 @@
 //
 //   soak [--minutes M] [--render [--draw-every N]] [--seed N]     (scripts/soak runs it headless and drawing)
 //
-// Drawing draws one frame in N (default 20): software GL draws the city at a few dozen frames a second,
-// and a level takes minutes of play; the GPU objects of every level are made and kept all the same.
+// Drawing draws one frame in N (default 100, every 1.7 s of game time): software GL takes some 35 ms a
+// picture of a district, and judging takes three rounds of the shipped levels, some 150,000 frames; the
+// GPU objects of every level are made and kept all the same.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -58,7 +59,7 @@ struct Counts {
 struct Options {
   double minutes = 5.0;
   bool render = false;
-  int drawEvery = 20;
+  int drawEvery = 100;
   uint32_t seed = 1;
 };
 
@@ -147,7 +148,19 @@ int main(int argc, char** argv) {
     return rss;
   };
   auto lastState = state->GameState();
-  while (elapsedMinutes() < options.minutes) {
+  // Judging takes three whole rounds: a run whose minutes end sooner (a slow or busy machine) goes on until
+  // they are done, up to four times its minutes.
+  constexpr size_t kRoundsToJudge = 3;
+  const auto goOn = [&] {
+    const double m = elapsedMinutes();
+    return m < options.minutes || (rounds.size() - 1 < kRoundsToJudge && m < 4 * options.minutes);
+  };
+  bool extended = false;
+  while (goOn()) {
+    if (!extended && elapsedMinutes() >= options.minutes) {
+      extended = true;
+      std::printf("soak: %.1f minutes are up before three whole rounds: going on until they are done\n", options.minutes);
+    }
     const bool draw = options.render && world.FrameNumber() % static_cast<uint64_t>(options.drawEvery) == 0;
     if (options.render) render->SetDrawing(draw);
     world.Frame(kDt);
@@ -206,8 +219,8 @@ int main(int argc, char** argv) {
   // at the end (a quarter of them, at least one): memory a leak keeps raises every sample, while what
   // drawing holds for a moment only raises some.
   const size_t complete = rounds.size() - 1;
-  if (complete < 3) {
-    std::printf("; FAILED: fewer than three rounds of %d levels, too short to judge\n", levels);
+  if (complete < kRoundsToJudge) {
+    std::printf("; FAILED: fewer than three rounds of %d levels, too short to judge (give it more minutes)\n", levels);
     return 1;
   }
   const size_t w = std::max<size_t>(1, (complete - 1) / 4);
