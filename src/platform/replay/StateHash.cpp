@@ -70,7 +70,8 @@ void HashFields(StateHasher& h, const TypeInfo& info, const Object* object, cons
   for (const auto& [field, owner] : fields) {
     h.String(field->Name());
     const void* at = object ? owner->FromObject(const_cast<Object*>(object)) : structValue;
-    field->View(at, [&](const void* value) { HashValue(h, field->Kind(), value, ctx, types); });
+    const FieldKind& kind = field->Kind();  // clang 14 cannot capture a structured binding
+    field->View(at, [&](const void* value) { HashValue(h, kind, value, ctx, types); });
   }
 }
 
