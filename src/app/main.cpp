@@ -122,12 +122,14 @@ int Run(App::Options options) {
   world.GetLog().Info("scene " + options.scene + " loaded");
   // Development builds take changed resource files while they run, but not while a play is recorded or
   // replayed: those must see the files they started with.
+#ifndef __EMSCRIPTEN__  // a page's files do not change under it
   if (Platform::Application::IsDevelopmentBuild() && options.recordFile.empty() && options.replayFile.empty())
     if (auto* hot = world.Get<Platform::HotReload>()) {
       std::string note;
       hot->Watch(Platform::CreateFileWatch(resources, note));
       world.GetLog().Info("hot reload: " + note);
     }
+#endif
 
   std::unique_ptr<Platform::ReplayRecorder> recorder;
   if (!options.recordFile.empty()) {

@@ -1,11 +1,14 @@
 #include "platform/replay/ReplayFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/input/ScriptedInput.h"
+#include "platform/math/FloatText.h"
 #include "platform/replay/StateHash.h"
 #include "platform/serialize/Serialization.h"
 
@@ -74,10 +77,18 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
-std::string FormatFloat(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+// std::from_chars has no floats in the browser build's libc++.
+bool ParseFloat(std::string_view text, float& out) {
+  char buf[64];
+  if (text.empty() || text.size() >= sizeof buf) return false;
+  text.copy(buf, text.size());
+  buf[text.size()] = '\0';
+  char* end = nullptr;
+  errno = 0;
+  const float v = std::strtof(buf, &end);
+  if (end != buf + text.size() || errno != 0) return false;
+  out = v;
+  return true;
 }
 
 /// Whitespace-separated words of a line.
@@ -223,7 +234,7 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
           if (!ParseNumber(v, replay.seed)) return fail("expected a seed from 0 to 4294967295, got '" + std::string(v) + "'");
           break;
         case 2:
-          if (!ParseNumber(v, replay.fixedDt) || !std::isfinite(replay.fixedDt) || replay.fixedDt <= 0.0f ||
+          if (!ParseFloat(v, replay.fixedDt) || !std::isfinite(replay.fixedDt) || replay.fixedDt <= 0.0f ||
               replay.fixedDt > 1.0f)
             return fail("expected seconds per frame above 0 and at most 1, got '" + std::string(v) + "'");
           break;
@@ -307,7 +318,7 @@ std::string FormatReplay(const Replay& replay) {
   out += std::string(kMagic) + " " + std::to_string(replay.formatVersion) + "\n";
   out += "build " + replay.build + "\n";
   out += "seed " + std::to_string(replay.seed) + "\n";
-  out += "fixed-dt " + FormatFloat(replay.fixedDt) + "\n";
+  out += "fixed-dt " + FloatText(replay.fixedDt) + "\n";
   out += "scene " + replay.scene + "\n";
   out += "level " + std::to_string(replay.level) + "\n";
   out += "resources " + FormatHash(replay.resourcesDigest) + "\n";

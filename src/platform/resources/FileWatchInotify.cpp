@@ -1,4 +1,20 @@
 // FileWatch backend: inotify, one watch per folder below the root, read without blocking.
+#include "platform/resources/FileWatch.h"
+
+#ifdef __EMSCRIPTEN__
+
+namespace Platform {
+
+// A page has no file notification, nor files that change under it.
+std::unique_ptr<FileWatch> CreateFileWatchInotify(const std::string&, std::string& error) {
+  error = "inotify is not available in the browser";
+  return nullptr;
+}
+
+}  // namespace Platform
+
+#else
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -7,8 +23,6 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-
-#include "platform/resources/FileWatch.h"
 
 namespace Platform {
 
@@ -96,3 +110,5 @@ std::unique_ptr<FileWatch> CreateFileWatchInotify(const std::string& folder, std
 }
 
 }  // namespace Platform
+
+#endif
