@@ -102,8 +102,8 @@ TEST(Replay, EveryShippedLevelHasAReplayAndNoOtherLevelDoes) {
                                               << ", the bundle ships " << shipped << kReRecord;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer build runs the game about seventeen times slower: there each level replay plays its first
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer builds run the game some seventeen times slower: there each level replay plays its first
 // twenty seconds (twenty checkpoints), enough to show that the level builds and plays cleanly and that this
 // build agrees with the release build's recording; the release suite plays every replay to its win.
 constexpr uint64_t kFrameCut = 20 * 60;
