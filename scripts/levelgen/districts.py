@@ -348,7 +348,7 @@ BEACH = District(
     traffic=[((0, 0, 5, 3), 6)],
     boundary="WoodLight", divider="WoodDark", people=5,
     mess={"kinds": ["Beach/BeachBall", "Beach/SandCastle", "Bottle", "Can"]},
-    density=2.0, spacing=0.8, richness=(0.4, 1, 2, 2),
+    density=2.0, spacing=0.76, richness=(0.4, 1, 2.2, 2.2),
 )
 
 STADIUM = District(
@@ -383,7 +383,7 @@ STADIUM = District(
     corner_props=0.7, people=8,
     mess={"kinds": ["Stadium/Popcorn", "Stadium/Football", "Downtown/TrashBag", "Stadium/Cooler", "Stadium/Flag"],
           "number": 10},
-    density=2.5, spacing=0.72, richness=(0.3, 1, 2, 2),
+    density=2.5, spacing=0.68, richness=(0.3, 1.1, 2.8, 2.8),
 )
 
 DISTRICTS = [DOWNTOWN, PARK, HARBOUR, SUBURB, MARKET, OLD_TOWN, CAMPUS, INDUSTRIAL, BEACH, STADIUM]
