@@ -55,7 +55,7 @@ void MeasureFrames(benchmark::State& state, Game& game) {
 }
 
 void Run(benchmark::State& state, bool walking) {
-  Game game(walking, 600);
+  Game game(walking, 300);
   MeasureFrames(state, game);
 }
 
@@ -82,9 +82,10 @@ void BM_Level1FrameIdle(benchmark::State& state) { Run(state, false); }
 
 }  // namespace
 
-// 50 s of game time each, well inside the level, so the frames measured are all of level 1.
-BENCHMARK(BM_Level1FrameInPlay)->Iterations(3000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Level1FrameIdle)->Iterations(3000)->Unit(benchmark::kMillisecond);
+// 5 s of warm-up and 20 s measured: the bot wins level 1 after about 35 s, so every frame measured is
+// of level 1 in play, never the win, the ad break or the next level's load.
+BENCHMARK(BM_Level1FrameInPlay)->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level1FrameIdle)->Iterations(1200)->Unit(benchmark::kMillisecond);
 // The ad is on screen for 2 s (120 frames): measure 100 of them.
 BENCHMARK(BM_Level1FrameWithInterstitialOnScreen)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
