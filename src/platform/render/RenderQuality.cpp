@@ -62,6 +62,7 @@ bool AutoQuality::AddFrame(float seconds) {
   const auto mid = window_.begin() + static_cast<std::ptrdiff_t>(window_.size() / 2);
   std::nth_element(window_.begin(), mid, window_.end());
   lastMedian_ = *mid;
+  judgedAt_[static_cast<int>(current_)] = lastMedian_;
   const float judged = windowTime_;
   window_.clear();
   windowTime_ = 0.0f;
@@ -82,9 +83,11 @@ bool AutoQuality::AddFrame(float seconds) {
   const float backoff = static_cast<float>(1 << failures_);
   const bool room = lastMedian_ < budget * settings_.roomFactor &&
                     fittingFor_ >= std::min(settings_.roomSeconds * backoff, settings_.maxWaitSeconds);
-  const bool probe = fittingFor_ >= std::min(settings_.probeSeconds * backoff, settings_.maxWaitSeconds);
+  const Quality next = static_cast<Quality>(static_cast<int>(current_) + 1);
+  const bool probe = fittingFor_ >= std::min(settings_.probeSeconds * backoff, settings_.maxWaitSeconds) &&
+                     judgedAt_[static_cast<int>(next)] <= budget * settings_.probeRefuseFactor;
   if (!room && !probe) return false;
-  Change(static_cast<Quality>(static_cast<int>(current_) + 1));
+  Change(next);
   justStepped_ = true;
   return true;
 }

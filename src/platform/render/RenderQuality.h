@@ -53,6 +53,9 @@ class AutoQuality {
     float probeSeconds = 8.0f;
     /// Each failed step up doubles both waits, up to this.
     float maxWaitSeconds = 120.0f;
+    /// A step whose frames were once judged slower than budget × this (under 30 fps) is not tried again
+    /// without visible room: each try would stutter for a second.
+    float probeRefuseFactor = 2.0f;
   };
 
   AutoQuality();
@@ -76,6 +79,7 @@ class AutoQuality {
   int failures_ = 0;         // step ups that had to be taken back
   bool justStepped_ = false;  // the step was raised and not yet judged
   float lastMedian_ = 0.0f;
+  float judgedAt_[3] = {0.0f, 0.0f, 0.0f};  // the last median judged at each step (0: never run)
 };
 
 }  // namespace Platform

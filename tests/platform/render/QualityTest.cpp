@@ -70,4 +70,15 @@ TEST(Quality, FramesThatFitWithoutVisibleRoomTryTheNextStepAfterAWhile) {
   EXPECT_EQ(Feed(q, 30.0f, kBudget), 0) << "high fits: it stays";
 }
 
+TEST(Quality, AStepThatRanUnderThirtyFramesASecondIsNotTriedAgainWithoutRoom) {
+  // Software GL: high at 20 fps, medium fits without room to spare.
+  AutoQuality q;
+  EXPECT_EQ(Feed(q, 1.5f, 0.05f), 1);
+  EXPECT_EQ(q.Current(), Quality::Medium);
+  EXPECT_EQ(Feed(q, 300.0f, 0.014f), 0) << "no stutter at high every few seconds";
+  // Where medium shows room after all (a lighter scene), high is tried again.
+  EXPECT_EQ(Feed(q, 2.0f, 0.008f), 1);
+  EXPECT_EQ(q.Current(), Quality::High);
+}
+
 }  // namespace
