@@ -78,6 +78,10 @@ def dashes_template():
                                                 for i, z in enumerate((-4.0, 0.0, 4.0))])]}
 
 
+OUTER_TREE = "Templates/Ground/OuterTree"
+OUTER_BUSH = "Templates/Ground/OuterBush"
+
+
 def dashes(L, xs, zs, street_xs, street_zs):
     """Centre-line dashes along every street, beside every block."""
     n = 0
@@ -246,6 +250,32 @@ def build_walls(L, x_min, x_max, z_min, z_max, nz1):
     L.walls.append(pieces.gate("BuildingWall", 0, z_max + t / 2, 2 * gap))
 
 
+def outskirts(L, x_min, x_max, z_min, nz1):
+    """Rows of trees beyond the hedges, so that what the camera sees past a wall is scenery, not bare
+    ground; bushes on the south, which lies between the camera and the city. Their own random stream, so
+    the level's other draws stay as they were."""
+    rng = random.Random(L.d.seed * 7919 + 1)
+    out = []
+    t = 1.0  # the hedges' thickness
+    for row, gap in enumerate((1.7, 4.8, 8.0)):
+        lo_x, hi_x = x_min - t - gap, x_max + t + gap
+        lo_z, hi_z = z_min - t - gap, nz1 + t + gap
+        sides = [("S", (lo_x, lo_z), (hi_x, lo_z), True), ("N", (lo_x, hi_z), (hi_x, hi_z), False),
+                 ("W", (lo_x, lo_z), (lo_x, hi_z), False), ("E", (hi_x, lo_z), (hi_x, hi_z), False)]
+        for side, (ax, az), (bx, bz), low in sides:
+            length = max(abs(bx - ax), abs(bz - az))
+            n = max(1, int(length // 3.2))
+            for i in range(n + 1):
+                f = i / n
+                x = ax + (bx - ax) * f + rng.uniform(-0.7, 0.7)
+                z = az + (bz - az) * f + rng.uniform(-0.7, 0.7)
+                size = rng.uniform(0.9, 1.4) + 0.15 * row
+                tree = instance(OUTER_BUSH if low else OUTER_TREE, f"Tree{side}{row}_{i}", r(x), r(z))
+                tree["scale"] = [r(size)] * 3
+                out.append(tree)
+    L.outskirts = out
+
+
 def traffic(L, street_xs, street_zs):
     """Cars drive loops round groups of blocks, on the lane inside the ring of streets."""
     loops = []
@@ -321,6 +351,7 @@ def make_level(d):
     build_city(L, xs, zs, blocks, street_xs, street_zs)
     build_north(L, x_min, x_max, z_max + 1.0, nz1)
     build_walls(L, x_min, x_max, z_min, z_max, nz1)
+    outskirts(L, x_min, x_max, z_min, nz1)
     cars = traffic(L, street_xs, street_zs)
     walks = people(L)
 
@@ -331,6 +362,7 @@ def make_level(d):
         "type": "Game::Level", "levelEndedEvent": {"asset": "Assets/Flow/LevelEndedEvent"},
         "PlayerScore": {"asset": "Assets/Flow/Score"}, "LevelNumber": {"asset": "Assets/Flow/LevelNumber"}}],
         children=[obj("Ground", children=L.ground), obj("Buildings", children=L.buildings),
-                  obj("Walls", children=L.walls), obj("Decor", children=L.decor), L.props_object()] +
+                  obj("Walls", children=L.walls), obj("Decor", children=L.decor),
+                  obj("Outskirts", children=L.outskirts), L.props_object()] +
         L.dressing.objects() + [obj("Traffic", children=cars), obj("People", children=walks), mess(L), player])
     return {"objects": [r(root)]}, L.supply

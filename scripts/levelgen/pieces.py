@@ -200,6 +200,16 @@ def hedge(name, x, z, w, d, material="Leaves", height=1.3):
                children=[part("Hedge", "RoundedBox", material, (0, height / 2, 0), (w, height, d))])
 
 
+def outer_tree_template(low):
+    """Scenery beyond the walls, size 1: a tree, or a bush for the side between the camera and the city."""
+    if low:
+        return {"objects": [obj("OuterBush", children=[
+            part("Crown", "Sphere", "Leaves", (0, 0.45, 0), (2.4, 0.9, 2.4), shadows=False)])]}
+    return {"objects": [obj("OuterTree", children=[
+        part("Trunk", "Cylinder", "WoodDark", (0, 0.6, 0), (0.35, 1.2, 0.35), shadows=False),
+        part("Crown", "Sphere", "Leaves", (0, 1.9, 0), (2.4, 2.1, 2.4), shadows=False)])]}
+
+
 def gate(name, x, z, w):
     stripes = []
     n = int(w // 1.0)

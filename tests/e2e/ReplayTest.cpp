@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kShortReplayFinalHash = "2d96e0eca8527d0d";
+constexpr const char* kShortReplayFinalHash = "a675fb983abc5d5a";
 const std::string kReplays = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/replays";
 const std::string kReRecord = "; if the change is meant, run scripts/record-replays and commit the replays saying why";
 
