@@ -26,7 +26,7 @@ class TestConfig : public Moxel::HcAd::Secret::SecretConfig {
   std::string attributionApiKey() const override { return "SENTINEL-ATTRIBUTION"; }
 };
 
-/// The spec'd shipping configuration: a key and an attribution key, no ad units.
+/// What a store build ships: an SDK key and an attribution key, no ad units.
 class KeysOnlyConfig : public Moxel::HcAd::Secret::SecretConfig {
  public:
   std::string sdkKey() const override { return "SENTINEL-SDK-KEY"; }
