@@ -80,6 +80,7 @@ def dashes_template():
 
 OUTER_TREE = "Templates/Ground/OuterTree"
 OUTER_BUSH = "Templates/Ground/OuterBush"
+WALL = 1.0  # thickness of the hedges round a level and of the divider before the north
 
 
 def dashes(L, xs, zs, street_xs, street_zs):
@@ -237,7 +238,7 @@ def lot_rows(L, zones, side, x0, x1, nz0, rows, lot, n):
 
 def build_walls(L, x_min, x_max, z_min, z_max, nz1):
     """Hedges round everything, a divider between the city and the north, and the gate that opens."""
-    t = 1.0
+    t = WALL
     width = x_max - x_min
     m = L.d.boundary
     L.walls.append(pieces.hedge("HedgeSouth", (x_min + x_max) / 2, z_min - t / 2, width + 2 * t, t, m))
@@ -256,10 +257,9 @@ def outskirts(L, x_min, x_max, z_min, nz1):
     the level's other draws stay as they were."""
     rng = random.Random(L.d.seed * 7919 + 1)
     out = []
-    t = 1.0  # the hedges' thickness
     for row, gap in enumerate((1.7, 4.8, 8.0)):
-        lo_x, hi_x = x_min - t - gap, x_max + t + gap
-        lo_z, hi_z = z_min - t - gap, nz1 + t + gap
+        lo_x, hi_x = x_min - WALL - gap, x_max + WALL + gap
+        lo_z, hi_z = z_min - WALL - gap, nz1 + WALL + gap
         sides = [("S", (lo_x, lo_z), (hi_x, lo_z), True), ("N", (lo_x, hi_z), (hi_x, hi_z), False),
                  ("W", (lo_x, lo_z), (lo_x, hi_z), False), ("E", (hi_x, lo_z), (hi_x, hi_z), False)]
         for side, (ax, az), (bx, bz), low in sides:

@@ -79,7 +79,7 @@ class AutoQuality {
   int failures_ = 0;         // step ups that had to be taken back
   bool justStepped_ = false;  // the step was raised and not yet judged
   float lastMedian_ = 0.0f;
-  float judgedAt_[3] = {0.0f, 0.0f, 0.0f};  // the last median judged at each step (0: never run)
+  float judgedAt_[static_cast<int>(Quality::High) + 1] = {};  // the last median judged at each step (0: never run)
 };
 
 }  // namespace Platform
