@@ -5,6 +5,7 @@
 
 #include "platform/reactive/Disposable.h"
 #include "platform/reactive/Scheduler.h"
+#include "platform/reactive/Subject.h"  // AsObservable below needs the complete subject types
 
 namespace Platform {
 
@@ -43,9 +44,7 @@ class Observable {
   auto Select(F f) const -> Observable<std::decay_t<decltype(f(std::declval<const T&>()))>> {
     using R = std::decay_t<decltype(f(std::declval<const T&>()))>;
     auto src = subscribe_;
-    return Observable<R>([src, f](std::function<void(const R&)> cb) {
-      return src([f, cb](const T& v) { cb(f(v)); });
-    });
+    return Observable<R>([src, f](std::function<void(const R&)> cb) { return src([f, cb](const T& v) { cb(f(v)); }); });
   }
 
   /// The last value of each burst, once no new value came for delaySeconds of the scheduler's time.
