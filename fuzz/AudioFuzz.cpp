@@ -10,7 +10,8 @@ void BrowserWave(std::span<const uint8_t> bytes) {
   std::string reason;
   if (!Platform::AudioDecode::CheckWaveHeader(bytes, reason) || !Platform::AudioDecode::DecodeWave(bytes, out, reason))
     return;
-  if (out.channels < 1 || out.channels > 2 || out.sampleRate <= 0 || out.samples.size() % static_cast<size_t>(out.channels) != 0)
+  if (out.channels < 1 || out.channels > 2 || out.sampleRate <= 0 ||
+      out.samples.size() % static_cast<size_t>(out.channels) != 0)
     std::abort();
 }
 

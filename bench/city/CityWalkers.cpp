@@ -204,7 +204,8 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--build-only")) {
       opt.buildOnly = true;
     } else {
-      std::fprintf(stderr, "usage: city-walkers [--walkers W] [--broadphase grid|sap|dbvt] [--walk-only] [--build-only]\n");
+      std::fprintf(stderr,
+                   "usage: city-walkers [--walkers W] [--broadphase grid|sap|dbvt] [--walk-only] [--build-only]\n");
       return 2;
     }
   }

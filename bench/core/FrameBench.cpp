@@ -22,9 +22,8 @@ void BM_Frame10kComponents(benchmark::State& state) {
   for (int i = 0; i < kComponents; ++i) world.CreateObject("o")->AddComponent<Tick>();
   world.Frame(1.0f / 60.0f);  // runs Start for all
   for (auto _ : state) world.Frame(1.0f / 60.0f);
-  state.counters["per_component"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame10kComponents)->Unit(benchmark::kMicrosecond);
 

@@ -29,7 +29,8 @@ int main() {
   auto& resources = *world.Get<Platform::Resources>();
   auto* bundle = resources.Load<Game::LevelBundle>("LevelBundles/Default");
   if (!bundle) return 1;
-  std::printf("%-8s %9s %9s %9s %9s %9s %7s\n", "level", "file KB", "read ms", "build ms", "objects", "suckables", "offer");
+  std::printf("%-8s %9s %9s %9s %9s %9s %7s\n", "level", "file KB", "read ms", "build ms", "objects", "suckables",
+              "offer");
   std::vector<std::string> paths;
   for (const auto& level : bundle->Levels)
     if (level) paths.push_back(level->Path());

@@ -158,10 +158,11 @@ int main(int argc, char** argv) {
     last.push_back(s);
   }
   const Summary a = Summarise(last);
-  std::printf("  auto: after %.0f s at %s (%d change(s)): frame %.2f ms median (%.1f fps) over the last %zu frames, "
-              "%d draw calls, %d triangles\n",
-              elapsed, Platform::QualityName(governor.Current()), changes, a.frameMs,
-              a.frameMs > 0 ? 1000.0f / a.frameMs : 0.0f, last.size(), a.drawCalls, a.triangles);
+  std::printf(
+      "  auto: after %.0f s at %s (%d change(s)): frame %.2f ms median (%.1f fps) over the last %zu frames, "
+      "%d draw calls, %d triangles\n",
+      elapsed, Platform::QualityName(governor.Current()), changes, a.frameMs,
+      a.frameMs > 0 ? 1000.0f / a.frameMs : 0.0f, last.size(), a.drawCalls, a.triangles);
   world.GetInput().SetBackend(nullptr);
   rs->DetachGpu();
   return 0;

@@ -24,17 +24,20 @@ Mesh* AddMesh(World& world, const std::string& name, std::unique_ptr<Mesh> m) {
 std::unique_ptr<Mesh> House(float w, float h, float d) {
   auto m = std::make_unique<Mesh>();
   m->Append(*Primitives::RoundedBox({w, h, d}, 0.12f, 2), Matrix4x4::TRS({0, h / 2, 0}, {}, {1, 1, 1}), true);
-  m->Append(*Primitives::Cone(0.5f, 1.0f, 4), Matrix4x4::TRS({0, h + 0.6f, 0}, Quaternion::Euler(0, 45, 0), {w * 1.45f, 1.2f, d * 1.45f}), true);
+  m->Append(*Primitives::Cone(0.5f, 1.0f, 4),
+            Matrix4x4::TRS({0, h + 0.6f, 0}, Quaternion::Euler(0, 45, 0), {w * 1.45f, 1.2f, d * 1.45f}), true);
   return m;
 }
 std::unique_ptr<Mesh> Car() {
   auto m = std::make_unique<Mesh>();
   m->Append(*Primitives::RoundedBox({1.6f, 0.55f, 3.2f}, 0.2f, 2), Matrix4x4::TRS({0, 0.55f, 0}, {}, {1, 1, 1}), true);
-  m->Append(*Primitives::RoundedBox({1.4f, 0.5f, 1.6f}, 0.18f, 2), Matrix4x4::TRS({0, 1.05f, -0.2f}, {}, {1, 1, 1}), false);
+  m->Append(*Primitives::RoundedBox({1.4f, 0.5f, 1.6f}, 0.18f, 2), Matrix4x4::TRS({0, 1.05f, -0.2f}, {}, {1, 1, 1}),
+            false);
   bool first = true;
   for (float x : {-0.75f, 0.75f})
     for (float z : {-1.05f, 1.05f}) {
-      m->Append(*Primitives::Cylinder(0.3f, 0.25f, 12), Matrix4x4::TRS({x, 0.3f, z}, Quaternion::Euler(0, 0, 90), {1, 1, 1}), first);
+      m->Append(*Primitives::Cylinder(0.3f, 0.25f, 12),
+                Matrix4x4::TRS({x, 0.3f, z}, Quaternion::Euler(0, 0, 90), {1, 1, 1}), first);
       first = false;
     }
   return m;
@@ -87,7 +90,8 @@ int BuildCity(World& world, int objects) {
     seed = seed * 1664525u + 1013904223u;
     return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
   };
-  auto place = [&](Mesh* mesh, std::vector<Material*> mats, Vector3 pos, float yaw, Vector3 scale = {1, 1, 1}) -> SceneObject* {
+  auto place = [&](Mesh* mesh, std::vector<Material*> mats, Vector3 pos, float yaw,
+                   Vector3 scale = {1, 1, 1}) -> SceneObject* {
     if (made >= objects) return nullptr;
     SceneObject* o = world.CreateObject("Object");
     o->GetTransform().SetPosition(pos);
@@ -132,7 +136,8 @@ int BuildCity(World& world, int objects) {
         const float t = rnd() * 4;
         const int edge = static_cast<int>(t);
         const float u = (t - edge) * block - block / 2;
-        const Vector3 offs[4] = {{u, 0, block / 2 + 0.2f}, {block / 2 + 0.2f, 0, u}, {u, 0, -block / 2 - 0.2f}, {-block / 2 - 0.2f, 0, u}};
+        const Vector3 offs[4] = {
+            {u, 0, block / 2 + 0.2f}, {block / 2 + 0.2f, 0, u}, {u, 0, -block / 2 - 0.2f}, {-block / 2 - 0.2f, 0, u}};
         const Vector3 p = c + offs[edge];
         const float k = rnd();
         Material* m = props[static_cast<int>(rnd() * 4) % 4];
@@ -159,7 +164,8 @@ int BuildCity(World& world, int objects) {
         h->materials = {shirts[i % 3], skin, trousers};
         ++made;
       }
-      for (int i = 0; i < 2; ++i) place(meshes[2], {props[1]}, c + Vector3{rnd() * 10 - 5, 0.3f, rnd() * 10 - 5}, 0, {0.8f, 0.6f, 0.8f});
+      for (int i = 0; i < 2; ++i)
+        place(meshes[2], {props[1]}, c + Vector3{rnd() * 10 - 5, 0.3f, rnd() * 10 - 5}, 0, {0.8f, 0.6f, 0.8f});
       place(meshes[3], {props[0]}, c + Vector3{0, 0.5f, 0}, 0);
     }
 

@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
   };
   std::printf("render_bench: %d renderers (%d requested), %s view, %dx%d, msaa %d\n", made, objects,
               overview ? "overview" : "game", w, h, msaa);
-  std::printf("  visible renderers %d, instances %d, batches %d\n", last.visibleRenderers, last.instances, last.batches);
+  std::printf("  visible renderers %d, instances %d, batches %d\n", last.visibleRenderers, last.instances,
+              last.batches);
   std::printf("  draw calls per frame: %d (target <= 60)\n", drawCalls);
   std::printf("  culling + batching CPU ms per frame: median %.3f\n", median(cull));
   std::printf("  render phase incl. GL calls ms per frame: median %.3f\n", median(submit));

@@ -70,7 +70,8 @@ struct City {
             {8, h, 8});
       }
     Json doc = SceneReader::Parse(kProp, "bench prop");
-    auto* prop = static_cast<TemplateAsset*>(world.AddAsset("Bench/Prop", std::make_unique<JsonTemplate>(doc, "bench prop")));
+    auto* prop =
+        static_cast<TemplateAsset*>(world.AddAsset("Bench/Prop", std::make_unique<JsonTemplate>(doc, "bench prop")));
 
     SceneObject* o = world.CreateObject("Dressing");
     o->GetTransform().SetPosition({0, 40, 0});
@@ -125,7 +126,8 @@ void Refreshes(const char* title, int copies, const PhysicsDesc& physics, bool l
   if (runs("grid")) {
     auto* path = city.scatter->Path();
     const float width = path->points[1].x - path->points[0].x;
-    Report("non-full refresh, 10% fewer points", Measure(city, 1, [&] { path->points[2].x -= width * 0.2f; }, false));
+    Report("non-full refresh, 10% fewer points", Measure(
+                                                     city, 1, [&] { path->points[2].x -= width * 0.2f; }, false));
   }
 }
 
@@ -139,7 +141,8 @@ int main(int argc, char** argv) {
     Refreshes("scatter-refresh, as the refresher runs it (tree broadphase, copies asleep)", copies,
               ObjectScatter::RefresherPhysics(), false, part);
   if (part != "blue-noise" && worlds != "asleep")
-    Refreshes("scatter-refresh, in a running editor world (grid broadphase, copies live)", copies, PhysicsDesc{}, true, part);
+    Refreshes("scatter-refresh, in a running editor world (grid broadphase, copies live)", copies, PhysicsDesc{}, true,
+              part);
   if (part != "all" && part != "blue-noise") return 0;
   Random rng(5);
   std::vector<Vector2> samples;
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
     ObjectScatter::BlueNoise::Sample(rng, {0, 0}, {1000, 1000}, 1.0f, samples);
     rates.push_back(static_cast<double>(samples.size()) / (Ms(Clock::now() - s0) / 1000.0));
   }
-  std::printf("blue-noise sampling: %.0f points/s (%zu points: 1000 x 1000 at spacing 1)\n", Median(rates), samples.size());
+  std::printf("blue-noise sampling: %.0f points/s (%zu points: 1000 x 1000 at spacing 1)\n", Median(rates),
+              samples.size());
   return 0;
 }

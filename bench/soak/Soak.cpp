@@ -1,10 +1,9 @@
 // A long play: the autoplay bot plays every shipped level in a loop (after the last level the first comes
-// again) for a given time (longer where three whole rounds need it), headless or drawing offscreen. After every level, once the next one is built,
-// it samples resident memory and the live counts of the world (scene objects, handles of objects,
-// components and assets, assets), and memory every 600 frames besides. It fails when memory after the
-// first round of levels (the warm-up) grows by more than 2 MB (the lowest samples of the last rounds
-// against those of the first rounds after it), or when a build of a level gives other counts than its
-// build in round 2.
+// again) for a given time (longer where three whole rounds need it), headless or drawing offscreen. After every level,
+// once the next one is built, it samples resident memory and the live counts of the world (scene objects, handles of
+// objects, components and assets, assets), and memory every 600 frames besides. It fails when memory after the first
+// round of levels (the warm-up) grows by more than 2 MB (the lowest samples of the last rounds against those of the
+// first rounds after it), or when a build of a level gives other counts than its build in round 2.
 //
 //   soak [--minutes M] [--render [--draw-every N]] [--seed N]     (scripts/soak runs it headless and drawing)
 //
@@ -122,10 +121,11 @@ int main(int argc, char** argv) {
   if (options.render)
     std::printf("soak: drawing one frame in %d offscreen at 320x180, %.1f minutes, %d shipped levels, seed %u\n",
                 options.drawEvery, options.minutes, levels, options.seed);
-  else
-    std::printf("soak: headless, %.1f minutes, %d shipped levels, seed %u\n", options.minutes, levels, options.seed);
+  else std::printf("soak: headless, %.1f minutes, %d shipped levels, seed %u\n", options.minutes, levels, options.seed);
   const auto start = std::chrono::steady_clock::now();
-  auto elapsedMinutes = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60.0; };
+  auto elapsedMinutes = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60.0;
+  };
 
   // Memory is sampled every kSampleFrames and at every level build; each round's lowest sample is what
   // it holds for good (what a frame holds for a while, such as the drawing of one picture, comes and goes).
@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
   while (goOn()) {
     if (!extended && elapsedMinutes() >= options.minutes) {
       extended = true;
-      std::printf("soak: %.1f minutes are up before three whole rounds: going on until they are done\n", options.minutes);
+      std::printf("soak: %.1f minutes are up before three whole rounds: going on until they are done\n",
+                  options.minutes);
     }
     const bool draw = options.render && world.FrameNumber() % static_cast<uint64_t>(options.drawEvery) == 0;
     if (options.render) render->SetDrawing(draw);
@@ -204,9 +205,11 @@ int main(int argc, char** argv) {
     }
     if (!same) ++countFaults;
     if (round <= 2 || !same)
-      std::printf("%4d levels won (round %d), level %d built: rss %.1f MB, heap %.1f MB, objects %zu, handles %zu, assets %zu%s\n",
-                  played, round, level, rss, HeapMb(), c.objects, c.handles, c.assets,
-                  same ? "" : "  <- not the figures of its build in round 2");
+      std::printf(
+          "%4d levels won (round %d), level %d built: rss %.1f MB, heap %.1f MB, objects %zu, handles %zu, assets "
+          "%zu%s\n",
+          played, round, level, rss, HeapMb(), c.objects, c.handles, c.assets,
+          same ? "" : "  <- not the figures of its build in round 2");
     std::fflush(stdout);
   }
   if (options.render) render->DetachGpu();
@@ -233,9 +236,10 @@ int main(int argc, char** argv) {
   for (size_t r = 1; r < complete; ++r) high = std::max(high, rounds[r].high);
   const double baseline = lowest(1, 1 + w), end = lowest(complete - w, complete);
   const double growth = end - baseline;
-  std::printf("; rss after warm-up %.1f MB (lowest of rounds 2-%zu), at the end %.1f MB (lowest of rounds %zu-%zu), "
-              "growth %+.2f MB (limit %.0f MB), highest %.1f MB",
-              baseline, 1 + w, end, complete - w + 1, complete, growth, kGrowthLimitMb, high);
+  std::printf(
+      "; rss after warm-up %.1f MB (lowest of rounds 2-%zu), at the end %.1f MB (lowest of rounds %zu-%zu), "
+      "growth %+.2f MB (limit %.0f MB), highest %.1f MB",
+      baseline, 1 + w, end, complete - w + 1, complete, growth, kGrowthLimitMb, high);
   const bool ok = growth <= kGrowthLimitMb && countFaults == 0;
   if (countFaults) std::printf("; FAILED: %d level build(s) with other live counts than in round 2", countFaults);
   else if (!ok) std::printf("; FAILED: memory grew");

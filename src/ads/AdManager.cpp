@@ -81,9 +81,11 @@ void AdManager::ReplaceWrapper(std::unique_ptr<AdSdkWrapperBase> wrapper) {
   sdkWrapper = std::move(wrapper);
 }
 
-void AdManager::Initialize(const std::string& sdkKey, const std::string& interstitialUnitId, const std::string& rewardedUnitId,
-                           const std::string& bannerUnitId, const std::string& attributionApiKey) {
-  ReplaceWrapper(std::make_unique<AdSdkWrapper>(world, BoundCallbacks(), sdkKey, interstitialUnitId, rewardedUnitId, bannerUnitId));
+void AdManager::Initialize(const std::string& sdkKey, const std::string& interstitialUnitId,
+                           const std::string& rewardedUnitId, const std::string& bannerUnitId,
+                           const std::string& attributionApiKey) {
+  ReplaceWrapper(std::make_unique<AdSdkWrapper>(world, BoundCallbacks(), sdkKey, interstitialUnitId, rewardedUnitId,
+                                                bannerUnitId));
   this->attributionApiKey = attributionApiKey;
   state = StateType::Initializing;
 }
@@ -137,7 +139,8 @@ ErrorType AdManager::ShowFullScreen(const FullScreenKind& kind, BeginCallback be
         (sdkWrapper.get()->*kind.show)();
         return ErrorType::None;
       }
-      if (IsDisconnected()) OnError(std::string(kind.name) + " notLoaded failCount <" + std::to_string(CeilToLog10(loadFailCount)));
+      if (IsDisconnected())
+        OnError(std::string(kind.name) + " notLoaded failCount <" + std::to_string(CeilToLog10(loadFailCount)));
       return RefuseShow(prefix.c_str(), ErrorType::NotLoaded, end);
     case StateType::WaitingInterstitial:
     case StateType::PlayingInterstitial:
@@ -150,8 +153,8 @@ ErrorType AdManager::ShowFullScreen(const FullScreenKind& kind, BeginCallback be
 }
 
 ErrorType AdManager::ShowInterstitial(BeginCallback begin, EndCallback end) {
-  static constexpr FullScreenKind kind{"ShowInterstitial", StateType::WaitingInterstitial, &AdSdkWrapperBase::InterstitialReady,
-                                       &AdSdkWrapperBase::ShowInterstitial};
+  static constexpr FullScreenKind kind{"ShowInterstitial", StateType::WaitingInterstitial,
+                                       &AdSdkWrapperBase::InterstitialReady, &AdSdkWrapperBase::ShowInterstitial};
   return ShowFullScreen(kind, std::move(begin), std::move(end));
 }
 

@@ -52,7 +52,8 @@ void AdSdkWrapper::Start() {
 void AdSdkWrapper::SetupInterstitial() {
   if (!sdkInitialized || interstitialUnitId.empty()) return;
   Platform::AdUnitEvents& e = sdk->Interstitial();
-  handlers.Add(e.onLoadFailed.Subscribe([this](const Platform::AdErrorInfo&) { Invoke(callbacks.OnInterstitialLoadFailed); }));
+  handlers.Add(
+      e.onLoadFailed.Subscribe([this](const Platform::AdErrorInfo&) { Invoke(callbacks.OnInterstitialLoadFailed); }));
   handlers.Add(e.onFailedToDisplay.Subscribe(
       [this](const Platform::AdErrorInfo&) { Invoke(callbacks.OnInterstitialFailedToDisplay); }));
   handlers.Add(e.onDisplayed.Subscribe([this](const Platform::AdInfo&) { Invoke(callbacks.OnInterstitialDisplayed); }));
@@ -68,12 +69,13 @@ void AdSdkWrapper::SetupInterstitial() {
 void AdSdkWrapper::SetupRewarded() {
   if (!sdkInitialized || rewardedUnitId.empty()) return;
   Platform::AdUnitEvents& e = sdk->Rewarded();
-  handlers.Add(e.onLoadFailed.Subscribe([this](const Platform::AdErrorInfo&) { Invoke(callbacks.OnRewardedLoadFailed); }));
   handlers.Add(
-      e.onFailedToDisplay.Subscribe([this](const Platform::AdErrorInfo&) { Invoke(callbacks.OnRewardedFailedToDisplay); }));
+      e.onLoadFailed.Subscribe([this](const Platform::AdErrorInfo&) { Invoke(callbacks.OnRewardedLoadFailed); }));
+  handlers.Add(e.onFailedToDisplay.Subscribe(
+      [this](const Platform::AdErrorInfo&) { Invoke(callbacks.OnRewardedFailedToDisplay); }));
   handlers.Add(e.onDisplayed.Subscribe([this](const Platform::AdInfo&) { Invoke(callbacks.OnRewardedDisplayed); }));
-  handlers.Add(
-      e.onReceivedReward.Subscribe([this](const Platform::AdRewardInfo&) { Invoke(callbacks.OnRewardedReceivedReward); }));
+  handlers.Add(e.onReceivedReward.Subscribe(
+      [this](const Platform::AdRewardInfo&) { Invoke(callbacks.OnRewardedReceivedReward); }));
   handlers.Add(e.onHidden.Subscribe([this](const Platform::AdInfo&) { Invoke(callbacks.OnRewardedHidden); }));
   rewardedInitialized = true;
   if (!RewardedReady()) LoadRewarded();
@@ -92,7 +94,9 @@ void AdSdkWrapper::HideBanner() {
   sdk->HideBanner(bannerUnitId);
 }
 
-bool AdSdkWrapper::InterstitialReady() { return interstitialInitialized && sdk->IsInterstitialReady(interstitialUnitId); }
+bool AdSdkWrapper::InterstitialReady() {
+  return interstitialInitialized && sdk->IsInterstitialReady(interstitialUnitId);
+}
 
 bool AdSdkWrapper::RewardedReady() { return rewardedInitialized && sdk->IsRewardedAdReady(rewardedUnitId); }
 

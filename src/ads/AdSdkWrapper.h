@@ -19,8 +19,9 @@ class AdSdkWrapper final : public AdSdkWrapperBase {
  public:
   /// An empty sdkKey leaves the SDK untouched and the wrapper never ready. An empty unit id switches
   /// that ad kind off.
-  AdSdkWrapper(Platform::World& world, Callbacks callbacks, const std::string& sdkKey, const std::string& interstitialUnitId,
-               const std::string& rewardedUnitId, const std::string& bannerUnitId);
+  AdSdkWrapper(Platform::World& world, Callbacks callbacks, const std::string& sdkKey,
+               const std::string& interstitialUnitId, const std::string& rewardedUnitId,
+               const std::string& bannerUnitId);
   /// Unregisters every SDK handler, so a replaced wrapper never answers an SDK event again.
   ~AdSdkWrapper() override;
 

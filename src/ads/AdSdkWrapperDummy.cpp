@@ -12,8 +12,8 @@ namespace {
 
 constexpr Platform::Color kPlaceholderColor{1.0f, 0.0f, 0.0f, 0.5f};
 
-Platform::Image* MakePlaceholder(Platform::World& world, const char* name, Platform::Transform& parent, Platform::Vector2 anchorMin,
-                                 Platform::Vector2 anchorMax, Platform::Vector2 pivot) {
+Platform::Image* MakePlaceholder(Platform::World& world, const char* name, Platform::Transform& parent,
+                                 Platform::Vector2 anchorMin, Platform::Vector2 anchorMax, Platform::Vector2 pivot) {
   Platform::SceneObject* obj = world.CreateObject(name, &parent);
   auto* rect = obj->AddComponent<Platform::RectTransform>();
   rect->SetAnchorMin(anchorMin);
@@ -57,7 +57,8 @@ void AdSdkWrapperDummy::Start() {
     c->SetSortingOrder(32767);
     canvas = c;
     image = MakePlaceholder(world, "dummyAdImage", root->GetTransform(), {0.1f, 0.1f}, {0.9f, 0.9f}, {0.5f, 0.5f});
-    bannerImage = MakePlaceholder(world, "dummyBannerImage", root->GetTransform(), {0.0f, 0.0f}, {1.0f, 0.1f}, {0.5f, 0.0f});
+    bannerImage =
+        MakePlaceholder(world, "dummyBannerImage", root->GetTransform(), {0.0f, 0.0f}, {1.0f, 0.1f}, {0.5f, 0.0f});
   }
   LoadInterstitial();
   LoadRewarded();
@@ -123,7 +124,8 @@ void AdSdkWrapperDummy::StepLoad(LoadState& state, float& timer, float dt, const
 void AdSdkWrapperDummy::Update() {
   if (!sdkReady) return;
   const float dt = world.GetTime().UnscaledDeltaTime();
-  StepLoad(interstitialLoadState, interstitialLoadTimer, dt, callbacks.OnInterstitialLoadFailed, "Dummy Interstitial Loaded.");
+  StepLoad(interstitialLoadState, interstitialLoadTimer, dt, callbacks.OnInterstitialLoadFailed,
+           "Dummy Interstitial Loaded.");
   StepLoad(rewardedLoadState, rewardedLoadTimer, dt, callbacks.OnRewardedLoadFailed, "Dummy Rewarded Loaded.");
   if (startTimer > 0.0f) {
     startTimer -= dt;
@@ -146,7 +148,8 @@ void AdSdkWrapperDummy::Update() {
         Invoke(callbacks.OnRewardedHidden);
       }
     }
-  } else if (!BeginDisplay(interstitialRequested, interstitialLoadState, callbacks.OnInterstitialFailedToDisplay, 0.5f)) {
+  } else if (!BeginDisplay(interstitialRequested, interstitialLoadState, callbacks.OnInterstitialFailedToDisplay,
+                           0.5f)) {
     BeginDisplay(rewardedRequested, rewardedLoadState, callbacks.OnRewardedFailedToDisplay, 1.0f);
   }
 }

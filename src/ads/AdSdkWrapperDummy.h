@@ -20,7 +20,8 @@ class AdSdkWrapperDummy final : public AdSdkWrapperBase {
   enum class LoadState { None = 0, Loading = 1, Ready = 2 };
 
   /// needsGdprConsent is emulated only while the device has a network connection.
-  AdSdkWrapperDummy(Platform::World& world, Callbacks callbacks, Platform::Transform* parentTransform, bool needsGdprConsent);
+  AdSdkWrapperDummy(Platform::World& world, Callbacks callbacks, Platform::Transform* parentTransform,
+                    bool needsGdprConsent);
   /// Takes the placeholder overlay away with the simulation, so none is left on screen.
   ~AdSdkWrapperDummy() override;
 
@@ -58,7 +59,8 @@ class AdSdkWrapperDummy final : public AdSdkWrapperBase {
   Platform::Image* GetBannerImage() const { return bannerImage.Get(); }
 
  private:
-  void StepLoad(LoadState& state, float& timer, float dt, const std::function<void()>& onFailed, const char* loadedLine);
+  void StepLoad(LoadState& state, float& timer, float dt, const std::function<void()>& onFailed,
+                const char* loadedLine);
   void RequestLoad(LoadState& state, float& timer);
   /// Takes a requested display of a ready unit off the unit and starts its timers; false when there is none.
   bool BeginDisplay(bool& requested, LoadState& state, const std::function<void()>& onFailed, float startSeconds);

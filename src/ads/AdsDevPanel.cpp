@@ -37,7 +37,8 @@ void AddAdsDevPanel(GameAdManager& manager) {
       &manager.GetSceneObject());
 }
 
-void DrawAdsPanel(GameAdManager& manager, Platform::DevPanelCanvas& canvas, const std::shared_ptr<AdsPanelState>& state) {
+void DrawAdsPanel(GameAdManager& manager, Platform::DevPanelCanvas& canvas,
+                  const std::shared_ptr<AdsPanelState>& state) {
   AdManager& inner = manager.Inner();
   AdSdkWrapperBase* wrapper = inner.Wrapper();
   auto* dummy = dynamic_cast<AdSdkWrapperDummy*>(wrapper);
@@ -64,15 +65,19 @@ void DrawAdsPanel(GameAdManager& manager, Platform::DevPanelCanvas& canvas, cons
               Seconds(inner.RewardedDelayedLoadTimer()));
   canvas.Text(std::string("rewarded ready (cached): ") + YesNo(inner.RewardedReadyCached()) + ", next read in " +
               Seconds(inner.RewardedReadyFetchTimer() > 0.0f ? inner.RewardedReadyFetchTimer() : 0.0f));
-  canvas.Text("timeouts: " + std::to_string(inner.TimeoutCount()) + "   load failures: " + std::to_string(inner.LoadFailCount()));
+  canvas.Text("timeouts: " + std::to_string(inner.TimeoutCount()) +
+              "   load failures: " + std::to_string(inner.LoadFailCount()));
   canvas.Text("interstitial timer " + Seconds(manager.InterstitialTimer()) + " / interval " +
-              Seconds(manager.InterstitialFrequency()) + (manager.IsInterstitialTimerEnabled() ? " (running)" : " (stopped)"));
-  canvas.Text(std::string("banner: ") + (inner.BannerVisible() ? "shown" : "not shown") + "   request in progress: " +
-              YesNo(manager.IsRequestInProgress()));
+              Seconds(manager.InterstitialFrequency()) +
+              (manager.IsInterstitialTimerEnabled() ? " (running)" : " (stopped)"));
+  canvas.Text(std::string("banner: ") + (inner.BannerVisible() ? "shown" : "not shown") +
+              "   request in progress: " + YesNo(manager.IsRequestInProgress()));
   canvas.Text("last request: " + state->lastRequest);
 
   auto report = [state](const char* what) {
-    return [state, what](bool ok) { state->lastRequest = std::string(what) + (ok ? " ended normally" : " ended with false"); };
+    return [state, what](bool ok) {
+      state->lastRequest = std::string(what) + (ok ? " ended normally" : " ended with false");
+    };
   };
   if (canvas.Button("Request interstitial")) {
     state->lastRequest = "interstitial requested";
@@ -81,7 +86,8 @@ void DrawAdsPanel(GameAdManager& manager, Platform::DevPanelCanvas& canvas, cons
   canvas.SameLine();
   if (canvas.Button("Request rewarded")) {
     state->lastRequest = "rewarded requested";
-    manager.ShowRewardedAd("DevPanel", [state] { state->lastRequest = "rewarded on screen"; }, report("rewarded"));
+    manager.ShowRewardedAd(
+        "DevPanel", [state] { state->lastRequest = "rewarded on screen"; }, report("rewarded"));
   }
   if (canvas.Button("Start banner")) manager.TryStartBanner();
   canvas.SameLine();

@@ -20,6 +20,7 @@ void AddAdsDevPanel(GameAdManager& manager);
 /// Draws the panel: the state machine's state, last error, load states and timers, timeout count, the
 /// interstitial timer and interval; buttons request an interstitial or a rewarded ad, start the banner
 /// and simulate a timeout. It only reads: drawing never asks the SDK for readiness or moves a timer.
-void DrawAdsPanel(GameAdManager& manager, Platform::DevPanelCanvas& canvas, const std::shared_ptr<AdsPanelState>& state);
+void DrawAdsPanel(GameAdManager& manager, Platform::DevPanelCanvas& canvas,
+                  const std::shared_ptr<AdsPanelState>& state);
 
 }  // namespace Moxel::HcAd

@@ -110,7 +110,8 @@ void GameAdManager::ShowInterstitial(std::function<void()> onBegin, std::functio
   _inner->ShowInterstitial([this] { OnBegin(); }, [this](AdManager::ErrorType e) { OnEnd(e); });
 }
 
-void GameAdManager::ShowRewardedAd(std::string placement, std::function<void()> onBegin, std::function<void(bool)> onEnd) {
+void GameAdManager::ShowRewardedAd(std::string placement, std::function<void()> onBegin,
+                                   std::function<void(bool)> onEnd) {
   if (requestInProgress) {
     _inner->ShowRewarded(nullptr, EndOnly(std::move(onEnd), GetWorld().GetLog()));
     return;

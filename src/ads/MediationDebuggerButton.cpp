@@ -11,7 +11,8 @@ void MediationDebuggerButton::Awake() {
   Platform::World& world = GetWorld();
   auto* button = GetComponent<Platform::Button>();
   if (!button) {
-    world.GetLog().Error("MediationDebuggerButton on '" + GetSceneObject().Name() + "': the object has no Platform::Button");
+    world.GetLog().Error("MediationDebuggerButton on '" + GetSceneObject().Name() +
+                         "': the object has no Platform::Button");
     return;
   }
   auto* tasks = world.Get<Platform::Tasks>();

@@ -22,7 +22,8 @@ void AdManager::Awake() {
   _config = Secret::SecretConfigRegistry::Of(world).Create();
   sdk = world.Get<Platform::AdMediationSdk>();
   if (!sdk) {
-    world.GetLog().Error("Moxel::HcAd::AdManager on '" + GetSceneObject().Name() + "': the world has no advertising mediation SDK");
+    world.GetLog().Error("Moxel::HcAd::AdManager on '" + GetSceneObject().Name() +
+                         "': the world has no advertising mediation SDK");
     return;
   }
   handlers.Add(sdk->OnSdkInitialized().Subscribe([this](const Platform::AdSdkConfiguration&) {
@@ -70,7 +71,8 @@ void AdManager::LoadLater(Platform::Disposable& retry, void (AdManager::*load)()
 
 void AdManager::InitAds(Platform::AdUnitEvents& events, Platform::Disposable& retry, void (AdManager::*load)()) {
   handlers.Add(events.onLoaded.Subscribe([](const Platform::AdInfo&) {}));
-  handlers.Add(events.onLoadFailed.Subscribe([this, &retry, load](const Platform::AdErrorInfo&) { LoadLater(retry, load); }));
+  handlers.Add(
+      events.onLoadFailed.Subscribe([this, &retry, load](const Platform::AdErrorInfo&) { LoadLater(retry, load); }));
   handlers.Add(events.onFailedToDisplay.Subscribe([this, load](const Platform::AdErrorInfo&) { (this->*load)(); }));
   handlers.Add(events.onHidden.Subscribe([this, load](const Platform::AdInfo&) { (this->*load)(); }));
   (this->*load)();

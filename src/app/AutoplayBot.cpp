@@ -165,7 +165,8 @@ void AutoplayBot::Play(std::vector<InputEvent>& out) {
   if (player->SuckingPower() > lastPower_) {
     lastPower_ = player->SuckingPower();
     char part[48];
-    std::snprintf(part, sizeof part, "%spower %d at %.1f s", upgrades_.empty() ? "" : ", ", lastPower_, now - playStarted_);
+    std::snprintf(part, sizeof part, "%spower %d at %.1f s", upgrades_.empty() ? "" : ", ", lastPower_,
+                  now - playStarted_);
     upgrades_ += part;
   }
   const Vector3 moved = pos - progressAt_;
@@ -225,7 +226,8 @@ void AutoplayBot::RebuildGridIfWallsChanged() {
   size_t signature = walls_.size();
   for (auto* w : walls_) {
     const Vector3 c = w->GetTransform().Position();
-    signature = signature * 31u + static_cast<size_t>(std::lround(c.x * 8.0f)) * 7u + static_cast<size_t>(std::lround(c.z * 8.0f));
+    signature = signature * 31u + static_cast<size_t>(std::lround(c.x * 8.0f)) * 7u +
+                static_cast<size_t>(std::lround(c.z * 8.0f));
   }
   if (signature == grid_.signature && !grid_.blocked.empty()) return;
   grid_.signature = signature;
@@ -259,7 +261,8 @@ void AutoplayBot::RebuildGridIfWallsChanged() {
     const int x0 = std::max(0, static_cast<int>(std::floor((mn.x - kWallClearance - lo.x) / grid_.cell)));
     const int x1 = std::min(grid_.width - 1, static_cast<int>(std::floor((mx.x + kWallClearance - lo.x) / grid_.cell)));
     const int z0 = std::max(0, static_cast<int>(std::floor((mn.z - kWallClearance - lo.y) / grid_.cell)));
-    const int z1 = std::min(grid_.height - 1, static_cast<int>(std::floor((mx.z + kWallClearance - lo.y) / grid_.cell)));
+    const int z1 =
+        std::min(grid_.height - 1, static_cast<int>(std::floor((mx.z + kWallClearance - lo.y) / grid_.cell)));
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
         const Vector3 c = grid_.Centre(grid_.Index(x, z));
@@ -389,7 +392,8 @@ void AutoplayBot::Plan(const Vector3& playerPos, int power) {
         }
     const float own = static_cast<float>(s->suckPowerNeeded + 1);
     const float value = own + kClusterShare * (near - own) + kRegionShare * (region - near);
-    const float among = kWalkPerObject * (kClusterShare * (nearCount - 1.0f) + kRegionShare * (regionCount - nearCount));
+    const float among =
+        kWalkPerObject * (kClusterShare * (nearCount - 1.0f) + kRegionShare * (regionCount - nearCount));
     consider(value, among, cell, s, nullptr);
   }
   // A mess maker the player is not in puts its clutter down again when walked into.
@@ -399,8 +403,8 @@ void AutoplayBot::Plan(const Vector3& playerPos, int power) {
     if (m->IsPlayerInside() || m->Number <= 0 || IsIgnored(m)) continue;
     const int cell = ReachableCellNear(grid_.CellOf(m->GetTransform().Position()));
     if (cell >= 0)
-      consider(kMakerValuePerCopy * static_cast<float>(m->Number), kWalkPerObject * static_cast<float>(m->Number) + kMakerLeave,
-               cell, nullptr, m);
+      consider(kMakerValuePerCopy * static_cast<float>(m->Number),
+               kWalkPerObject * static_cast<float>(m->Number) + kMakerLeave, cell, nullptr, m);
   }
   if (currentCell >= 0 && currentWorth >= kKeepShare * bestWorth) {
     best = target_.Get();
@@ -417,7 +421,9 @@ void AutoplayBot::Plan(const Vector3& playerPos, int power) {
 }
 
 Vector3 AutoplayBot::Steer(const Vector3& playerPos) {
-  Platform::Transform* goal = target_ ? &target_->GetTransform() : makerTarget_ ? &makerTarget_->GetTransform() : nullptr;
+  Platform::Transform* goal = target_        ? &target_->GetTransform()
+                              : makerTarget_ ? &makerTarget_->GetTransform()
+                                             : nullptr;
   if (!goal) return {};
   const Vector3 t = goal->Position();
   const Vector3 direct{t.x - playerPos.x, 0.0f, t.z - playerPos.z};

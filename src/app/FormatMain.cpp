@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     }
     if (canonical == text.str()) continue;
     if (check) {
-      std::fprintf(stderr, "%s: not in canonical layout (dustopolis-format %s rewrites it)\n", file.c_str(), file.c_str());
+      std::fprintf(stderr, "%s: not in canonical layout (dustopolis-format %s rewrites it)\n", file.c_str(),
+                   file.c_str());
       status = 1;
       continue;
     }

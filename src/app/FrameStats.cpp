@@ -27,15 +27,14 @@ void FrameStats::Add(const Platform::FrameTiming& t) {
 
 std::string FrameStats::Summary() const {
   char line[160];
-  const int n = std::snprintf(line, sizeof line, "frame times over %llu frames: logic %.3f ms (max %.3f)",
-                              static_cast<unsigned long long>(frames_), MeanLogicMilliseconds(),
-                              static_cast<double>(maxLogic_));
+  const int n =
+      std::snprintf(line, sizeof line, "frame times over %llu frames: logic %.3f ms (max %.3f)",
+                    static_cast<unsigned long long>(frames_), MeanLogicMilliseconds(), static_cast<double>(maxLogic_));
   // Headless frames are all logic: nothing more to say.
   if (render_ > 0 || frame_ != logic_)
     std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", render %.3f ms, frame %.3f ms (means)",
                   MeanRenderMilliseconds(), MeanFrameMilliseconds());
-  else
-    std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " (mean)");
+  else std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " (mean)");
   return line;
 }
 
@@ -58,8 +57,8 @@ void PublishPageState(Platform::World& world, const FrameStats& stats, bool runn
                 "\"logicMs\":%.4f,\"renderMs\":%.4f,\"frameMs\":%.4f,\"maxLogicMs\":%.4f}",
                 static_cast<unsigned long long>(world.FrameNumber()), world.GetTime().TimeSinceStart(),
                 state ? Game::GameStateName(state->GameState()) : "None", level ? level->Value() + 1 : 0,
-                score ? score->Value() : 0, running ? "true" : "false",
-                static_cast<int>(screen.x), static_cast<int>(screen.y), quality, static_cast<unsigned long long>(stats.Frames()),
+                score ? score->Value() : 0, running ? "true" : "false", static_cast<int>(screen.x),
+                static_cast<int>(screen.y), quality, static_cast<unsigned long long>(stats.Frames()),
                 stats.MeanLogicMilliseconds(), stats.MeanRenderMilliseconds(), stats.MeanFrameMilliseconds(),
                 static_cast<double>(stats.MaxLogicMilliseconds()));
   Platform::Application::PublishToPage(json);

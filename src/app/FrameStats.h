@@ -33,8 +33,8 @@ class FrameStats {
 
 /// In the browser: publishes the game as the page's window.dustopolis object, for the page and its
 /// tests: {frame, time (game seconds), state, level (as the player sees it: 1 is the first), score,
-/// running, screen: [w, h] (pixels), quality (the render step), frames (timed), logicMs, renderMs, frameMs, maxLogicMs (means over
-/// the timed frames), firstFrameMs (page clock at the first publication)}. Does nothing natively.
+/// running, screen: [w, h] (pixels), quality (the render step), frames (timed), logicMs, renderMs, frameMs, maxLogicMs
+/// (means over the timed frames), firstFrameMs (page clock at the first publication)}. Does nothing natively.
 void PublishPageState(Platform::World& world, const FrameStats& stats, bool running);
 
 }  // namespace App

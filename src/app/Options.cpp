@@ -84,15 +84,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.frames = n;
     } else if (flag == "--fixed-dt") {
       if (!value(v)) return false;
-      if (!ParseSeconds(v, o.fixedDt)) return Fail(error, "--fixed-dt expects seconds above 0 and at most 1, got '" + v + "'");
+      if (!ParseSeconds(v, o.fixedDt))
+        return Fail(error, "--fixed-dt expects seconds above 0 and at most 1, got '" + v + "'");
     } else if (flag == "--seed") {
       uint32_t n = 0;
       if (!value(v)) return false;
-      if (!ParseInteger(v, n)) return Fail(error, "--seed expects a whole number from 0 to 4294967295, got '" + v + "'");
+      if (!ParseInteger(v, n))
+        return Fail(error, "--seed expects a whole number from 0 to 4294967295, got '" + v + "'");
       o.seed = n;
     } else if (flag == "--levels") {
       if (!value(v)) return false;
-      if (!ParseInteger(v, o.levels) || o.levels < 0) return Fail(error, "--levels expects a whole number from 0, got '" + v + "'");
+      if (!ParseInteger(v, o.levels) || o.levels < 0)
+        return Fail(error, "--levels expects a whole number from 0, got '" + v + "'");
     } else if (flag == "--record") {
       if (!value(o.recordFile)) return false;
     } else if (flag == "--replay") {
@@ -135,16 +138,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   if (o.autoplay && !o.inputFile.empty()) return Fail(error, "--autoplay and --input cannot be combined");
   if (!o.replayFile.empty()) {
     // The replay's header says how its play starts, and its events are the only input.
-    const char* clash = o.autoplay             ? "--autoplay"
-                        : !o.inputFile.empty() ? "--input"
-                        : o.seed               ? "--seed"
-                        : o.fixedDt > 0.0f     ? "--fixed-dt"
-                        : o.level > 0          ? "--level"
-                        : o.frames             ? "--frames"
+    const char* clash = o.autoplay              ? "--autoplay"
+                        : !o.inputFile.empty()  ? "--input"
+                        : o.seed                ? "--seed"
+                        : o.fixedDt > 0.0f      ? "--fixed-dt"
+                        : o.level > 0           ? "--level"
+                        : o.frames              ? "--frames"
                         : !o.recordFile.empty() ? "--record"
                                                 : nullptr;
     if (!clash && o.scene != "Game") clash = "--scene";
-    if (clash) return Fail(error, std::string("--replay and ") + clash + " cannot be combined: the replay says how its play runs");
+    if (clash)
+      return Fail(error,
+                  std::string("--replay and ") + clash + " cannot be combined: the replay says how its play runs");
   }
   if (o.forceReplay && o.replayFile.empty()) return Fail(error, "--force-replay needs --replay");
   return true;

@@ -12,24 +12,24 @@ namespace App {
 /// The command line of the game.
 struct Options {
   bool headless = false;
-  std::optional<uint64_t> frames;   // frame limit; unset: see DefaultFrameLimit
-  float fixedDt = 0.0f;             // seconds per frame; 0: 1/60 headless, wall clock windowed
-  std::optional<uint32_t> seed;     // unset: from the clock
+  std::optional<uint64_t> frames;  // frame limit; unset: see DefaultFrameLimit
+  float fixedDt = 0.0f;            // seconds per frame; 0: 1/60 headless, wall clock windowed
+  std::optional<uint32_t> seed;    // unset: from the clock
   std::string scene = "Game";
-  std::string inputFile;            // scripted input
-  std::string resourcesDir;         // empty: beside the executable, else the source tree's
+  std::string inputFile;     // scripted input
+  std::string resourcesDir;  // empty: beside the executable, else the source tree's
   std::string screenshot;
   int windowWidth = 1280, windowHeight = 720;  // --window WxH
   std::optional<Platform::Quality> quality;    // --quality; unset: auto
-  int level = 0;                    // --level N: the level to start at, from 1; 0: the level number's own start
+  int level = 0;  // --level N: the level to start at, from 1; 0: the level number's own start
   Platform::LogLevel logLevel = Platform::LogLevel::Info;
   bool editor = false;
   bool autoplay = false;
-  bool frameTimes = false;          // --frame-times: print the mean frame times at the end
-  int levels = 2;                   // --autoplay: quit after this many won levels; 0: play on
-  std::string recordFile;           // --record: write a replay of this run
-  std::string replayFile;           // --replay: play a replay back and check its state hashes
-  bool forceReplay = false;         // --force-replay: play a replay of another build, format or resources
+  bool frameTimes = false;   // --frame-times: print the mean frame times at the end
+  int levels = 2;            // --autoplay: quit after this many won levels; 0: play on
+  std::string recordFile;    // --record: write a replay of this run
+  std::string replayFile;    // --replay: play a replay back and check its state hashes
+  bool forceReplay = false;  // --force-replay: play a replay of another build, format or resources
   bool help = false;
 };
 

@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ObjectScatter::RefreshOptions options;
   options.fallbackResources = DUSTOPOLIS_SOURCE_RESOURCES_DIR;
-  options.registerTypes = [](Platform::World& world, Platform::TypeRegistry& types) { App::RegisterModules(world, types); };
+  options.registerTypes = [](Platform::World& world, Platform::TypeRegistry& types) {
+    App::RegisterModules(world, types);
+  };
   std::vector<std::string> files;
   bool quiet = false;
   auto bad = [](const std::string& message) {

@@ -8,6 +8,7 @@ namespace App {
 
 /// Runs the frame loop in a window until the player quits or afterFrame (called after every frame)
 /// returns false; returns the exit status.
-int RunWindowed(Platform::World& world, const Options& options, const std::function<bool(Platform::World&)>& afterFrame = {});
+int RunWindowed(Platform::World& world, const Options& options,
+                const std::function<bool(Platform::World&)>& afterFrame = {});
 
 }  // namespace App

@@ -9,7 +9,8 @@
 
 namespace App {
 
-int RunWindowed(Platform::World& world, const Options& options, const std::function<bool(Platform::World&)>& afterFrame) {
+int RunWindowed(Platform::World& world, const Options& options,
+                const std::function<bool(Platform::World&)>& afterFrame) {
   // A window means a person is listening: open the sound device (falls back to silence with one info line).
   if (auto* audio = world.Get<Platform::AudioSystem>()) audio->OpenDevice();
   Platform::WindowOptions w;
@@ -35,7 +36,8 @@ int RunWindowed(Platform::World& world, const Options& options, const std::funct
   const uint64_t limit = options.frames.value_or(0);
   w.onFrame = [stats, autoplay, limit, frames = uint64_t{0}](Platform::World& world) mutable {
     ++frames;
-    const bool goOn = !(autoplay && world.GetInput().GetKeyDown(Platform::Key::Escape)) && (limit == 0 || frames < limit);
+    const bool goOn =
+        !(autoplay && world.GetInput().GetKeyDown(Platform::Key::Escape)) && (limit == 0 || frames < limit);
     PublishPageState(world, *stats, goOn);
     return goOn;
   };

@@ -95,8 +95,8 @@ int Run(App::Options options) {
   world.SetEditor(options.editor);
   App::SetUpWorld(world, resources);
 
-  const uint32_t seed = options.seed ? *options.seed
-                                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  const uint32_t seed =
+      options.seed ? *options.seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   world.GetLog().Info("seed " + std::to_string(seed));
 
   OUTLIVES_MAIN Platform::ScriptedInput script;
@@ -167,18 +167,20 @@ int Run(App::Options options) {
     status = App::RunWindowed(world, options, afterFrame);
   } else {
     if (!options.screenshot.empty()) world.GetLog().Info("--screenshot is ignored with --headless: nothing is drawn");
-    const uint64_t limit = player            ? replay.EndFrame()
-                           : options.frames   ? *options.frames
-                           : options.autoplay ? App::kAutoplayFrameLimit
-                                              : App::DefaultFrameLimit(options.inputFile.empty() ? 0 : script.LastFrame());
+    const uint64_t limit = player           ? replay.EndFrame()
+                           : options.frames ? *options.frames
+                           : options.autoplay
+                               ? App::kAutoplayFrameLimit
+                               : App::DefaultFrameLimit(options.inputFile.empty() ? 0 : script.LastFrame());
     status = App::RunHeadless(world, options, limit, afterFrame);
     if (options.autoplay && !bot.IsFinished())
       std::printf("autoplay: stopped after %llu frames with %d level(s) won\n",
                   static_cast<unsigned long long>(world.FrameNumber()), bot.LevelsWon());
   }
   if (player && player->GetStatus() == Platform::ReplayPlayer::Status::Running) {
-    world.GetLog().Error(ReplayLine(options.replayFile, "stopped at frame " + std::to_string(player->Frames()) + " of " +
-                                                            std::to_string(replay.EndFrame()) + " before its end"));
+    world.GetLog().Error(ReplayLine(options.replayFile, "stopped at frame " + std::to_string(player->Frames()) +
+                                                            " of " + std::to_string(replay.EndFrame()) +
+                                                            " before its end"));
     replayStatus = 1;
   }
   if (recorder) {

@@ -115,7 +115,8 @@ bool ObjectScatter::TryRefresh(bool forceFullRefresh, std::string& error) {
     const Transform* t = r.Get();
     return !t || t->GetSceneObject().IsDestroyQueued();
   });
-  if (forceFullRefresh || templates.empty() || intensity != previousIntensity || spread != previousMode) fullRestart = true;
+  if (forceFullRefresh || templates.empty() || intensity != previousIntensity || spread != previousMode)
+    fullRestart = true;
 
   ObjectScatterPath* own = Path();
   if (!own) {
@@ -143,7 +144,8 @@ bool ObjectScatter::TryRefresh(bool forceFullRefresh, std::string& error) {
       {
         const Vector2 d = boundaries.Dimensions();
         const double cell = minDistance / std::sqrt(2.0) * 0.999;
-        if ((std::floor(d.x / cell) + 1.0) * (std::floor(d.y / cell) + 1.0) > static_cast<double>(BlueNoise::kMaxCells)) {
+        if ((std::floor(d.x / cell) + 1.0) * (std::floor(d.y / cell) + 1.0) >
+            static_cast<double>(BlueNoise::kMaxCells)) {
           error = "minDistance " + std::to_string(minDistance) + " is too small for a path of " + std::to_string(d.x) +
                   " by " + std::to_string(d.y);
           return false;
@@ -156,7 +158,8 @@ bool ObjectScatter::TryRefresh(bool forceFullRefresh, std::string& error) {
     error = "intensity " + std::to_string(intensity) + " asks for more than 1000000 candidate points";
     return false;
   }
-  if (projection != ProjectionMode::Grid && projection != ProjectionMode::Colliders && projection != ProjectionMode::Mesh) {
+  if (projection != ProjectionMode::Grid && projection != ProjectionMode::Colliders &&
+      projection != ProjectionMode::Mesh) {
     error = "unknown projection " + std::to_string(static_cast<int>(projection));
     return false;
   }
@@ -313,7 +316,8 @@ bool ObjectScatter::CreateItem(PointScatter pointScatter, int at) {
 }
 
 void ObjectScatter::ValidateItems() {
-  const bool allHaveCopies = std::all_of(instances.begin(), instances.end(), [](const PointScatter& p) { return p.obj; });
+  const bool allHaveCopies =
+      std::all_of(instances.begin(), instances.end(), [](const PointScatter& p) { return p.obj; });
   if (allHaveCopies && instances.size() == instancesCache.size()) return;
 
   // The free list in cache order; taken copies are marked rather than erased, and a cursor finds the
@@ -368,7 +372,8 @@ bool ObjectScatter::ValidatePositionBasedOnModifiers(Vector2 point, const Vector
     const Transform& mt = m->GetTransform();
     switch (m->distribution) {
       case DistributionMode::Alongside:
-        if (ObjectScatterHelper::IsCloseToASegment(mt, m->points, horizontal, m->width, m->loop, m->distribution)) return false;
+        if (ObjectScatterHelper::IsCloseToASegment(mt, m->points, horizontal, m->width, m->loop, m->distribution))
+          return false;
         break;
       case DistributionMode::AroundPoints:
         if (ObjectScatterHelper::IsCloseToPoint(mt, m->points, horizontal, m->width)) return false;
@@ -392,7 +397,8 @@ bool ObjectScatter::PlaceOnColliders(Transform& copy, const Vector3& origin, con
   if (!physics->Raycast(origin, down, hit, reach, Platform::LayerMask{~ignoreMask.value}, false)) return false;
   if (!hit.collider || Utils::LayerMaskContains(*hit.collider, avoidMask)) return false;
   if (useSlope && Vector3::Angle(hit.normal, Vector3::Up()) >= slope) return false;
-  const Quaternion b = followCollisionNormals ? Quaternion::FromToRotation(Vector3::Up(), hit.normal) : Quaternion::Identity();
+  const Quaternion b =
+      followCollisionNormals ? Quaternion::FromToRotation(Vector3::Up(), hit.normal) : Quaternion::Identity();
   copy.SetRotation(Tilted(b, angles));
   copy.SetPosition(hit.point + offset);
   return true;
@@ -485,7 +491,9 @@ void ObjectScatter::UpdatePositions() {
       const Vector3 onPlane = o + right * p.pathPoint.x + forward * p.pathPoint.y;
       switch (projection) {
         case ProjectionMode::Grid: ct.SetPosition(onPlane + offset); break;
-        case ProjectionMode::Colliders: placed = reach > 0.0f && PlaceOnColliders(ct, onPlane, -up, reach, angles, offset); break;
+        case ProjectionMode::Colliders:
+          placed = reach > 0.0f && PlaceOnColliders(ct, onPlane, -up, reach, angles, offset);
+          break;
         case ProjectionMode::Mesh: placed = PlaceOnMesh(ct, j, angles, offset); break;
       }
     }

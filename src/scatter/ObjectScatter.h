@@ -139,7 +139,8 @@ class ObjectScatter : public Platform::Behaviour {
   std::string UniqueCopyName(const std::string& base);
   bool PlaceOnColliders(Platform::Transform& copy, const Platform::Vector3& origin, const Platform::Vector3& down,
                         float reach, const Platform::Vector3& angles, const Platform::Vector3& offset);
-  bool PlaceOnMesh(Platform::Transform& copy, size_t j, const Platform::Vector3& angles, const Platform::Vector3& offset);
+  bool PlaceOnMesh(Platform::Transform& copy, size_t j, const Platform::Vector3& angles,
+                   const Platform::Vector3& offset);
 
   // State ----------------------------------------------------------------------------------------
   Platform::Ref<ObjectScatterPath> path;

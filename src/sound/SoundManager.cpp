@@ -179,9 +179,9 @@ void SoundManager::SwitchBgm(std::string_view name, float volume, bool loop, flo
     }
   }
   if (!name.empty()) {
-    bgmChannels[nextBgmChannelIndex]->RequestPlay(clipManager->Load(name), volume, bgmVolume + masterVolume, loop,
-                                                  1.0f, fadeOutDuration - overlapDuration, fadeInDuration,
-                                                  bgmReserved, silenceDb, Platform::Time::WallClock());
+    bgmChannels[nextBgmChannelIndex]->RequestPlay(clipManager->Load(name), volume, bgmVolume + masterVolume, loop, 1.0f,
+                                                  fadeOutDuration - overlapDuration, fadeInDuration, bgmReserved,
+                                                  silenceDb, Platform::Time::WallClock());
   }
   nextBgmChannelIndex = 1 - nextBgmChannelIndex;
 }

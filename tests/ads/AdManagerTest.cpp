@@ -17,7 +17,9 @@ class StateMachine : public ::testing::Test {
     errorSub = m.onError().Subscribe([this](const std::string& text) { errors.push_back(text); });
   }
   ~StateMachine() override { errorSub.Dispose(); }
-  void Initialize(const std::string& attribution = "attr") { m.Initialize("key", "unit-i", "unit-r", "unit-b", attribution); }
+  void Initialize(const std::string& attribution = "attr") {
+    m.Initialize("key", "unit-i", "unit-r", "unit-b", attribution);
+  }
   /// Initialised, SDK ready, started: Idle.
   void Started() {
     Initialize();
@@ -31,11 +33,14 @@ class StateMachine : public ::testing::Test {
   AdManager::BeginCallback Begin() {
     return [this] { ++begins; };
   }
-  void Raise(Kind kind, AdFormat format) { w.Sdk().RaiseUnit(kind, format, format == AdFormat::Interstitial ? "unit-i" : "unit-r"); }
+  void Raise(Kind kind, AdFormat format) {
+    w.Sdk().RaiseUnit(kind, format, format == AdFormat::Interstitial ? "unit-i" : "unit-r");
+  }
   /// Requests the kind with both units loaded and brings it on screen.
   void Playing(AdFormat format) {
     w.Sdk().interstitialReady["unit-i"] = w.Sdk().rewardedReady["unit-r"] = true;
-    const Error e = format == AdFormat::Interstitial ? m.ShowInterstitial(Begin(), End()) : m.ShowRewarded(Begin(), End());
+    const Error e =
+        format == AdFormat::Interstitial ? m.ShowInterstitial(Begin(), End()) : m.ShowRewarded(Begin(), End());
     ASSERT_EQ(e, Error::None);
     Raise(Kind::Displayed, format);
   }
@@ -56,12 +61,15 @@ TEST_F(StateMachine, RequestsBeforeStartAreRefusedAtOnceWithTheirNames) {
     const char* log;
   };
   const std::vector<Case> cases = {
-      {"interstitial", [&] { return m.ShowInterstitial(Begin(), End()); }, Error::NotInitiailized, "AdManager.ShowInterstitial: NotInitiailized"},
-      {"rewarded", [&] { return m.ShowRewarded(Begin(), End()); }, Error::NotInitiailized, "AdManager.ShowRewarded: NotInitiailized"},
+      {"interstitial", [&] { return m.ShowInterstitial(Begin(), End()); }, Error::NotInitiailized,
+       "AdManager.ShowInterstitial: NotInitiailized"},
+      {"rewarded", [&] { return m.ShowRewarded(Begin(), End()); }, Error::NotInitiailized,
+       "AdManager.ShowRewarded: NotInitiailized"},
       {"start", [&] { return m.Start(); }, Error::NotInitiailized, "AdManager.Start: NotInitiailized"},
       {"banner", [&] { return m.StartBanner(); }, Error::NotInitiailized, "AdManager.ShowBanner: NotInitiailized"},
       {"hide banner", [&] { return m.HideBanner(); }, Error::NotInitiailized, "AdManager.HideBanner: NotInitiailized"},
-      {"debugger", [&] { return m.ShowMediationDebugger(); }, Error::NotInitiailized, "AdManager.ShowMediationDebugger: NotInitiailized"},
+      {"debugger", [&] { return m.ShowMediationDebugger(); }, Error::NotInitiailized,
+       "AdManager.ShowMediationDebugger: NotInitiailized"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,7 +78,8 @@ TEST_F(StateMachine, RequestsBeforeStartAreRefusedAtOnceWithTheirNames) {
     EXPECT_EQ(m.LastError(), c.expected);
     EXPECT_EQ(w.tw.log.errors, std::vector<std::string>{c.log});
   }
-  EXPECT_EQ(ends, (std::vector<Error>{Error::NotInitiailized, Error::NotInitiailized})) << "each show request's end ran before it returned";
+  EXPECT_EQ(ends, (std::vector<Error>{Error::NotInitiailized, Error::NotInitiailized}))
+      << "each show request's end ran before it returned";
   EXPECT_EQ(begins, 0);
   EXPECT_TRUE(errors.empty());
 }
@@ -93,7 +102,8 @@ TEST_F(StateMachine, StartWaitsForTheSdkThenStartsOnceConnectingAttributionAndLo
   EXPECT_EQ(m.Start(), Error::None);
   EXPECT_TRUE(w.fakes.calls.lines.empty()) << "a second start does nothing";
   m.OnApplicationResume();
-  EXPECT_EQ(w.fakes.calls.Actions(), (std::vector<std::string>{"Attribution.GetInstance attr", "Attribution.OptIn", "Attribution.Connect"}));
+  EXPECT_EQ(w.fakes.calls.Actions(),
+            (std::vector<std::string>{"Attribution.GetInstance attr", "Attribution.OptIn", "Attribution.Connect"}));
 }
 
 TEST_F(StateMachine, AFullScreenAdRunsItsCourseAndEndsInIdleWithTheRightResult) {
@@ -125,9 +135,11 @@ TEST_F(StateMachine, AFullScreenAdRunsItsCourseAndEndsInIdleWithTheRightResult) 
     if (c.reward) fresh.Sdk().Raise(Platform::AdSdkEvent::Reward(unit, {"coins", 1}));
     fresh.fakes.calls.Clear();
     fresh.Sdk().RaiseUnit(Kind::Hidden, c.format, unit);
-    EXPECT_EQ(seen, (std::vector<std::string>{std::string("begin in ") + (interstitial ? "PlayingInterstitial" : "PlayingRewarded"),
-                                              std::string("end ") + ToString(c.result) + " in Idle"}));
-    EXPECT_TRUE(fresh.fakes.calls.Has(interstitial ? "LoadInterstitial unit-i" : "LoadRewardedAd unit-r")) << "reloaded at once";
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        std::string("begin in ") + (interstitial ? "PlayingInterstitial" : "PlayingRewarded"),
+                        std::string("end ") + ToString(c.result) + " in Idle"}));
+    EXPECT_TRUE(fresh.fakes.calls.Has(interstitial ? "LoadInterstitial unit-i" : "LoadRewardedAd unit-r"))
+        << "reloaded at once";
     EXPECT_EQ(sm.LastError(), Error::None) << "a skipped reward is not an error";
     EXPECT_TRUE(fresh.tw.log.errors.empty()) << fresh.tw.log.errors[0];
   }
@@ -226,8 +238,10 @@ TEST_F(StateMachine, ATimeoutEndsTheAdInProgressCountsAndTagsLaterReports) {
     const char* reload;
   };
   int count = 0;
-  for (const Case& c : {Case{AdFormat::Interstitial, false, "LoadInterstitial unit-i"}, Case{AdFormat::Interstitial, true, "LoadInterstitial unit-i"},
-                        Case{AdFormat::Rewarded, false, "LoadRewardedAd unit-r"}, Case{AdFormat::Rewarded, true, "LoadRewardedAd unit-r"}}) {
+  for (const Case& c : {Case{AdFormat::Interstitial, false, "LoadInterstitial unit-i"},
+                        Case{AdFormat::Interstitial, true, "LoadInterstitial unit-i"},
+                        Case{AdFormat::Rewarded, false, "LoadRewardedAd unit-r"},
+                        Case{AdFormat::Rewarded, true, "LoadRewardedAd unit-r"}}) {
     w.Sdk().interstitialReady["unit-i"] = w.Sdk().rewardedReady["unit-r"] = true;
     ends.clear();
     errors.clear();
@@ -255,7 +269,8 @@ TEST_F(StateMachine, CallbacksInUnexpectedStatesAreReportedAndStillMoveTheState)
   EXPECT_EQ(m.LastError(), Error::Skipped);
   Raise(Kind::FailedToDisplay, AdFormat::Interstitial);
   w.Sdk().Raise(Platform::AdSdkEvent::Reward("unit-r", {}));
-  EXPECT_EQ(errors, (std::vector<std::string>{"AdManager: OnInterstitialDisplayed state=Idle", "AdManager: OnRewardedHidden state=PlayingInterstitial",
+  EXPECT_EQ(errors, (std::vector<std::string>{"AdManager: OnInterstitialDisplayed state=Idle",
+                                              "AdManager: OnRewardedHidden state=PlayingInterstitial",
                                               "AdManager: OnInterstitialFailedToDisplay",
                                               "AdManager: OnInterstitialFailedToDisplay state=Idle",
                                               "AdManager: OnRewardedReceivedReward state=Idle"}));
@@ -293,8 +308,9 @@ TEST_F(StateMachine, BannerAndDebuggerAreForwardedOnceStarted) {
   EXPECT_EQ(m.HideBanner(), Error::None);
   EXPECT_EQ(m.HideBanner(), Error::None);
   EXPECT_EQ(m.ShowMediationDebugger(), Error::None);
-  EXPECT_EQ(w.fakes.calls.Actions(), (std::vector<std::string>{"CreateBanner unit-b BottomCenter", "SetBannerBackgroundColor unit-b white",
-                                                               "ShowBanner unit-b", "HideBanner unit-b", "ShowMediationDebugger"}));
+  EXPECT_EQ(w.fakes.calls.Actions(),
+            (std::vector<std::string>{"CreateBanner unit-b BottomCenter", "SetBannerBackgroundColor unit-b white",
+                                      "ShowBanner unit-b", "HideBanner unit-b", "ShowMediationDebugger"}));
 }
 
 TEST(AdManagerMath, CeilToLog10GivesTheOrderOfMagnitude) {
@@ -325,11 +341,13 @@ TEST(StateMachineOnTheSimulation, AnInterstitialAndARewardedAdRunThroughWithThei
       m.Update();
     }
   };
-  ASSERT_EQ(m.ShowInterstitial([&] { seen.push_back("begin"); }, [&](Error e) { seen.push_back(ToString(e)); }), Error::None);
+  ASSERT_EQ(m.ShowInterstitial([&] { seen.push_back("begin"); }, [&](Error e) { seen.push_back(ToString(e)); }),
+            Error::None);
   step(60 * 3);
   ASSERT_EQ(seen, (std::vector<std::string>{"begin", "None"}));
   step(240);
-  ASSERT_EQ(m.ShowRewarded([&] { seen.push_back("begin"); }, [&](Error e) { seen.push_back(ToString(e)); }), Error::None);
+  ASSERT_EQ(m.ShowRewarded([&] { seen.push_back("begin"); }, [&](Error e) { seen.push_back(ToString(e)); }),
+            Error::None);
   step(60 * 4);
   EXPECT_EQ(seen, (std::vector<std::string>{"begin", "None", "begin", "None"}));
   EXPECT_TRUE(w.tw.log.errors.empty()) << w.tw.log.errors[0];

@@ -61,7 +61,8 @@ Platform::Json WithoutAds(Platform::Json scene) {
 TEST(AdScenes, TheGameBreaksForAnInterstitialBetweenTheWinEffectAndTheNextLevel) {
   Platform::Json game = Scene("Game");
   auto& objects = game["objects"];
-  EXPECT_EQ(Calls(Component(*FindObject(objects, "WinPanelEffect"), "Game::UI::LevelCompleteEffect")["animationFinishedEvent"]),
+  EXPECT_EQ(Calls(Component(*FindObject(objects, "WinPanelEffect"),
+                            "Game::UI::LevelCompleteEffect")["animationFinishedEvent"]),
             std::vector<std::string>{"Ads.Begin"});
   Platform::Json& ads = *FindObject(objects, "Ads");
   EXPECT_EQ(Calls(Component(ads, "Game::InterstitialBreak")["finishedEvent"]),
@@ -77,7 +78,8 @@ TEST(AdScenes, TheGameBreaksForAnInterstitialBetweenTheWinEffectAndTheNextLevel)
 TEST(AdScenes, TheSimpleAdsSceneIsTheGameWithTheSimpleManagerKickedAtEachLevelEnd) {
   Platform::Json simple = Scene("SimpleAds");
   auto& objects = simple["objects"];
-  EXPECT_EQ(Calls(Component(*FindObject(objects, "WinPanelEffect"), "Game::UI::LevelCompleteEffect")["animationFinishedEvent"]),
+  EXPECT_EQ(Calls(Component(*FindObject(objects, "WinPanelEffect"),
+                            "Game::UI::LevelCompleteEffect")["animationFinishedEvent"]),
             (std::vector<std::string>{"Assets/Flow/Score.SetValue", "Assets/Flow/GameStateController.LoadGame"}));
   Platform::Json& ads = *FindObject(objects, "Ads");
   EXPECT_NO_THROW(Component(ads, "Moxel::HcAd::AdManager"));

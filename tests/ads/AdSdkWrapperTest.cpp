@@ -32,8 +32,8 @@ struct Recorder {
 
 class RealWrapper : public ::testing::Test {
  protected:
-  std::unique_ptr<AdSdkWrapper> Make(const std::string& key, const std::string& i = "unit-i", const std::string& r = "unit-r",
-                                     const std::string& b = "unit-b") {
+  std::unique_ptr<AdSdkWrapper> Make(const std::string& key, const std::string& i = "unit-i",
+                                     const std::string& r = "unit-r", const std::string& b = "unit-b") {
     return std::make_unique<AdSdkWrapper>(w.tw.world, rec.Make(), key, i, r, b);
   }
   AdsTest::AdWorld w;
@@ -119,7 +119,8 @@ TEST_F(RealWrapper, EachSdkEventReachesItsCallbackAndReadinessIsPolled) {
   rec.calls.clear();
   wrapper->ShowRewarded();
   EXPECT_EQ(calls.Actions(), std::vector<std::string>{"ShowInterstitial unit-i"});
-  EXPECT_EQ(rec.calls, std::vector<std::string>{"OnRewardedLoadFailed"}) << "not ready: the load-failed callback instead";
+  EXPECT_EQ(rec.calls, std::vector<std::string>{"OnRewardedLoadFailed"})
+      << "not ready: the load-failed callback instead";
 }
 
 TEST_F(RealWrapper, EmptyUnitIdsSwitchTheirKindOff) {
@@ -146,8 +147,9 @@ TEST_F(RealWrapper, TheBannerIsCreatedWhiteAtTheBottomThenShownAndHidden) {
   EXPECT_FALSE(wrapper->StartBanner()) << "the result is always false";
   wrapper->HideBanner();
   wrapper->ShowMediationDebugger();
-  EXPECT_EQ(calls.lines, (std::vector<std::string>{"CreateBanner unit-b BottomCenter", "SetBannerBackgroundColor unit-b white",
-                                                   "ShowBanner unit-b", "HideBanner unit-b", "ShowMediationDebugger"}));
+  EXPECT_EQ(calls.lines,
+            (std::vector<std::string>{"CreateBanner unit-b BottomCenter", "SetBannerBackgroundColor unit-b white",
+                                      "ShowBanner unit-b", "HideBanner unit-b", "ShowMediationDebugger"}));
 }
 
 TEST_F(RealWrapper, AReplacedWrapperNoLongerAnswersSdkEvents) {
@@ -240,8 +242,9 @@ TEST_F(DummyWrapper, AdsComeOnScreenAndCloseOnTheirTimesAndTheRewardComesJustBef
     float onScreenAfter, closedAfter;
     std::vector<std::string> callbacks;
   };
-  for (const Case& c : {Case{"interstitial", 0.5f, 2.0f, {"OnInterstitialDisplayed", "OnInterstitialHidden"}},
-                        Case{"rewarded", 1.0f, 2.0f, {"OnRewardedDisplayed", "OnRewardedReceivedReward", "OnRewardedHidden"}}}) {
+  for (const Case& c :
+       {Case{"interstitial", 0.5f, 2.0f, {"OnInterstitialDisplayed", "OnInterstitialHidden"}},
+        Case{"rewarded", 1.0f, 2.0f, {"OnRewardedDisplayed", "OnRewardedReceivedReward", "OnRewardedHidden"}}}) {
     SCOPED_TRACE(c.kind);
     const bool interstitial = std::string(c.kind) == "interstitial";
     rec.calls.clear();
@@ -264,7 +267,8 @@ TEST_F(DummyWrapper, AdsComeOnScreenAndCloseOnTheirTimesAndTheRewardComesJustBef
     EXPECT_EQ(rec.calls, c.callbacks);
     if (interstitial) dummy->LoadInterstitial();
     else dummy->LoadRewarded();
-    EXPECT_EQ(interstitial ? dummy->InterstitialLoadState() : dummy->RewardedLoadState(), AdSdkWrapperDummy::LoadState::Loading);
+    EXPECT_EQ(interstitial ? dummy->InterstitialLoadState() : dummy->RewardedLoadState(),
+              AdSdkWrapperDummy::LoadState::Loading);
     if (interstitial)
       while (!dummy->InterstitialReady()) Frame();
   }
@@ -282,14 +286,17 @@ TEST_F(DummyWrapper, ARequestWhileStillLoadingIsNotRemembered) {
 
 TEST_F(DummyWrapper, ARequestMadeFromAnEndCallbackIsKept) {
   StartAndLoad();
-  dummy = std::make_unique<AdSdkWrapperDummy>(w.tw.world, [&] {
-    auto c = rec.Make();
-    c.OnRewardedHidden = [this] {
-      rec.calls.push_back("OnRewardedHidden");
-      dummy->ShowInterstitial();
-    };
-    return c;
-  }(), &parent->GetTransform(), true);
+  dummy = std::make_unique<AdSdkWrapperDummy>(
+      w.tw.world,
+      [&] {
+        auto c = rec.Make();
+        c.OnRewardedHidden = [this] {
+          rec.calls.push_back("OnRewardedHidden");
+          dummy->ShowInterstitial();
+        };
+        return c;
+      }(),
+      &parent->GetTransform(), true);
   StartAndLoad();
   dummy->ShowRewarded();
   for (int i = 0; i < 600 && rec.calls.size() < 5; ++i) Frame();

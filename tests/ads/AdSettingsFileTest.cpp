@@ -24,8 +24,8 @@ Generation Generate(const std::string& name, const std::string& json) {
   const std::string log = dir + "ad_settings_" + name + ".log";
   std::ofstream(settings) << json;
   std::remove(out.c_str());
-  const std::string cmd = std::string("'") + DUSTOPOLIS_CMAKE + "' -DSETTINGS='" + settings + "' -DOUTPUT='" + out + "' -P '" +
-                          DUSTOPOLIS_SOURCE_DIR "/cmake/AdSettings.cmake' >'" + log + "' 2>&1";
+  const std::string cmd = std::string("'") + DUSTOPOLIS_CMAKE + "' -DSETTINGS='" + settings + "' -DOUTPUT='" + out +
+                          "' -P '" + DUSTOPOLIS_SOURCE_DIR "/cmake/AdSettings.cmake' >'" + log + "' 2>&1";
   Generation r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -45,8 +45,8 @@ Generation Generate(const std::string& name, const std::string& json) {
 
 std::string Settings(const std::string& sdkKey, const std::string& extra = "") {
   return R"({"sdkKey": ")" + sdkKey +
-         R"(", "interstitialAdUnitId": "", "rewardedAdUnitId": "", "bannerAdUnitId": "", "attributionApiKey": "SENTINEL2ATTR")" + extra +
-         "}";
+         R"(", "interstitialAdUnitId": "", "rewardedAdUnitId": "", "bannerAdUnitId": "", "attributionApiKey": "SENTINEL2ATTR")" +
+         extra + "}";
 }
 
 TEST(AdSettingsFile, BadFilesStopTheConfigurationNamingTheFileAndTheKeyButNoValue) {
@@ -60,7 +60,8 @@ TEST(AdSettingsFile, BadFilesStopTheConfigurationNamingTheFileAndTheKeyButNoValu
       {"empty", "", ": /: not valid JSON"},
       {"array", R"(["SENTINEL1KEY"])", ": /: expected an object with the keys sdkKey, interstitialAdUnitId"},
       {"missing", R"({"sdkKey": "SENTINEL1KEY", "interstitialAdUnitId": ""})", ": /rewardedAdUnitId: missing"},
-      {"number", Settings("x").replace(Settings("x").find("\"SENTINEL2ATTR\""), 15, "12345"), ": /attributionApiKey: expected a string"},
+      {"number", Settings("x").replace(Settings("x").find("\"SENTINEL2ATTR\""), 15, "12345"),
+       ": /attributionApiKey: expected a string"},
       {"unknown", Settings("SENTINEL1KEY", R"(, "sdkKeys": "SENTINEL3")"), ": /sdkKeys: unknown key"},
       {"quote", Settings(R"(SENTINEL1\"KEY)"), ": /sdkKey: only letters, digits, '.', '_' and '-' are allowed"},
       {"space", Settings("SENTINEL1 KEY"), ": /sdkKey: only letters"},
@@ -78,8 +79,10 @@ TEST(AdSettingsFile, BadFilesStopTheConfigurationNamingTheFileAndTheKeyButNoValu
 TEST(AdSettingsFile, AGoodFileDefinesAndRegistersTheSettingsClassAndNoFileRegistersNone) {
   const Generation good = Generate("good", Settings("Ab-c_9.x"));
   ASSERT_EQ(good.status, 0) << good.output;
-  EXPECT_NE(good.generated.find(R"(std::string SecretConfig::sdkKey() const { return "Ab-c_9.x"; })"), std::string::npos);
-  EXPECT_NE(good.generated.find(R"(std::string SecretConfig::bannerAdUnitId() const { return ""; })"), std::string::npos);
+  EXPECT_NE(good.generated.find(R"(std::string SecretConfig::sdkKey() const { return "Ab-c_9.x"; })"),
+            std::string::npos);
+  EXPECT_NE(good.generated.find(R"(std::string SecretConfig::bannerAdUnitId() const { return ""; })"),
+            std::string::npos);
   EXPECT_NE(good.generated.find("registry.Register<Moxel::HcAd::SecretConfig>();"), std::string::npos);
   EXPECT_EQ(good.output.find("Ab-c_9.x"), std::string::npos) << good.output;
 
@@ -89,7 +92,8 @@ TEST(AdSettingsFile, AGoodFileDefinesAndRegistersTheSettingsClassAndNoFileRegist
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::stringstream code;
   code << std::ifstream(out).rdbuf();
-  EXPECT_NE(code.str().find("void RegisterBuildSecretConfig(SecretConfigRegistry&) {}"), std::string::npos) << code.str();
+  EXPECT_NE(code.str().find("void RegisterBuildSecretConfig(SecretConfigRegistry&) {}"), std::string::npos)
+      << code.str();
 }
 
 }  // namespace

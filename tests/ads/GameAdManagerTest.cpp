@@ -34,9 +34,7 @@ class Policy : public ::testing::Test {
     ASSERT_EQ(Ads().Inner().State(), State::Idle);
     w.Sdk().interstitialReady["SENTINEL-INTERSTITIAL"] = w.Sdk().rewardedReady["SENTINEL-REWARDED"] = true;
   }
-  void Feed() {
-    Ads().InitializeStream(started.AsObservable(), ended.AsObservable(), level.AsObservable());
-  }
+  void Feed() { Ads().InitializeStream(started.AsObservable(), ended.AsObservable(), level.AsObservable()); }
   std::function<void(bool)> End() {
     return [this](bool ok) { ends.push_back(ok); };
   }
@@ -106,7 +104,8 @@ TEST_F(Policy, DevelopmentBuildsAndTheEditorGetTheSimulationOthersTheSdk) {
 
 TEST_F(Policy, WithoutASettingsClassTheRealPathWaitsForEverAndTouchesNothing) {
   w.StoreBuild();
-  ASSERT_FALSE(HcAd::Secret::SecretConfigRegistry::Of(w.tw.world).HasRegistration()) << "this test binary has no settings file";
+  ASSERT_FALSE(HcAd::Secret::SecretConfigRegistry::Of(w.tw.world).HasRegistration())
+      << "this test binary has no settings file";
   Ads().Initialize(nullptr, false);
   Ads().StartAdWhenReady().Forget(Ads());
   Feed();
@@ -128,12 +127,38 @@ TEST_F(Policy, InterstitialsArePacedByPlayFreeTimeSinceTheLastNormalEnd) {
   // Each step ends with a request; `requested` says whether it reached the SDK.
   const std::vector<Step> steps = {
       {"right after creation (timer 0, interval 0)", [] {}, true},
-      {"after a level change, with no play-free time", [&] { Feed(); level.SetValue(1); }, false},
-      {"half a second after a game end", [&] { ended.OnNext({}); w.Step(30); }, false},
+      {"after a level change, with no play-free time",
+       [&] {
+         Feed();
+         level.SetValue(1);
+       },
+       false},
+      {"half a second after a game end",
+       [&] {
+         ended.OnNext({});
+         w.Step(30);
+       },
+       false},
       {"a full second after it", [&] { w.Step(31); }, true},
-      {"a game start stops the timer", [&] { started.OnNext({}); w.Step(120); }, false},
-      {"disabled, even after long play-free time", [&] { ended.OnNext({}); w.Step(120); Ads().disableAd(); }, false},
-      {"a rewarded ad that ends normally resets it", [&] { ShowAndClose(AdFormat::Rewarded); Ads().SetInterstitialInterval(0); }, true},
+      {"a game start stops the timer",
+       [&] {
+         started.OnNext({});
+         w.Step(120);
+       },
+       false},
+      {"disabled, even after long play-free time",
+       [&] {
+         ended.OnNext({});
+         w.Step(120);
+         Ads().disableAd();
+       },
+       false},
+      {"a rewarded ad that ends normally resets it",
+       [&] {
+         ShowAndClose(AdFormat::Rewarded);
+         Ads().SetInterstitialInterval(0);
+       },
+       true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -172,7 +197,8 @@ TEST_F(Policy, ASecondRequestDuringAnAdGetsFalseAndLeavesTheFirstAlone) {
   StartedOnTheSdk();
   int begins = 0;
   Ads().ShowInterstitial([&] { ++begins; }, End());
-  Ads().ShowRewardedAd("p", [&] { begins += 10; }, [&](bool ok) { ends.push_back(ok); });
+  Ads().ShowRewardedAd(
+      "p", [&] { begins += 10; }, [&](bool ok) { ends.push_back(ok); });
   EXPECT_EQ(ends, std::vector<bool>{false});
   Raise(Kind::Displayed, AdFormat::Interstitial);
   Raise(Kind::Hidden, AdFormat::Interstitial);

@@ -24,7 +24,9 @@ struct GameAdsWorld {
   GameAdsWorld() {
     Game::RegisterFlow(w.tw.world, w.tw.types);
     Game::RegisterGameAds(w.tw.world, w.tw.types);
-    loads = w.tw.Res().Load<Game::VoidEventBroadcaster>("Assets/Flow/LoadGameEvent")->Subscribe([this](const Platform::Unit&) { ++finished; });
+    loads = w.tw.Res()
+                .Load<Game::VoidEventBroadcaster>("Assets/Flow/LoadGameEvent")
+                ->Subscribe([this](const Platform::Unit&) { ++finished; });
   }
   ~GameAdsWorld() { loads.Dispose(); }
   /// The policy on the fake SDK, idle, with an interstitial loaded (unless `loaded` is false).
@@ -77,9 +79,17 @@ TEST_F(GameAds, WithoutAnAdToShowTheBreakGoesOnAtOnce) {
   };
   const std::vector<Case> cases = {
       {"no ad layer", [](GameAdsWorld&) {}},
-      {"the SDK is not ready", [](GameAdsWorld& g) { g.w.StoreBuild(); GameAdManager::Instance().Initialize(nullptr, false); }},
+      {"the SDK is not ready",
+       [](GameAdsWorld& g) {
+         g.w.StoreBuild();
+         GameAdManager::Instance().Initialize(nullptr, false);
+       }},
       {"started but nothing loaded", [](GameAdsWorld& g) { g.AdsReady(true, false); }},
-      {"the app is paused", [](GameAdsWorld& g) { g.AdsReady(); g.w.tw.world.SetApplicationPaused(true); }},
+      {"the app is paused",
+       [](GameAdsWorld& g) {
+         g.AdsReady();
+         g.w.tw.world.SetApplicationPaused(true);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,8 +109,9 @@ TEST_F(GameAds, AStuckAdIsTimedOutOnUnscaledTimeAndTheGameGoesOn) {
     float limit;
     const char* line;
   };
-  for (const Case& c : {Case{"never on screen", false, 2.0f, "InterstitialBreak: the ad took too long to come on screen; going on"},
-                        Case{"on screen too long", true, 4.0f, "InterstitialBreak: the ad took too long on screen; going on"}}) {
+  for (const Case& c :
+       {Case{"never on screen", false, 2.0f, "InterstitialBreak: the ad took too long to come on screen; going on"},
+        Case{"on screen too long", true, 4.0f, "InterstitialBreak: the ad took too long on screen; going on"}}) {
     SCOPED_TRACE(c.what);
     GameAdsWorld fresh;
     fresh.AdsReady();
@@ -152,10 +163,10 @@ TEST_F(GameAds, MissingReferencesAreNamedOnceAndNothingBreaks) {
       {"type": "Game::AdMoments", "gameStartedEvent": {"asset": "Assets/Flow/GameStartedEvent"}},
       {"type": "Game::InterstitialBreak"}]}]})");
   w.Step(3);
-  EXPECT_EQ(w.tw.log.errors,
-            (std::vector<std::string>{"AdMoments on 'Ads': gameEndedEvent is not set; the ad policy gets no game moments",
-                                      "AdMoments on 'Ads': levelNumber is not set; the ad policy gets no game moments",
-                                      "InterstitialBreak on 'Ads': levelNumber is not set; no level is skipped"}));
+  EXPECT_EQ(w.tw.log.errors, (std::vector<std::string>{
+                                 "AdMoments on 'Ads': gameEndedEvent is not set; the ad policy gets no game moments",
+                                 "AdMoments on 'Ads': levelNumber is not set; the ad policy gets no game moments",
+                                 "InterstitialBreak on 'Ads': levelNumber is not set; no level is skipped"}));
   EXPECT_EQ(GameAdManager::Existing(), nullptr) << "unfed, the moments create no manager";
 }
 

@@ -102,11 +102,13 @@ void RunTheSdkPath(Everything& out) {
       {"type": "Moxel::HcAd::AdKicker", "_interval": 1}]}]})")[0];
   w.Step();
   simple->GetComponent<HcAd::AdKicker>()->TryShowInterstitialAd();
-  w.tw.Build(R"({"objects": [{"name": "Lonely", "components": [{"type": "Game::UI::MediationDebuggerButton"}, {"type": "Game::AdMoments"}]}]})");
+  w.tw.Build(
+      R"({"objects": [{"name": "Lonely", "components": [{"type": "Game::UI::MediationDebuggerButton"}, {"type": "Game::AdMoments"}]}]})");
   w.Step();
   w.tw.world.DestroyImmediate(simple);
   w.tw.Build(R"({"objects": [{"name": "Kicker", "components": [{"type": "Moxel::HcAd::AdKicker"}]}]})")[0]
-      ->GetComponent<HcAd::AdKicker>()->TryShowInterstitialAd();
+      ->GetComponent<HcAd::AdKicker>()
+      ->TryShowInterstitialAd();
   sub.Dispose();
 
   EXPECT_GE(errors.size(), 8u) << "the run went through the state machine's reports";
@@ -159,7 +161,8 @@ TEST(Sentinel, NoSettingValueReachesALogAnErrorReportOrTheDevPanel) {
   const AdsTest::TestConfig config;
   for (const std::string& value : {config.sdkKey(), config.interstitialAdUnitId(), config.rewardedAdUnitId(),
                                    config.bannerAdUnitId(), config.attributionApiKey(), std::string("SENTINEL")})
-    for (const std::string& text : all.texts) ASSERT_EQ(text.find(value), std::string::npos) << value << " leaked into: " << text;
+    for (const std::string& text : all.texts)
+      ASSERT_EQ(text.find(value), std::string::npos) << value << " leaked into: " << text;
 }
 
 TEST(AdsPanel, ShowsTheSimulationAtWorkAndItsButtonsAct) {
@@ -180,7 +183,8 @@ TEST(AdsPanel, ShowsTheSimulationAtWorkAndItsButtonsAct) {
   EXPECT_TRUE(has("interstitial: Ready"));
   EXPECT_TRUE(has("interstitial timer 0.00 s / interval 0.00 s (stopped)"));
   EXPECT_TRUE(has("timeouts: 0"));
-  for (const char* b : {"[Request interstitial]", "[Request rewarded]", "[Start banner]", "[Simulate timeout]"}) EXPECT_TRUE(has(b)) << b;
+  for (const char* b : {"[Request interstitial]", "[Request rewarded]", "[Start banner]", "[Simulate timeout]"})
+    EXPECT_TRUE(has(b)) << b;
 
   struct PressOne : RecordingCanvas {
     std::string which;
@@ -199,7 +203,8 @@ TEST(AdsPanel, ShowsTheSimulationAtWorkAndItsButtonsAct) {
   EXPECT_EQ(ads.Inner().TimeoutCount(), 1);
   RecordingCanvas after;
   DrawPanels(w.tw.world, after);
-  EXPECT_NE(std::find(after.lines.begin(), after.lines.end(), "last request: interstitial ended with false"), after.lines.end());
+  EXPECT_NE(std::find(after.lines.begin(), after.lines.end(), "last request: interstitial ended with false"),
+            after.lines.end());
   w.tw.world.DestroyImmediate(&ads.GetSceneObject());
   EXPECT_TRUE(Platform::DevOverlay::Get(w.tw.world).Panels().empty()) << "the panel goes with the manager";
 }

@@ -16,8 +16,9 @@ struct SimpleWorld {
       if (keysOnly) w.UseConfig<AdsTest::KeysOnlyConfig>();
       else w.UseConfig<AdsTest::TestConfig>();
     }
-    manager = w.tw.Build(R"({"objects": [{"name": "AdManager", "components": [{"type": "Moxel::HcAd::AdManager"}]}]})")[0]
-                  ->GetComponent<Simple>();
+    manager =
+        w.tw.Build(R"({"objects": [{"name": "AdManager", "components": [{"type": "Moxel::HcAd::AdManager"}]}]})")[0]
+            ->GetComponent<Simple>();
   }
   void Raise(Kind kind, AdFormat f) {
     w.Sdk().RaiseUnit(kind, f, f == AdFormat::Interstitial ? "SENTINEL-INTERSTITIAL" : "SENTINEL-REWARDED");
@@ -34,20 +35,23 @@ TEST(SimpleAdManager, InitialisesOnItsFirstFrameLoadsOnSdkReadyAndShowsWhatIsLoa
   EXPECT_TRUE(s.calls.Actions().empty());
   s.w.Step();
   EXPECT_TRUE(s.manager->IsInit());
-  EXPECT_EQ(s.calls.Actions(), (std::vector<std::string>{"SetSdkKey SENTINEL-SDK-KEY", "InitializeSdk",
-                                                         "Attribution.GetInstance SENTINEL-ATTRIBUTION", "Attribution.Connect"}));
+  EXPECT_EQ(s.calls.Actions(),
+            (std::vector<std::string>{"SetSdkKey SENTINEL-SDK-KEY", "InitializeSdk",
+                                      "Attribution.GetInstance SENTINEL-ATTRIBUTION", "Attribution.Connect"}));
   s.calls.Clear();
   s.w.Sdk().RaiseInitialized();
-  EXPECT_EQ(s.calls.Actions(), (std::vector<std::string>{"LoadInterstitial SENTINEL-INTERSTITIAL", "LoadRewardedAd SENTINEL-REWARDED",
-                                                         "CreateBanner SENTINEL-BANNER BottomCenter"}));
+  EXPECT_EQ(s.calls.Actions(),
+            (std::vector<std::string>{"LoadInterstitial SENTINEL-INTERSTITIAL", "LoadRewardedAd SENTINEL-REWARDED",
+                                      "CreateBanner SENTINEL-BANNER BottomCenter"}));
   s.calls.Clear();
   EXPECT_TRUE(s.manager->TryShowInterstitial());
   EXPECT_TRUE(s.manager->TryShowRewardedAd());
   s.manager->ShowBanner();
   s.w.Sdk().interstitialReady["SENTINEL-INTERSTITIAL"] = false;
   EXPECT_FALSE(s.manager->TryShowInterstitial());
-  EXPECT_EQ(s.calls.Actions(), (std::vector<std::string>{"ShowInterstitial SENTINEL-INTERSTITIAL", "ShowRewardedAd SENTINEL-REWARDED",
-                                                         "ShowBanner SENTINEL-BANNER"}));
+  EXPECT_EQ(s.calls.Actions(),
+            (std::vector<std::string>{"ShowInterstitial SENTINEL-INTERSTITIAL", "ShowRewardedAd SENTINEL-REWARDED",
+                                      "ShowBanner SENTINEL-BANNER"}));
 }
 
 TEST(SimpleAdManager, EachKindReloadsAfterADisplayAndThreeSecondsOfGameTimeAfterAFailedLoad) {
@@ -85,12 +89,14 @@ TEST(SimpleAdManager, WithTheShippingSettingsNoUnitLoadsButTheSdksStartAndResume
   EXPECT_FALSE(s.manager->TryShowInterstitial());
   EXPECT_FALSE(s.manager->TryShowRewardedAd());
   s.manager->ShowBanner();
-  EXPECT_EQ(s.calls.Actions(), (std::vector<std::string>{"SetSdkKey SENTINEL-SDK-KEY", "InitializeSdk",
-                                                         "Attribution.GetInstance SENTINEL-ATTRIBUTION", "Attribution.Connect"}));
+  EXPECT_EQ(s.calls.Actions(),
+            (std::vector<std::string>{"SetSdkKey SENTINEL-SDK-KEY", "InitializeSdk",
+                                      "Attribution.GetInstance SENTINEL-ATTRIBUTION", "Attribution.Connect"}));
   s.calls.Clear();
   s.w.tw.world.SetApplicationPaused(true);
   s.w.tw.world.SetApplicationPaused(false);
-  EXPECT_EQ(s.calls.Actions(), (std::vector<std::string>{"Attribution.GetInstance SENTINEL-ATTRIBUTION", "Attribution.Connect"}));
+  EXPECT_EQ(s.calls.Actions(),
+            (std::vector<std::string>{"Attribution.GetInstance SENTINEL-ATTRIBUTION", "Attribution.Connect"}));
 }
 
 TEST(SimpleAdManager, WithoutAKeyEverythingIsSilentlyOff) {
@@ -116,9 +122,11 @@ TEST(AdKicker, AsksEveryIntervalthCallCountingFromTheStartCount) {
     s.w.Step();
     s.w.Sdk().RaiseInitialized();
     s.w.Sdk().interstitialReady["SENTINEL-INTERSTITIAL"] = true;
-    auto* kicker = s.w.tw.Build(R"({"objects": [{"name": "Kicker", "components": [{"type": "Moxel::HcAd::AdKicker", "_interval": )" +
-                                std::to_string(c.interval) + R"(, "_tryCount": )" + std::to_string(c.tryCount) + "}]}]}")[0]
-                       ->GetComponent<Moxel::HcAd::AdKicker>();
+    auto* kicker =
+        s.w.tw
+            .Build(R"({"objects": [{"name": "Kicker", "components": [{"type": "Moxel::HcAd::AdKicker", "_interval": )" +
+                   std::to_string(c.interval) + R"(, "_tryCount": )" + std::to_string(c.tryCount) + "}]}]}")[0]
+            ->GetComponent<Moxel::HcAd::AdKicker>();
     std::vector<int> attempts;
     for (int call = 1; call <= 8; ++call) {
       const size_t before = s.calls.Count("ShowInterstitial SENTINEL-INTERSTITIAL");
@@ -131,8 +139,9 @@ TEST(AdKicker, AsksEveryIntervalthCallCountingFromTheStartCount) {
 
 TEST(AdKicker, WithoutAManagerItSaysSoEveryTimeAndKeepsItsCount) {
   AdsTest::AdWorld w;
-  auto* kicker = w.tw.Build(R"({"objects": [{"name": "Kicker", "components": [{"type": "Moxel::HcAd::AdKicker"}]}]})")[0]
-                     ->GetComponent<Moxel::HcAd::AdKicker>();
+  auto* kicker =
+      w.tw.Build(R"({"objects": [{"name": "Kicker", "components": [{"type": "Moxel::HcAd::AdKicker"}]}]})")[0]
+          ->GetComponent<Moxel::HcAd::AdKicker>();
   kicker->TryShowInterstitialAd();
   kicker->TryShowInterstitialAd();
   EXPECT_EQ(w.tw.log.errors, (std::vector<std::string>{"AdManagerが見つかりません", "AdManagerが見つかりません"}));

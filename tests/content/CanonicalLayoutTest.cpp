@@ -40,7 +40,9 @@ TEST(ContentLayout, EveryJsonFileUnderResourcesIsWhatTheWriterWouldSave) {
     const std::string text = TestSupport::ReadFile(file);
     try {
       const std::string canonical = Platform::DumpJson(Platform::SceneReader::Parse(text, name));
-      EXPECT_EQ(FirstDifference(text, canonical), "") << name << " is not in canonical layout (build/<preset>/src/app/dustopolis-format " << name << " rewrites it)";
+      EXPECT_EQ(FirstDifference(text, canonical), "")
+          << name << " is not in canonical layout (build/<preset>/src/app/dustopolis-format " << name
+          << " rewrites it)";
     } catch (const Platform::LoadError& e) {
       ADD_FAILURE() << e.what();
     }

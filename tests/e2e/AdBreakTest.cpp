@@ -19,20 +19,29 @@ TEST(AdBreak, TheBotWinsTwoLevelsWithTheSimulatedInterstitialBetweenThem) {
   // The road between the wins: the ad loads, the break asks for it, it ends normally, the next level loads.
   std::vector<std::string> road;
   for (const auto& l : r.out)
-    if (StartsWith(l, "level ") || l == "Dummy Interstitial Loaded." || StartsWith(l, "PD AdManager.ShowInterstitial") ||
-        StartsWith(l, "AdManager.OnEnd"))
+    if (StartsWith(l, "level ") || l == "Dummy Interstitial Loaded." ||
+        StartsWith(l, "PD AdManager.ShowInterstitial") || StartsWith(l, "AdManager.OnEnd"))
       road.push_back(StartsWith(l, "PD AdManager.ShowInterstitial") ? "PD AdManager.ShowInterstitial" : l);
-  road.erase(std::remove_if(road.begin(), road.end(), [](const std::string& l) { return l.find(" won in ") != std::string::npos; }),
+  road.erase(std::remove_if(road.begin(), road.end(),
+                            [](const std::string& l) { return l.find(" won in ") != std::string::npos; }),
              road.end());
-  const std::vector<std::string> expected = {
-      "level 1 loaded", "Dummy Interstitial Loaded.", "level 1 won", "PD AdManager.ShowInterstitial", "AdManager.OnEnd : None",
-      "level 2 loaded", "Dummy Interstitial Loaded.", "level 2 won"};
+  const std::vector<std::string> expected = {"level 1 loaded",
+                                             "Dummy Interstitial Loaded.",
+                                             "level 1 won",
+                                             "PD AdManager.ShowInterstitial",
+                                             "AdManager.OnEnd : None",
+                                             "level 2 loaded",
+                                             "Dummy Interstitial Loaded.",
+                                             "level 2 won"};
   EXPECT_EQ(road, expected);
-  EXPECT_EQ(std::count_if(r.out.begin(), r.out.end(), [](const std::string& l) { return l.find(" won in ") != std::string::npos; }), 2);
+  EXPECT_EQ(std::count_if(r.out.begin(), r.out.end(),
+                          [](const std::string& l) { return l.find(" won in ") != std::string::npos; }),
+            2);
 }
 
 TEST(AdBreak, TheSimpleAdsSceneIsPlayedToAWinWithoutAComplaint) {
-  const TestSupport::GameOutput r = TestSupport::RunGame("--headless --autoplay --levels 1 --seed 4 --scene SimpleAds --log-level error");
+  const TestSupport::GameOutput r =
+      TestSupport::RunGame("--headless --autoplay --levels 1 --seed 4 --scene SimpleAds --log-level error");
   ASSERT_EQ(r.status, 0);
   EXPECT_TRUE(r.err.empty()) << r.err[0];
   ASSERT_EQ(r.out.size(), 1u);

@@ -56,7 +56,8 @@ TEST_F(AdPlaceholderPixels, TheHalfRedPlaceholderCoversTheCentreAboveTheGameUiWh
   Moxel::AdSdkWrapperDummy* dummy = nullptr;
   for (int i = 0; i < 2000 && !(dummy && dummy->InterstitialReady()); ++i) {
     tw.Step();
-    if (auto* ads = Moxel::HcAd::GameAdManager::Existing()) dummy = dynamic_cast<Moxel::AdSdkWrapperDummy*>(ads->Inner().Wrapper());
+    if (auto* ads = Moxel::HcAd::GameAdManager::Existing())
+      dummy = dynamic_cast<Moxel::AdSdkWrapperDummy*>(ads->Inner().Wrapper());
   }
   ASSERT_TRUE(dummy && dummy->InterstitialReady());
   std::string error;

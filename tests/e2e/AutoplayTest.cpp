@@ -15,8 +15,8 @@
 #include "game/ui/LevelNumberText.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "support/TextFiles.h"
 #include "support/TestWorld.h"
+#include "support/TextFiles.h"
 
 namespace {
 
@@ -79,8 +79,9 @@ TEST(Autoplay, TheBotWinsLevelOneAndTheGameWaitsOnLevelTwo) {
 TEST(Autoplay, TheHeadlessGameQuitsAfterTheWonLevelsItWasAskedFor) {
   const std::string out = ::testing::TempDir() + "dustopolis_autoplay.out";
   const std::string err = ::testing::TempDir() + "dustopolis_autoplay.err";
-  const std::string cmd = std::string("'") + DUSTOPOLIS_EXE + "' --headless --autoplay --levels 1 --seed 3 --log-level error >'" +
-                          out + "' 2>'" + err + "'";
+  const std::string cmd = std::string("'") + DUSTOPOLIS_EXE +
+                          "' --headless --autoplay --levels 1 --seed 3 --log-level error >'" + out + "' 2>'" + err +
+                          "'";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0);

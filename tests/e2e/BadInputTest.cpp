@@ -44,8 +44,8 @@ struct Case {
   const char* what;
   std::function<void(const fs::path& dir, const fs::path& root)> damage;
   int status;
-  const char* errorStart;  // the one error line starts with this
-  const char* errorPart;   // and contains this
+  const char* errorStart;             // the one error line starts with this
+  const char* errorPart;              // and contains this
   const char* consequence = nullptr;  // a second line saying what the game could not do, if any
 };
 
@@ -57,15 +57,22 @@ TEST(BadInputSweep, OneDamagedFileGivesOneErrorNamingItAndNoCrash) {
        [](auto&, auto& r) { Replace(r / "Scenes/Game.scene.json", "\"position\": [", "\"position\": [1e39, "); }, 1,
        "resources/Scenes/Game.scene.json: /objects/", "is beyond single precision (line "},
       {"a level number of 2^64 - 1",
-       [](auto&, auto& r) { Replace(r / "Assets/Flow/LevelNumber.asset.json", "\"initialValue\": 0", "\"initialValue\": 18446744073709551615"); },
+       [](auto&, auto& r) {
+         Replace(r / "Assets/Flow/LevelNumber.asset.json", "\"initialValue\": 0",
+                 "\"initialValue\": 18446744073709551615");
+       },
        1, "resources/Scenes/Game.scene.json: /objects/",
        "resources/Assets/Flow/LevelNumber.asset.json: /initialValue: the integer 18446744073709551615 is outside"},
       {"a key given twice in an asset",
-       [](auto&, auto& r) { Replace(r / "Assets/Flow/Score.asset.json", "\"initialValue\": 0", "\"initialValue\": 0, \"initialValue\": 5"); },
+       [](auto&, auto& r) {
+         Replace(r / "Assets/Flow/Score.asset.json", "\"initialValue\": 0", "\"initialValue\": 0, \"initialValue\": 5");
+       },
        1, "resources/Scenes/Game.scene.json: /objects/",
        "resources/Assets/Flow/Score.asset.json: /initialValue: the key 'initialValue' appears twice in one object"},
       {"an enum field given a number that is none of its values",
-       [](auto&, auto& r) { Replace(r / "Scenes/Game.scene.json", "\"uiScaleMode\": \"ScaleWithScreenSize\"", "\"uiScaleMode\": 9"); },
+       [](auto&, auto& r) {
+         Replace(r / "Scenes/Game.scene.json", "\"uiScaleMode\": \"ScaleWithScreenSize\"", "\"uiScaleMode\": 9");
+       },
        1, "resources/Scenes/Game.scene.json: /objects/", "/uiScaleMode: 9 is not a value of Platform::CanvasScaleMode"},
       {"the scene file is a link out of the resources folder",
        [](auto& d, auto& r) {
@@ -74,14 +81,18 @@ TEST(BadInputSweep, OneDamagedFileGivesOneErrorNamingItAndNoCrash) {
        },
        1, "resources/Scenes/Game.scene.json: resolves outside the resources folder", ""},
       {"a number beyond single precision in the level template",
-       [](auto&, auto& r) { Replace(r / "Levels/Level01.template.json", "\"position\": [", "\"position\": [1e39, "); }, 0,
-       "resources/LevelBundles/Default.asset.json: /Levels/0/template: resources/Levels/Level01.template.json: /objects/",
-       "is beyond single precision (line ", "LevelManager on 'LevelManager': no level bundle in resources/LevelBundles"},
+       [](auto&, auto& r) { Replace(r / "Levels/Level01.template.json", "\"position\": [", "\"position\": [1e39, "); },
+       0,
+       "resources/LevelBundles/Default.asset.json: /Levels/0/template: resources/Levels/Level01.template.json: "
+       "/objects/",
+       "is beyond single precision (line ",
+       "LevelManager on 'LevelManager': no level bundle in resources/LevelBundles"},
       {"a key given twice in the animator every pedestrian uses",
-       [](auto&, auto& r) { Replace(r / "Animators/Pedestrian.asset.json", "\"ikPass\": false,", "\"ikPass\": false, \"ikPass\": true,"); },
+       [](auto&, auto& r) {
+         Replace(r / "Animators/Pedestrian.asset.json", "\"ikPass\": false,", "\"ikPass\": false, \"ikPass\": true,");
+       },
        0, "resources/", "resources/Animators/Pedestrian.asset.json: /layers/0/ikPass: the key 'ikPass' appears twice"},
-      {"the music cut short",
-       [](auto&, auto& r) { fs::resize_file(r / "Sounds/Bgm/city_loop.ogg", 1500); }, 0, "",
+      {"the music cut short", [](auto&, auto& r) { fs::resize_file(r / "Sounds/Bgm/city_loop.ogg", 1500); }, 0, "",
        "resources/Sounds/Bgm/city_loop.ogg: truncated"},
   };
   for (const Case& c : cases) {
@@ -90,8 +101,9 @@ TEST(BadInputSweep, OneDamagedFileGivesOneErrorNamingItAndNoCrash) {
     fs::create_directories(dir);
     fs::copy(DUSTOPOLIS_RESOURCES_DIR, root, fs::copy_options::recursive);
     c.damage(dir, root);
-    const std::string cmd = std::string("'") + DUSTOPOLIS_EXE + "' --headless --seed 3 --frames 240 --log-level error --resources '" +
-                            root.string() + "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+    const std::string cmd = std::string("'") + DUSTOPOLIS_EXE +
+                            "' --headless --seed 3 --frames 240 --log-level error --resources '" + root.string() +
+                            "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << "the game did not exit by itself";
     EXPECT_EQ(WEXITSTATUS(raw), c.status);

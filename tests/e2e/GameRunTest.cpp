@@ -27,10 +27,10 @@ TEST(GameRun, ADevKeysPlayShowsAWonAndALostLevelInItsLog) {
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(r.err.empty()) << r.err[0];
   const std::vector<std::string> expected = {
-      "game state Loading", "level 1 loaded",     "game state Loaded", "game state Started",
+      "game state Loading", "level 1 loaded",        "game state Loaded",  "game state Started",
       "level 1 won",        "game state Ended, won", "game state Loading", "level 2 loaded",
-      "game state Loaded",  "game state Started", "level 2 lost",      "game state Ended, lost",
-      "game state Loading", "level 2 loaded",     "game state Loaded",
+      "game state Loaded",  "game state Started",    "level 2 lost",       "game state Ended, lost",
+      "game state Loading", "level 2 loaded",        "game state Loaded",
   };
   EXPECT_EQ(FlowLines(r.out), expected);
 }
@@ -57,8 +57,9 @@ TEST(GameRun, ABrokenSceneExitsNonZeroWithOneLineNamingTheFileAndPlace) {
   GameOutput r = RunGame("--headless --frames 5 --scene Broken --resources '" + kData + "/resources'");
   EXPECT_NE(r.status, 0);
   ASSERT_EQ(r.err.size(), 1u);
-  EXPECT_EQ(r.err[0],
-            "resources/Scenes/Broken.scene.json: /objects/0/components/0/levelBundleName: expected a string, got an integer");
+  EXPECT_EQ(
+      r.err[0],
+      "resources/Scenes/Broken.scene.json: /objects/0/components/0/levelBundleName: expected a string, got an integer");
 }
 
 TEST(GameRun, ABadCommandLineExitsWithStatus2AndNamesTheFlag) {

@@ -92,7 +92,8 @@ TEST_F(HotReloadGame, AssetsChangeInPlaceAndAnimatorsTakeTheirNewController) {
   const std::string tuning = dir.Read("Assets/Suction/SuctionSettings.asset.json");
   const size_t at = tuning.find("\"SuctionTime\": ");
   ASSERT_NE(at, std::string::npos);
-  Edit("Assets/Suction/SuctionSettings.asset.json", tuning.substr(at, tuning.find(',', at) - at), "\"SuctionTime\": 1.25");
+  Edit("Assets/Suction/SuctionSettings.asset.json", tuning.substr(at, tuning.find(',', at) - at),
+       "\"SuctionTime\": 1.25");
   EXPECT_EQ(Frames(), Lines{"reloaded resources/Assets/Suction/SuctionSettings.asset.json"});
   EXPECT_EQ(world.Get<Platform::Resources>()->Load<Game::SuctionSettings>("Assets/Suction/SuctionSettings"), settings);
   EXPECT_FLOAT_EQ(settings->SuctionTime, 1.25f);

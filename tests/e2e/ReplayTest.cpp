@@ -70,7 +70,8 @@ Platform::Replay Load(const std::string& file) {
   Platform::Replay replay;
   std::string error;
   EXPECT_TRUE(Platform::LoadReplay(file, replay, error)) << error;
-  EXPECT_EQ(Platform::FormatHash(replay.resourcesDigest), Platform::FormatHash(Platform::ResourcesDigest(DUSTOPOLIS_RESOURCES_DIR)))
+  EXPECT_EQ(Platform::FormatHash(replay.resourcesDigest),
+            Platform::FormatHash(Platform::ResourcesDigest(DUSTOPOLIS_RESOURCES_DIR)))
       << file << " was recorded with other resources" << kReRecord;
   return replay;
 }
@@ -133,7 +134,9 @@ TEST_P(LevelReplay, ReplaysHashForHashAndWinsItsLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelReplay, ::testing::ValuesIn(RecordedLevels()),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 
 TEST(Replay, TheShortReplayEndsOnItsPinnedHash) {
   const Platform::Replay replay = Load(kReplays + "/short.replay");
@@ -163,7 +166,8 @@ std::string ShortReplayWith(const std::string& key, const std::string& value) {
 TEST(Replay, TheGamePlaysAReplayOfItsOwnBuildAndRefusesOthersUnlessForced) {
   // A recording of this very build plays without question.
   const std::string mine = ::testing::TempDir() + "dustopolis_mine.replay";
-  TestSupport::GameOutput rec = Dustopolis("--input '" + kReplays + "/short.input.txt' --seed 11 --record '" + mine + "'");
+  TestSupport::GameOutput rec =
+      Dustopolis("--input '" + kReplays + "/short.input.txt' --seed 11 --record '" + mine + "'");
   ASSERT_EQ(rec.status, 0) << (rec.err.empty() ? "" : rec.err[0]);
   TestSupport::GameOutput own = Dustopolis("--replay '" + mine + "'");
   EXPECT_EQ(own.status, 0) << (own.err.empty() ? "" : own.err[0]);
@@ -174,7 +178,8 @@ TEST(Replay, TheGamePlaysAReplayOfItsOwnBuildAndRefusesOthersUnlessForced) {
   TestSupport::GameOutput refused = Dustopolis("--replay '" + other + "'");
   EXPECT_EQ(refused.status, 1);
   ASSERT_EQ(refused.err.size(), 1u) << "one line, before anything runs";
-  EXPECT_NE(refused.err[0].find("recorded by build someone-elses, this is build "), std::string::npos) << refused.err[0];
+  EXPECT_NE(refused.err[0].find("recorded by build someone-elses, this is build "), std::string::npos)
+      << refused.err[0];
   EXPECT_NE(refused.err[0].find("(--force-replay plays it anyway)"), std::string::npos) << refused.err[0];
   EXPECT_TRUE(refused.out.empty());
 
@@ -184,11 +189,13 @@ TEST(Replay, TheGamePlaysAReplayOfItsOwnBuildAndRefusesOthersUnlessForced) {
   TestSupport::GameOutput version = Dustopolis("--replay '" + ShortReplayWith("dustopolis-replay", "9") + "'");
   EXPECT_EQ(version.status, 1);
   ASSERT_EQ(version.err.size(), 1u);
-  EXPECT_NE(version.err[0].find(":1: replay format version 9; this build reads version 1 (--force-replay plays it anyway)"),
-            std::string::npos)
+  EXPECT_NE(
+      version.err[0].find(":1: replay format version 9; this build reads version 1 (--force-replay plays it anyway)"),
+      std::string::npos)
       << version.err[0];
 
-  TestSupport::GameOutput digest = Dustopolis("--replay '" + ShortReplayWith("resources", "0123456789abcdef") + "' --force-replay");
+  TestSupport::GameOutput digest =
+      Dustopolis("--replay '" + ShortReplayWith("resources", "0123456789abcdef") + "' --force-replay");
   EXPECT_EQ(digest.status, 0) << "forced past other resources too";
 }
 

@@ -13,11 +13,11 @@
 
 #include <memory>
 
+#include <fstream>
+#include <sstream>
 #include "app/Setup.h"
 #include "game/city/Car.h"
 #include "game/city/Person.h"
-#include <fstream>
-#include <sstream>
 
 #include "platform/replay/StateHash.h"
 #include "platform/serialize/Serialization.h"

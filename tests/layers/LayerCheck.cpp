@@ -70,8 +70,9 @@ class Checker {
   std::vector<std::string> Run() {
     for (const auto& [path, text] : files_)
       if (Under(path, "src") && !Owner(path))
-        Error(path + ": in no module: give its folder a CMakeLists.txt with dustopolis_module(...) and list the "
-                     "folder in DUSTOPOLIS_MODULES");
+        Error(path +
+              ": in no module: give its folder a CMakeLists.txt with dustopolis_module(...) and list the "
+              "folder in DUSTOPOLIS_MODULES");
     for (const auto& [name, target] : map_.targets) CheckTarget(target);
     return {errors_.begin(), errors_.end()};
   }
@@ -275,7 +276,10 @@ Map ParseMap(const std::string& text, std::vector<std::string>& errors) {
         fail("'" + f[1] + "' is not a target listed above");
         continue;
       }
-      (kind == "source" ? it->second.sources : kind == "link" ? it->second.links : it->second.interface).push_back(f[2]);
+      (kind == "source" ? it->second.sources
+       : kind == "link" ? it->second.links
+                        : it->second.interface)
+          .push_back(f[2]);
     } else if (kind == "library" && f.size() == 2) {
       map.libraries.push_back({f[1], {}, {}, {}});
     } else if ((kind == "library-link" || kind == "library-header" || kind == "library-wrapper") && f.size() == 3) {

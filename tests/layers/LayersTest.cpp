@@ -35,7 +35,11 @@ Layers::Map SmallMap() {
   Layers::Map m;
   auto add = [&](Layers::Target t) { m.targets[t.name] = std::move(t); };
   add({"core", "STATIC_LIBRARY", "src/core", {"src/core/Core.cpp"}, {}, {}});
-  add({"serial", "STATIC_LIBRARY", "src/serial", {"src/serial/Reader.cpp"}, {"core", "json::json"},
+  add({"serial",
+       "STATIC_LIBRARY",
+       "src/serial",
+       {"src/serial/Reader.cpp"},
+       {"core", "json::json"},
        {"core", "$<LINK_ONLY:json::json>"}});
   add({"game", "STATIC_LIBRARY", "src/game", {"src/game/Player.cpp"}, {"serial"}, {"serial"}});
   add({"hidden", "INTERFACE_LIBRARY", "src/hidden", {}, {}, {"core"}});
@@ -55,7 +59,8 @@ Layers::Files SmallTree() {
       {"src/game/Player.h", "#pragma once\n#include \"serial/Fields.h\"\n"},
       {"src/game/Player.cpp", "#include \"game/Player.h\"\n  #  include \"core/Core.h\"  // through serial\n"},
       {"src/hidden/Hidden.h", "#pragma once\n"},
-      {"tests/game/PlayerTest.cpp", "#include <gtest/gtest.h>\n#include \"game/Player.h\"\n#include \"support/Helper.h\"\n"},
+      {"tests/game/PlayerTest.cpp",
+       "#include <gtest/gtest.h>\n#include \"game/Player.h\"\n#include \"support/Helper.h\"\n"},
       {"tests/support/Helper.h", "#pragma once\n#include \"core/Core.h\"\n"},
   };
 }
@@ -90,8 +95,10 @@ TEST(Layers, TheRulesOnASmallTree) {
        {{"src/game/Player.cpp", "#include <json/json.hpp>\n"}},
        [](Layers::Map& m) { m.targets["game"].links.push_back("json::json"); },
        {"src/game/Player.cpp:1: reaches <json/json.hpp> (json): only serial may include json"}},
-      {"a test that links the library it includes", {{"tests/game/PlayerTest.cpp", "#include <json/json.hpp>\n"}},
-       [](Layers::Map& m) { m.targets["game_tests"].links.push_back("json::json"); }, {}},
+      {"a test that links the library it includes",
+       {{"tests/game/PlayerTest.cpp", "#include <json/json.hpp>\n"}},
+       [](Layers::Map& m) { m.targets["game_tests"].links.push_back("json::json"); },
+       {}},
       {"a test helper including a module its test does not link",
        {{"tests/support/Helper.h", "#pragma once\n#include \"hidden/Hidden.h\"\n"}},
        nullptr,
@@ -124,7 +131,8 @@ TEST(Layers, TheRulesOnASmallTree) {
 TEST(Layers, TheMapNamesItsBadLines) {
   std::vector<std::string> errors;
   Layers::ParseMap("root\t/x\ntarget\ta\tSTATIC_LIBRARY\tsrc/a\nlink\tb\tc\nfrobnicate\n", errors);
-  EXPECT_EQ(Joined(errors), "layers.txt:3: 'b' is not a target listed above\nlayers.txt:4: unknown line 'frobnicate'\n");
+  EXPECT_EQ(Joined(errors),
+            "layers.txt:3: 'b' is not a target listed above\nlayers.txt:4: unknown line 'frobnicate'\n");
 }
 
 }  // namespace

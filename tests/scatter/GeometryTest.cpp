@@ -23,7 +23,7 @@ TEST(ScatterGeometry, PolygonsContainByTheEvenOddRuleWithLowerEdgesInside) {
     Vector2 p;
     bool inside;
   } cases[] = {
-      {&square, {0.5f, 0.5f}, true},  {&square, {1.5f, 0.5f}, false}, {&square, {0.5f, 0.0f}, true},
+      {&square, {0.5f, 0.5f}, true},  {&square, {1.5f, 0.5f}, false},  {&square, {0.5f, 0.0f}, true},
       {&square, {0.5f, 1.0f}, false}, {&square, {-0.1f, 0.5f}, false}, {&bowTie, {0.3f, 1.0f}, true},
       {&bowTie, {1.7f, 1.0f}, true},  {&bowTie, {1.0f, 0.3f}, false},
   };
@@ -48,7 +48,8 @@ TEST_F(NearnessFixture, NearAPointIsInclusiveAndNearASegmentIsStrict) {
   EXPECT_FALSE(ObjectScatterHelper::IsCloseToPoint(path, one, {11.01f, 0}, 1.0f));
   const std::vector<Vector2> line{{0, 0}, {0, 4}};  // world (10, 0) to (14, 0)
   EXPECT_FALSE(ObjectScatterHelper::IsCloseToASegment(path, line, {12, 1}, 1.0f, false, DistributionMode::Alongside));
-  EXPECT_TRUE(ObjectScatterHelper::IsCloseToASegment(path, line, {12, 0.99f}, 1.0f, false, DistributionMode::Alongside));
+  EXPECT_TRUE(
+      ObjectScatterHelper::IsCloseToASegment(path, line, {12, 0.99f}, 1.0f, false, DistributionMode::Alongside));
   EXPECT_FALSE(ObjectScatterHelper::IsCloseToPoint(path, {}, {10, 0}, 1.0f));
 }
 
@@ -80,9 +81,9 @@ TEST(ScatterGeometry, DistanceToASegmentClampsToItsEnds) {
     Vector2 pt, p1, p2, closest;
     double distance;
   } cases[] = {
-      {{1, 2}, {0, 0}, {4, 0}, {1, 0}, 2.0},   // beside the segment
-      {{-3, 4}, {0, 0}, {4, 0}, {0, 0}, 5.0},  // before its start
-      {{7, 4}, {0, 0}, {4, 0}, {4, 0}, 5.0},   // past its end
+      {{1, 2}, {0, 0}, {4, 0}, {1, 0}, 2.0},              // beside the segment
+      {{-3, 4}, {0, 0}, {4, 0}, {0, 0}, 5.0},             // before its start
+      {{7, 4}, {0, 0}, {4, 0}, {4, 0}, 5.0},              // past its end
       {{3, 4}, {1, 1}, {1, 1}, {1, 1}, std::sqrt(13.0)},  // a point, not a segment
   };
   for (const Case& c : cases) {

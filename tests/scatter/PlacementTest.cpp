@@ -41,11 +41,11 @@ struct CollidersFixture : ScatterFixture {
     s->projection = ProjectionMode::Colliders;
     s->ignoreMask = {1u << 6};
     s->avoidMask = {1u << 5};
-    MakeBox(0.5f, 0.5f, 0.0f, {0.8f, 1, 0.8f});              // ground under the first point
-    MakeBox(0.5f, 0.5f, 5.0f, {0.8f, 1, 0.8f}, 6);           // a layer the rays ignore
-    MakeBox(0.5f, 0.5f, 7.0f, {0.8f, 1, 0.8f}, 0, true);     // a trigger: rays pass it
+    MakeBox(0.5f, 0.5f, 0.0f, {0.8f, 1, 0.8f});           // ground under the first point
+    MakeBox(0.5f, 0.5f, 5.0f, {0.8f, 1, 0.8f}, 6);        // a layer the rays ignore
+    MakeBox(0.5f, 0.5f, 7.0f, {0.8f, 1, 0.8f}, 0, true);  // a trigger: rays pass it
     //                                                          nothing under the second point
-    MakeBox(2.5f, 0.5f, 0.0f, {0.8f, 1, 0.8f}, 5);           // an avoided layer under the third
+    MakeBox(2.5f, 0.5f, 0.0f, {0.8f, 1, 0.8f}, 5);              // an avoided layer under the third
     SceneObject* slope = MakeBox(3.8f, 0.5f, 0.0f, {2, 2, 2});  // a 45-degree face under the fourth
     slope->GetTransform().SetEulerAngles({0, 0, 45});
   }
@@ -87,13 +87,34 @@ TEST_F(ScatterFixture, ModifierZonesKeepCopiesOutWithTheirOffsetsIncluded) {
     Vector3 offset;
     std::vector<bool> active;
   } cases[] = {
-      {"a street along x = 1.5", DistributionMode::Alongside, {{1.5f, -5}, {1.5f, 5}}, 0.4f, {}, {}, {true, false, true, true}},
-      {"around (3.5, 0.5), within 2 inclusive", DistributionMode::AroundPoints, {{3.5f, 0.5f}}, 2.0f, {}, {},
+      {"a street along x = 1.5",
+       DistributionMode::Alongside,
+       {{1.5f, -5}, {1.5f, 5}},
+       0.4f,
+       {},
+       {},
+       {true, false, true, true}},
+      {"around (3.5, 0.5), within 2 inclusive",
+       DistributionMode::AroundPoints,
+       {{3.5f, 0.5f}},
+       2.0f,
+       {},
+       {},
        {true, false, false, false}},
-      {"the same, copies moved by -1 in x", DistributionMode::AroundPoints, {{3.5f, 0.5f}}, 2.0f, {}, {-1, 0, 0},
+      {"the same, copies moved by -1 in x",
+       DistributionMode::AroundPoints,
+       {{3.5f, 0.5f}},
+       2.0f,
+       {},
+       {-1, 0, 0},
        {true, true, false, false}},
-      {"inside a square in the modifier's own space", DistributionMode::Inside,
-       {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}, 1.0f, {3.5f, 0, 0.5f}, {}, {true, true, true, false}},
+      {"inside a square in the modifier's own space",
+       DistributionMode::Inside,
+       {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}},
+       1.0f,
+       {3.5f, 0, 0.5f},
+       {},
+       {true, true, true, false}},
   };
   for (const Case& c : cases) {
     auto* s = MakeScatter(kRow);

@@ -155,12 +155,16 @@ TEST_F(CommandFixture, ErrorsNameTheFileAndTheObjectAndLeaveTheFileAsItWas) {
     std::string flags;
     std::string message;
   } cases[] = {
-      {edit("[\n                [-5, -5],\n                [5, -5],\n                [5, 5],\n                [-5, 5]\n              ]", "[]"), "",
-       "Yard.template.json: Yard/Flowers: its path has no points"},
-      {edit("\"templates\": [\n                {\n                  \"template\": \"Templates/Marker\"\n                }\n              ]",
+      {edit("[\n                [-5, -5],\n                [5, -5],\n                [5, 5],\n                [-5, "
+            "5]\n              ]",
+            "[]"),
+       "", "Yard.template.json: Yard/Flowers: its path has no points"},
+      {edit("\"templates\": [\n                {\n                  \"template\": \"Templates/Marker\"\n               "
+            " }\n              ]",
             "\"templates\": []"),
        "", "Yard.template.json: Yard/Flowers: the template list is empty"},
-      {edit("\"template\": \"Templates/Marker\"\n                }\n              ]", "\"template\": \"Templates/Marker\"\n                }, null\n              ]"),
+      {edit("\"template\": \"Templates/Marker\"\n                }\n              ]",
+            "\"template\": \"Templates/Marker\"\n                }, null\n              ]"),
        "", "Yard.template.json: Yard/Posts: templates/2 is empty"},
       {edit("\"type\": \"ObjectScatter::ObjectScatterPath\",\n              \"points\": [\n                [-5",
             "\"type\": \"Platform::BoxCollider\",\n              \"center\": [\n                [-5"),
@@ -186,7 +190,8 @@ TEST(ShippedLevels, AreWhatTheGeneratorAndTheScatterRefresherWrite) {
   std::string cmd = std::string("'") + DUSTOPOLIS_SCATTER_EXE + "' --check --quiet";
   for (const auto& e : fs::directory_iterator(levels))
     if (e.path().string().ends_with(".template.json")) cmd += " '" + e.path().string() + "'";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << "run build/<preset>/src/app/dustopolis-scatter resources/Levels/*.template.json";
+  EXPECT_EQ(std::system(cmd.c_str()), 0)
+      << "run build/<preset>/src/app/dustopolis-scatter resources/Levels/*.template.json";
   if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3 for scripts/make-levels";
   const std::string gen = std::string("python3 '") + DUSTOPOLIS_SOURCE_DIR + "/scripts/make-levels' --check >/dev/null";
   EXPECT_EQ(std::system(gen.c_str()), 0) << "run scripts/make-levels";

@@ -44,7 +44,8 @@ struct ScatterFixture : ::testing::Test {
   }
 
   /// A scatter object at position with its own path and the Marker template.
-  ObjectScatter::ObjectScatter* MakeScatter(std::vector<Vector2> points, DistributionMode mode = DistributionMode::Inside,
+  ObjectScatter::ObjectScatter* MakeScatter(std::vector<Vector2> points,
+                                            DistributionMode mode = DistributionMode::Inside,
                                             const Vector3& position = {}) {
     SceneObject* o = world.CreateObject("Scatter");
     o->GetTransform().SetPosition(position);

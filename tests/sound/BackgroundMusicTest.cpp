@@ -47,7 +47,7 @@ TEST_F(BackgroundMusic, OverlapStartsTheNewPieceEarlierAndAFadeInRisesToItsLevel
   EXPECT_FALSE(Bgm(1).Playing());
   Frames();
   EXPECT_TRUE(Bgm(1).Playing());
-  EXPECT_TRUE(Bgm(0).Playing());  // both heard together
+  EXPECT_TRUE(Bgm(0).Playing());                  // both heard together
   EXPECT_FLOAT_EQ(Bgm(1).FadedVolume(), -40.0f);  // the fade runs from the update that starts it
   Frames();
   EXPECT_FLOAT_EQ(Bgm(1).FadedVolume(), 0.0f);  // ends at its base level

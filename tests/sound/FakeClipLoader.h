@@ -30,9 +30,7 @@ class FakeClipLoader : public Moxel::ClipLoader {
     }
   }
   /// Completes the pending load of path with an asset of another kind.
-  void CompleteWithOther(const std::string& path) {
-    Finish(path, world_.AddAsset(path, std::make_unique<NotAClip>()));
-  }
+  void CompleteWithOther(const std::string& path) { Finish(path, world_.AddAsset(path, std::make_unique<NotAClip>())); }
   int LoadCount(const std::string& path) const {
     auto it = loads_.find(path);
     return it == loads_.end() ? 0 : it->second;

@@ -90,7 +90,7 @@ TEST_F(SoundEffects, AOneShotIsHeardThenEndsAndFreesItsChannelAndClip) {
   Cache("ding", 0.5f);
   sm->PlaySe("ding");
   EXPECT_TRUE(Se(0).Playing());  // loaded, no delay: starts within the request
-  Frames();  // the source reports position 0 in this update, then advances
+  Frames();                      // the source reports position 0 in this update, then advances
   EXPECT_FALSE(Se(0).ActuallyStarted());
   Frames();
   EXPECT_TRUE(Se(0).ActuallyStarted());

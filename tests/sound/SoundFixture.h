@@ -26,8 +26,8 @@ struct SoundFixture : ::testing::Test {
   }
   /// Builds the manager; fields is extra JSON for the component (", \"muted\": true").
   Moxel::SoundManager& Make(const std::string& fields = "") {
-    auto roots = tw.Build(R"({"objects": [{"name": "Sound", "components": [{"type": "Moxel::SoundManager")" + fields +
-                          "}]}]}");
+    auto roots =
+        tw.Build(R"({"objects": [{"name": "Sound", "components": [{"type": "Moxel::SoundManager")" + fields + "}]}]}");
     sm = roots.at(0)->GetComponent<Moxel::SoundManager>();
     return *sm;
   }

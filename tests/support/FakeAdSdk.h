@@ -18,7 +18,9 @@ namespace TestSupport {
 struct AdCallLog {
   std::vector<std::string> lines;
   void Add(std::string line) { lines.push_back(std::move(line)); }
-  size_t Count(const std::string& line) const { return static_cast<size_t>(std::count(lines.begin(), lines.end(), line)); }
+  size_t Count(const std::string& line) const {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+  }
   bool Has(const std::string& line) const { return Count(line) > 0; }
   /// The calls without the readiness queries, which the code under test makes freely.
   std::vector<std::string> Actions() const {
@@ -58,7 +60,8 @@ class FakeAdMediationSdk final : public Platform::AdMediationSdk {
     log_.Add("ShowRewardedAd " + std::string(unit) + Extra(placement, data));
   }
   void CreateBanner(std::string_view unit, Platform::BannerPosition position) override {
-    log_.Add("CreateBanner " + std::string(unit) + (position == Platform::BannerPosition::BottomCenter ? " BottomCenter" : " other"));
+    log_.Add("CreateBanner " + std::string(unit) +
+             (position == Platform::BannerPosition::BottomCenter ? " BottomCenter" : " other"));
   }
   void SetBannerBackgroundColor(std::string_view unit, const Platform::Color& c) override {
     log_.Add("SetBannerBackgroundColor " + std::string(unit) + (c == Platform::Color::White() ? " white" : " other"));

@@ -19,7 +19,8 @@ struct GameOutput {
 
 /// Runs the game with args (shell words) and waits for it; the output files are named after the test.
 inline GameOutput RunGame(const std::string& args) {
-  const std::string base = ::testing::TempDir() + "dustopolis_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string base =
+      ::testing::TempDir() + "dustopolis_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
   const std::string cmd = std::string("'") + DUSTOPOLIS_EXE + "' " + args + " >'" + base + ".out' 2>'" + base + ".err'";
   GameOutput r;
   const int raw = std::system(cmd.c_str());

@@ -16,7 +16,8 @@ class TempFolder {
   explicit TempFolder(const std::string& copyFrom = {}) {
     namespace fs = std::filesystem;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("dustopolis_") + (info ? info->test_suite_name() + std::string("_") + info->name() : "tmp");
+    std::string name =
+        std::string("dustopolis_") + (info ? info->test_suite_name() + std::string("_") + info->name() : "tmp");
     for (char& c : name)
       if (c == '/') c = '_';
     path_ = fs::path(::testing::TempDir()) / name;

@@ -58,8 +58,8 @@ void FollowingCamera::Update() {
   if (!t) return;
   const Platform::Vector3 goal = t->Position() - offset;
   Platform::Transform& self = GetTransform();
-  self.SetPosition(Platform::Vector3::SmoothDamp(self.Position(), goal, velocity, smoothTime,
-                                                 GetWorld().GetTime().DeltaTime()));
+  self.SetPosition(
+      Platform::Vector3::SmoothDamp(self.Position(), goal, velocity, smoothTime, GetWorld().GetTime().DeltaTime()));
 }
 
 void FollowingCamera::LateUpdate() {
@@ -109,7 +109,8 @@ void FollowingCamera::Frame(bool snap) {
   const float dt = GetWorld().GetTime().DeltaTime();
   float wantedZoom = zoomByPower.empty() ? 1.0f : zoomByPower.front();
   if (power && !zoomByPower.empty())
-    wantedZoom = zoomByPower[static_cast<size_t>(std::clamp(power->Value() - 1, 0, static_cast<int>(zoomByPower.size()) - 1))];
+    wantedZoom =
+        zoomByPower[static_cast<size_t>(std::clamp(power->Value() - 1, 0, static_cast<int>(zoomByPower.size()) - 1))];
   if (snap) {
     zoom = wantedZoom;
     zoomVelocity = 0.0f;

@@ -45,7 +45,8 @@ void Outfit::Awake() {
   for (size_t slot = 0; slot < 5; ++slot) {
     Platform::Material* m = Pick(random, *lists[slot]);
     if (!m) continue;
-    if (h->materials.size() <= slot) h->materials.resize(slot + 1, h->materials.empty() ? nullptr : h->materials.back());
+    if (h->materials.size() <= slot)
+      h->materials.resize(slot + 1, h->materials.empty() ? nullptr : h->materials.back());
     h->materials[slot] = m;
   }
   if (!hairStyles.empty())

@@ -28,8 +28,8 @@ void PeopleSpawner::Spawn() {
   const float t = std::clamp(random.Range(0.0f, 1.0f), 0.0f, 1.0f);
   Platform::TemplateAsset* tmpl = personTemplate.Get();
   if (!tmpl || count == 0) {
-    world.GetLog().Error("PeopleSpawner on '" + GetSceneObject().Name() + "': " +
-                         (tmpl ? "no way points" : "no person template"));
+    world.GetLog().Error("PeopleSpawner on '" + GetSceneObject().Name() +
+                         "': " + (tmpl ? "no way points" : "no person template"));
     return;
   }
   Platform::SceneObject* copy = tmpl->Instantiate(GetTransform().GetParent(), false);
@@ -51,7 +51,9 @@ void PeopleSpawner::Spawn() {
 }
 
 void CarSpawner::Describe(Platform::TypeBuilder<CarSpawner>& t) {
-  t.Field("points", &CarSpawner::points).Field("carTemplates", &CarSpawner::carTemplates).Field("amount", &CarSpawner::amount);
+  t.Field("points", &CarSpawner::points)
+      .Field("carTemplates", &CarSpawner::carTemplates)
+      .Field("amount", &CarSpawner::amount);
 }
 
 void CarSpawner::Awake() {

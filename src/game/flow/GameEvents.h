@@ -15,7 +15,9 @@ template <class T>
 class IGameObservable : public Platform::Asset {
  public:
   /// Attaches onNext to the stream; disposing the handle detaches it (twice is harmless).
-  Platform::Disposable Subscribe(std::function<void(const T&)> onNext) { return Observable().Subscribe(std::move(onNext)); }
+  Platform::Disposable Subscribe(std::function<void(const T&)> onNext) {
+    return Observable().Subscribe(std::move(onNext));
+  }
 
  protected:
   /// The reactive stream subscribers attach to.

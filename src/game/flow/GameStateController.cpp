@@ -51,7 +51,8 @@ void GameStateController::EndGame(bool success) {
   if (gameState != GameStates::Started) return;
   SetState(GameStates::Ended, success ? "won" : "lost");
   if (gameEndedEvent) gameEndedEvent->Raise(success);
-  else if (Platform::World* w = GetWorld()) w->GetLog().Error("GameStateController '" + Path() + "': gameEndedEvent is not set");
+  else if (Platform::World* w = GetWorld())
+    w->GetLog().Error("GameStateController '" + Path() + "': gameEndedEvent is not set");
 }
 
 }  // namespace Game

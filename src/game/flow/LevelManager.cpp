@@ -86,7 +86,8 @@ void LevelManager::LoadLevel() {
     log.Error("LevelManager on '" + GetSceneObject().Name() + "': levelNumber is not set");
     return;
   }
-  if (Level* previous = currentLevel.Get(); previous && previous->IsSuccess()) levelNumber->SetValue(levelNumber->Value() + 1);
+  if (Level* previous = currentLevel.Get(); previous && previous->IsSuccess())
+    levelNumber->SetValue(levelNumber->Value() + 1);
   BuildLevel();
 }
 

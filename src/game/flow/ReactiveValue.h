@@ -58,7 +58,8 @@ class IntValue : public ReactiveValue<int> {
  public:
   static void Describe(Platform::TypeBuilder<IntValue>& t) {
     // Bindable so a scene can clear the score between plays (points scored during the win effect).
-    t.Base<IReadonlyReactiveValue<int>>().Method("SetValue", static_cast<void (IntValue::*)(const int&)>(&IntValue::SetValue));
+    t.Base<IReadonlyReactiveValue<int>>().Method("SetValue",
+                                                 static_cast<void (IntValue::*)(const int&)>(&IntValue::SetValue));
   }
 };
 

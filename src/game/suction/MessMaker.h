@@ -26,7 +26,9 @@ class MessMaker : public Platform::Behaviour {
   void OnTriggerExit(Platform::Collider& other) override;
 
   static void Describe(Platform::TypeBuilder<MessMaker>& t) {
-    t.Field("messMakerPoole", &MessMaker::messMakerPoole).Field("Number", &MessMaker::Number).Field("Range", &MessMaker::Range);
+    t.Field("messMakerPoole", &MessMaker::messMakerPoole)
+        .Field("Number", &MessMaker::Number)
+        .Field("Range", &MessMaker::Range);
   }
 
  private:

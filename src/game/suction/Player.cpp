@@ -31,8 +31,7 @@ void Player::ReportMissingData() {
   need(static_cast<bool>(score), "score");
   need(upgradeModels.size() >= 3, "upgradeModels (3 entries)");
   need(upgradeRequirements.size() >= 3, "upgradeRequirements (3 entries)");
-  if (!missing.empty())
-    GetWorld().GetLog().Error("Player on '" + GetSceneObject().Name() + "': not set: " + missing);
+  if (!missing.empty()) GetWorld().GetLog().Error("Player on '" + GetSceneObject().Name() + "': not set: " + missing);
 }
 
 void Player::Awake() {
@@ -53,16 +52,19 @@ void Player::Awake() {
       p->animator->SetIKPosition(Platform::AvatarIKGoal::RightHand, p->rightHandPoint->Position());
     }));
   if (vertexSuctionCollider)
-    owner.AddDisposable(vertexSuctionCollider->OnTriggerEnterAsObservable().Subscribe([self](Platform::Collider* const& c) {
-      if (Player* p = self.Get()) p->OnVertexSuction(c);
-    }));
+    owner.AddDisposable(
+        vertexSuctionCollider->OnTriggerEnterAsObservable().Subscribe([self](Platform::Collider* const& c) {
+          if (Player* p = self.Get()) p->OnVertexSuction(c);
+        }));
   if (moveSuctionCollider) {
-    owner.AddDisposable(moveSuctionCollider->OnTriggerEnterAsObservable().Subscribe([self](Platform::Collider* const& c) {
-      if (Player* p = self.Get()) p->OnMoveSuction(c);
-    }));
-    owner.AddDisposable(moveSuctionCollider->OnTriggerExitAsObservable().Subscribe([self](Platform::Collider* const& c) {
-      if (Player* p = self.Get()) p->OnRelease(c);
-    }));
+    owner.AddDisposable(
+        moveSuctionCollider->OnTriggerEnterAsObservable().Subscribe([self](Platform::Collider* const& c) {
+          if (Player* p = self.Get()) p->OnMoveSuction(c);
+        }));
+    owner.AddDisposable(
+        moveSuctionCollider->OnTriggerExitAsObservable().Subscribe([self](Platform::Collider* const& c) {
+          if (Player* p = self.Get()) p->OnRelease(c);
+        }));
   }
 }
 
@@ -155,7 +157,8 @@ void Player::PublishPower() {
   if (suckingPowerValue) suckingPowerValue->SetValue(suckingPower);
   if (nextUpgradeValue) {
     const size_t index = static_cast<size_t>(suckingPower - 1);
-    nextUpgradeValue->SetValue(suckingPower < kMaxPower && index < upgradeRequirements.size() ? upgradeRequirements[index] : 0);
+    nextUpgradeValue->SetValue(
+        suckingPower < kMaxPower && index < upgradeRequirements.size() ? upgradeRequirements[index] : 0);
   }
 }
 

@@ -10,12 +10,12 @@ namespace Game {
 
 void SuckTest::Awake() {
   if (!settings || !hole || !meshRenderer)
-    GetWorld().GetLog().Error("SuckTest on '" + GetSceneObject().Name() + "': settings, hole and meshRenderer must be set");
+    GetWorld().GetLog().Error("SuckTest on '" + GetSceneObject().Name() +
+                              "': settings, hole and meshRenderer must be set");
   Platform::Ref<SuckTest> self(this);
   Platform::DevOverlay::Get(GetWorld())
       .AddSlider(
-          "Swallow progress (" + GetSceneObject().Name() + ")",
-          [self] { return self ? self->state : 0.0f; },
+          "Swallow progress (" + GetSceneObject().Name() + ")", [self] { return self ? self->state : 0.0f; },
           [self](float v) {
             if (self) self->state = v;
           },

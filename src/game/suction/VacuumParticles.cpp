@@ -9,7 +9,8 @@ using Platform::Vector3;
 void VacuumParticles::Start() {
   Platform::ParticleSystem* ps = GetComponent<Platform::ParticleSystem>();
   if (!ps) {
-    GetWorld().GetLog().Error("VacuumParticles on '" + GetSceneObject().Name() + "' needs a particle system on the same object");
+    GetWorld().GetLog().Error("VacuumParticles on '" + GetSceneObject().Name() +
+                              "' needs a particle system on the same object");
     return;
   }
   partSys = ps;
@@ -41,8 +42,7 @@ void VacuumParticles::LateUpdate() {
     const float w = std::pow(p.z / shapeZ, uDEccentricity);
     const float k = suctionVel / u.z;
     particle.velocity = {w * sinMultiplier.x * std::sin(t * sinFrequency.x + p.z) * suctionVel - u.x * k,
-                         w * sinMultiplier.y * std::sin(t * sinFrequency.y + p.z) * suctionVel - u.y * k,
-                         -(u.z * k)};
+                         w * sinMultiplier.y * std::sin(t * sinFrequency.y + p.z) * suctionVel - u.y * k, -(u.z * k)};
   }
   ps->SetParticles(std::span<const Platform::Particle>(particles.data(), static_cast<size_t>(count)));
 }

@@ -72,11 +72,12 @@ void PowerBadge::OnPower(int p) {
     // From the flash's alpha to clear, whatever an earlier flash left: the image rests invisible.
     Platform::Ref<Platform::Image> ref(f);
     f->SetOpacity(flashAlpha);
-    tweens->FloatTo(*f, [ref] { return ref ? ref->GetOpacity() : 0.0f; },
-                    [ref](float a) {
-                      if (ref) ref->SetOpacity(a);
-                    },
-                    0.0f, 0.45f, Platform::Ease::OutCubic);
+    tweens->FloatTo(
+        *f, [ref] { return ref ? ref->GetOpacity() : 0.0f; },
+        [ref](float a) {
+          if (ref) ref->SetOpacity(a);
+        },
+        0.0f, 0.45f, Platform::Ease::OutCubic);
   }
   if (banner) {
     banner->SetActive(true);

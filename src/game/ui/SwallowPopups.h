@@ -32,7 +32,7 @@ class SwallowPopups : public Platform::Behaviour {
 
  private:
   struct Popup {
-    float age = -1.0f;  // < 0: free
+    float age = -1.0f;         // < 0: free
     Platform::Vector2 origin;  // canvas units from the bottom left
   };
   void OnScore(int value);

@@ -20,7 +20,17 @@ struct AdSdkConfiguration {
 };
 
 /// Where a banner sits on the screen.
-enum class BannerPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class BannerPosition {
+  TopLeft,
+  TopCenter,
+  TopRight,
+  Centered,
+  CenterLeft,
+  CenterRight,
+  BottomLeft,
+  BottomCenter,
+  BottomRight
+};
 
 /// The two full-screen ad kinds.
 enum class AdFormat { Interstitial = 0, Rewarded = 1 };

@@ -8,8 +8,9 @@
 namespace Platform {
 
 void RegisterAnimation(World& world, TypeRegistry& types) {
-  types.Enum<Motion>("Platform::Motion", {{"Idle", 0}, {"Walk", 1}, {"Down", 2}, {"Lay", 3}, {"Up", 4},
-                                          {"Wave", 5}, {"Dance", 6}, {"Jump", 7}});
+  types.Enum<Motion>(
+      "Platform::Motion",
+      {{"Idle", 0}, {"Walk", 1}, {"Down", 2}, {"Lay", 3}, {"Up", 4}, {"Wave", 5}, {"Dance", 6}, {"Jump", 7}});
   types.Struct<AnimatorCondition>("Platform::AnimatorCondition");
   types.Struct<AnimatorTransition>("Platform::AnimatorTransition");
   types.Struct<AnimatorState>("Platform::AnimatorState");

@@ -109,7 +109,8 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
 }
 
 bool Animator::IsInTransition(int layer) const {
-  return !Stale() && layer >= 0 && static_cast<size_t>(layer) < layers_.size() && layers_[static_cast<size_t>(layer)].next >= 0;
+  return !Stale() && layer >= 0 && static_cast<size_t>(layer) < layers_.size() &&
+         layers_[static_cast<size_t>(layer)].next >= 0;
 }
 
 int Animator::ParameterIndex(std::string_view name) const {
@@ -122,7 +123,8 @@ void Animator::SetBool(std::string_view name, bool value) {
   if (Stale()) Reset();
   const int i = ParameterIndex(name);
   if (i < 0) {
-    GetWorld().GetLog().Error("Animator on '" + GetSceneObject().Name() + "': no parameter '" + std::string(name) + "'");
+    GetWorld().GetLog().Error("Animator on '" + GetSceneObject().Name() + "': no parameter '" + std::string(name) +
+                              "'");
     return;
   }
   paramValues_[static_cast<size_t>(i)] = value ? 1 : 0;
@@ -133,7 +135,9 @@ bool Animator::GetBool(std::string_view name) const {
   return i >= 0 && paramValues_[static_cast<size_t>(i)] != 0;
 }
 
-void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& worldPosition) { ik_[Index(goal)].position = worldPosition; }
+void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& worldPosition) {
+  ik_[Index(goal)].position = worldPosition;
+}
 
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
   ik_[Index(goal)].weight = weight < 0.0f ? 0.0f : (weight > 1.0f ? 1.0f : weight);

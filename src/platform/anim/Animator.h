@@ -8,8 +8,8 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
 #include "platform/draw/Pose.h"
-#include "platform/reactive/Subject.h"
 #include "platform/reactive/Observable.h"
+#include "platform/reactive/Subject.h"
 
 namespace Platform {
 

@@ -146,7 +146,8 @@ void SolveLimb(Pose& pose, Bone root, Bone mid, Bone end, const Vector3& goal, f
   d = std::clamp(d, std::fabs(l1 - l2) + 1e-4f, l1 + l2 - 1e-4f);
   // Bend toward where the middle joint is now, away from the reach line.
   Vector3 pole = (pose[mid] - r) - dir * Vector3::Dot(pose[mid] - r, dir);
-  if (pole.SqrMagnitude() < 1e-8f) pole = Vector3{0.0f, -0.3f, -1.0f} - dir * Vector3::Dot(Vector3{0.0f, -0.3f, -1.0f}, dir);
+  if (pole.SqrMagnitude() < 1e-8f)
+    pole = Vector3{0.0f, -0.3f, -1.0f} - dir * Vector3::Dot(Vector3{0.0f, -0.3f, -1.0f}, dir);
   pole = pole.Normalized();
   const float a = (l1 * l1 - l2 * l2 + d * d) / (2.0f * d);
   const float h = std::sqrt(std::max(0.0f, l1 * l1 - a * a));

@@ -14,7 +14,7 @@
 // The browser knows whether it is online, and on some phones over which kind of network.
 EM_JS(int, BrowserReachability, (), {
   if (!navigator.onLine) return 0;
-  return navigator.connection && navigator.connection.type === 'cellular' ? 1 : 2;
+  return navigator.connection && navigator.connection.type == = 'cellular' ? 1 : 2;
 });
 
 EM_JS(void, SetPageObject, (const char* json), {
@@ -49,7 +49,8 @@ NetworkReachability InternetReachability() {
   if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
   bool up = false;
   for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
-    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING)) continue;
+    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING))
+      continue;
     up = a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6;
   }
   freeifaddrs(list);

@@ -6,7 +6,11 @@ namespace Platform {
 class World;
 
 /// Can the device reach the internet, and how.
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2
+};
 
 /// Facts about the running program that the build and the device supply.
 namespace Application {

@@ -24,7 +24,8 @@ DevOverlay& DevOverlay::Get(World& world) {
 }
 
 int DevOverlay::AddSlider(std::string name, float* value, float min, float max, SceneObject* owner) {
-  return AddSlider(std::move(name), [value] { return *value; }, [value](float v) { *value = v; }, min, max, owner);
+  return AddSlider(
+      std::move(name), [value] { return *value; }, [value](float v) { *value = v; }, min, max, owner);
 }
 
 int DevOverlay::AddSlider(std::string name, std::function<float()> get, std::function<void(float)> set, float min,

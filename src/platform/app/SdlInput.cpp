@@ -71,7 +71,8 @@ bool SdlInput::Handle(const SDL_Event& e) {
       else if (e.button.button == SDL_BUTTON_MIDDLE) button = 2;
       if (button < 0) return true;
       Pointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, button,
-              static_cast<float>(e.button.x) * scaleX_, static_cast<float>(drawableH_) - static_cast<float>(e.button.y) * scaleY_);
+              static_cast<float>(e.button.x) * scaleX_,
+              static_cast<float>(drawableH_) - static_cast<float>(e.button.y) * scaleY_);
       return true;
     }
     case SDL_MOUSEWHEEL: {
@@ -104,8 +105,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
       }
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

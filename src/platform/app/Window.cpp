@@ -58,7 +58,8 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  impl_->window =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!impl_->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -327,10 +328,11 @@ int RunWindowed(World& world, const WindowOptions& options) {
     return status;
   }
   // Hidden pages get no animation frames, so the pause cannot wait for the next one.
-  emscripten_set_visibilitychange_callback(run.get(), false, [](int, const EmscriptenVisibilityChangeEvent* e, void* r) {
-    static_cast<WindowedRun*>(r)->SetPaused(e->hidden);
-    return EM_FALSE;
-  });
+  emscripten_set_visibilitychange_callback(run.get(), false,
+                                           [](int, const EmscriptenVisibilityChangeEvent* e, void* r) {
+                                             static_cast<WindowedRun*>(r)->SetPaused(e->hidden);
+                                             return EM_FALSE;
+                                           });
   emscripten_set_main_loop_arg(
       [](void* r) {
         auto* self = static_cast<WindowedRun*>(r);

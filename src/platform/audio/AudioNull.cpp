@@ -62,7 +62,9 @@ class NullAudioBackend final : public AudioBackend {
     voices_[voice - 1].position = 0.0f;
   }
   bool IsPlaying(uint32_t voice) const override { return ValidVoice(voice) && voices_[voice - 1].playing; }
-  float PositionSeconds(uint32_t voice) const override { return ValidVoice(voice) ? voices_[voice - 1].position : 0.0f; }
+  float PositionSeconds(uint32_t voice) const override {
+    return ValidVoice(voice) ? voices_[voice - 1].position : 0.0f;
+  }
 
   void Advance(float seconds) override {
     if (seconds <= 0.0f) return;

@@ -55,7 +55,9 @@ class AudioSystem : public System {
     bool loop = false;
     bool alive = false;
   };
-  Voice* Find(uint32_t voice) { return voice > 0 && voice <= voices_.size() && voices_[voice - 1].alive ? &voices_[voice - 1] : nullptr; }
+  Voice* Find(uint32_t voice) {
+    return voice > 0 && voice <= voices_.size() && voices_[voice - 1].alive ? &voices_[voice - 1] : nullptr;
+  }
   const Voice* Find(uint32_t voice) const {
     return voice > 0 && voice <= voices_.size() && voices_[voice - 1].alive ? &voices_[voice - 1] : nullptr;
   }

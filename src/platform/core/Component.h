@@ -68,7 +68,8 @@ class Component : public Object {
   template <class T>
   static constexpr uint8_t HooksOf() {
     uint8_t bits = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) bits |= HookBit(FrameHook::Update);
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>)
+      bits |= HookBit(FrameHook::Update);
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
       bits |= HookBit(FrameHook::FixedUpdate);
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)

@@ -102,7 +102,8 @@ void SceneObject::RefreshActivation(bool deliverHooks) {
   if (activeInHierarchy_ != now) return;
   // Index walk without a copy (activation runs mid-play); a hook that re-parents a child cannot break it,
   // and refreshing a child twice is harmless because an unchanged state returns at once.
-  for (int i = 0; i < transform_.ChildCount(); ++i) transform_.GetChild(i)->GetSceneObject().RefreshActivation(deliverHooks);
+  for (int i = 0; i < transform_.ChildCount(); ++i)
+    transform_.GetChild(i)->GetSceneObject().RefreshActivation(deliverHooks);
 }
 
 void SceneObject::ActivateComponent(Component& c) {

@@ -37,7 +37,7 @@ void* SlotPool::Allocate() {
     const std::size_t slots = bytes / slot_;
     // Reserve the free list to match, so releasing a slot never allocates.
     free_.reserve(free_.capacity() + slots);
-    auto* block = static_cast<std::byte*>(::operator new(bytes, std::align_val_t{first ? 4096 : kBlock}));
+    auto* block = static_cast<std::byte*>(::operator new (bytes, std::align_val_t{first ? 4096 : kBlock}));
     if (!first) madvise(block, kBlock, MADV_HUGEPAGE);
     blocks_.push_back(block);
     next_ = block;
@@ -55,14 +55,14 @@ void SlotPool::Release(void* p) {
 
 void* Allocate(std::size_t size) {
   if (size == 0) size = 1;
-  if (!kPooled || size > kMaxSize) return ::operator new(size, std::align_val_t{kAlignment});
+  if (!kPooled || size > kMaxSize) return ::operator new (size, std::align_val_t{kAlignment});
   return PoolFor(size).Allocate();
 }
 
 void Release(void* p, std::size_t size) noexcept {
   if (!p) return;
   if (size == 0) size = 1;
-  if (!kPooled || size > kMaxSize) ::operator delete(p, std::align_val_t{kAlignment});
+  if (!kPooled || size > kMaxSize) ::operator delete (p, std::align_val_t{kAlignment});
   else PoolFor(size).Release(p);
 }
 

@@ -78,7 +78,8 @@ void World::RemoveRoot(SceneObject& obj) {
   if (obj.rootIndex_ < 0) return;
   // Ordered erase keeps the scene order stable; roots are few compared with objects.
   roots_.erase(roots_.begin() + obj.rootIndex_);
-  for (size_t i = static_cast<size_t>(obj.rootIndex_); i < roots_.size(); ++i) roots_[i]->rootIndex_ = static_cast<int32_t>(i);
+  for (size_t i = static_cast<size_t>(obj.rootIndex_); i < roots_.size(); ++i)
+    roots_[i]->rootIndex_ = static_cast<int32_t>(i);
   obj.rootIndex_ = -1;
 }
 

@@ -8,11 +8,23 @@ namespace Platform {
 
 /// Joints of the small procedural humanoid every animator poses.
 enum class Bone : int {
-  Hips, Spine, Chest, Neck, Head,
-  LeftShoulder, LeftElbow, LeftHand,
-  RightShoulder, RightElbow, RightHand,
-  LeftHip, LeftKnee, LeftFoot,
-  RightHip, RightKnee, RightFoot,
+  Hips,
+  Spine,
+  Chest,
+  Neck,
+  Head,
+  LeftShoulder,
+  LeftElbow,
+  LeftHand,
+  RightShoulder,
+  RightElbow,
+  RightHand,
+  LeftHip,
+  LeftKnee,
+  LeftFoot,
+  RightHip,
+  RightKnee,
+  RightFoot,
   Count
 };
 
@@ -26,10 +38,8 @@ struct Pose {
 
 /// Parent of each joint (Hips has none): the segments to draw.
 inline constexpr Bone kBoneParent[static_cast<size_t>(Bone::Count)] = {
-    Bone::Hips,  Bone::Hips,          Bone::Spine,     Bone::Chest,     Bone::Neck,
-    Bone::Chest, Bone::LeftShoulder,  Bone::LeftElbow,
-    Bone::Chest, Bone::RightShoulder, Bone::RightElbow,
-    Bone::Hips,  Bone::LeftHip,       Bone::LeftKnee,
-    Bone::Hips,  Bone::RightHip,      Bone::RightKnee};
+    Bone::Hips,         Bone::Hips,      Bone::Spine, Bone::Chest,         Bone::Neck,       Bone::Chest,
+    Bone::LeftShoulder, Bone::LeftElbow, Bone::Chest, Bone::RightShoulder, Bone::RightElbow, Bone::Hips,
+    Bone::LeftHip,      Bone::LeftKnee,  Bone::Hips,  Bone::RightHip,      Bone::RightKnee};
 
 }  // namespace Platform

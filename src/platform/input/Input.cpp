@@ -4,12 +4,19 @@
 
 namespace Platform {
 
-static const char* const kKeyNames[] = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7",
-    "Alpha8", "Alpha9", "Space", "Return", "Escape", "Tab", "Backspace", "LeftArrow", "RightArrow", "UpArrow",
-    "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "F1", "F2", "F3",
-    "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+static const char* const kKeyNames[] = {"None",      "A",         "B",          "C",           "D",
+                                        "E",         "F",         "G",          "H",           "I",
+                                        "J",         "K",         "L",          "M",           "N",
+                                        "O",         "P",         "Q",          "R",           "S",
+                                        "T",         "U",         "V",          "W",           "X",
+                                        "Y",         "Z",         "Alpha0",     "Alpha1",      "Alpha2",
+                                        "Alpha3",    "Alpha4",    "Alpha5",     "Alpha6",      "Alpha7",
+                                        "Alpha8",    "Alpha9",    "Space",      "Return",      "Escape",
+                                        "Tab",       "Backspace", "LeftArrow",  "RightArrow",  "UpArrow",
+                                        "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl",
+                                        "LeftAlt",   "RightAlt",  "F1",         "F2",          "F3",
+                                        "F4",        "F5",        "F6",         "F7",          "F8",
+                                        "F9",        "F10",       "F11",        "F12"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
 
 const char* KeyName(Key key) {
@@ -78,9 +85,7 @@ void Input::Apply(const InputEvent& e) {
         buttonHeld_[e.button] = true;
       }
       break;
-    case InputEvent::Type::PointerMove:
-      pointer_ = {e.x, e.y};
-      break;
+    case InputEvent::Type::PointerMove: pointer_ = {e.x, e.y}; break;
     case InputEvent::Type::PointerUp:
       pointer_ = {e.x, e.y};
       if (e.button >= 0 && e.button < kButtons) {
@@ -88,9 +93,7 @@ void Input::Apply(const InputEvent& e) {
         buttonHeld_[e.button] = false;
       }
       break;
-    case InputEvent::Type::Scroll:
-      scroll_ += e.x;
-      break;
+    case InputEvent::Type::Scroll: scroll_ += e.x; break;
     case InputEvent::Type::Axis: {
       for (auto& [axis, value] : axes_)
         if (axis == e.axis) {

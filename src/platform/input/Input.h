@@ -15,10 +15,10 @@ struct InputEvent {
   enum class Type { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Scroll, Axis };
   Type type = Type::KeyDown;
   Key key = Key::None;
-  int button = 0;           // pointer button (0 = primary / first touch)
-  float x = 0, y = 0;       // pointer position in pixels, y up from the bottom of the screen; scroll amount in x
-  float value = 0;          // axis value
-  std::string axis;         // axis name for Type::Axis
+  int button = 0;      // pointer button (0 = primary / first touch)
+  float x = 0, y = 0;  // pointer position in pixels, y up from the bottom of the screen; scroll amount in x
+  float value = 0;     // axis value
+  std::string axis;    // axis name for Type::Axis
 };
 
 /// Source of events for a frame: the window (SDL), a script, or a bot.

@@ -36,7 +36,8 @@ bool ScriptedInput::ParseLine(std::string_view text, uint64_t& frame, InputEvent
     // An optional button number: 0 the primary pointer (the default), 1 the right, 2 the middle button.
     std::string word;
     if (e.type != InputEvent::Type::PointerMove && ls >> word) {
-      if (word != "0" && word != "1" && word != "2") return fail("expected a button number 0, 1 or 2, got '" + word + "'");
+      if (word != "0" && word != "1" && word != "2")
+        return fail("expected a button number 0, 1 or 2, got '" + word + "'");
       e.button = word[0] - '0';
     }
   } else if (verb == "scroll") {
@@ -122,7 +123,8 @@ std::string ScriptedInput::Format(uint64_t frame, const InputEvent& e) {
     case InputEvent::Type::Scroll: o << "scroll " << Num{e.x}; break;
     case InputEvent::Type::Axis: o << "axis " << e.axis << ' ' << Num{e.value}; break;
   }
-  if ((e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp) && e.button != 0) o << ' ' << e.button;
+  if ((e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp) && e.button != 0)
+    o << ' ' << e.button;
   return o.str();
 }
 

@@ -14,15 +14,29 @@ struct Vector2 {
   constexpr Vector2 operator-() const { return {-x, -y}; }
   constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-  Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-  Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+  Vector2& operator+=(Vector2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vector2& operator-=(Vector2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vector2&) const = default;
   float SqrMagnitude() const { return x * x + y * y; }
   float Magnitude() const { return std::sqrt(SqrMagnitude()); }
-  Vector2 Normalized() const { float m = Magnitude(); return m > 1e-5f ? *this / m : Vector2{}; }
+  Vector2 Normalized() const {
+    float m = Magnitude();
+    return m > 1e-5f ? *this / m : Vector2{};
+  }
   static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
-  static Vector2 Lerp(Vector2 a, Vector2 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
+  static Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+    t = Mathf::Clamp01(t);
+    return a + (b - a) * t;
+  }
 };
 inline constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
 
@@ -35,16 +49,34 @@ struct Vector3 {
   constexpr Vector3 operator-() const { return {-x, -y, -z}; }
   constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  Vector3& operator+=(const Vector3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vector3& operator-=(const Vector3& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  Vector3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vector3&) const = default;
   float& operator[](int i) { return (&x)[i]; }
   float operator[](int i) const { return (&x)[i]; }
   float SqrMagnitude() const { return x * x + y * y + z * z; }
   float Magnitude() const { return std::sqrt(SqrMagnitude()); }
   /// Unit vector, or zero for a (near) zero vector.
-  Vector3 Normalized() const { float m = Magnitude(); return m > 1e-5f ? *this / m : Vector3{}; }
+  Vector3 Normalized() const {
+    float m = Magnitude();
+    return m > 1e-5f ? *this / m : Vector3{};
+  }
   static constexpr Vector3 Zero() { return {0, 0, 0}; }
   static constexpr Vector3 One() { return {1, 1, 1}; }
   static constexpr Vector3 Up() { return {0, 1, 0}; }

@@ -10,8 +10,7 @@
 namespace Platform {
 
 void RegisterParticles(World& world, TypeRegistry& types) {
-  types.Enum<ParticleSystemSimulationSpace>("Platform::ParticleSystemSimulationSpace",
-                                            {{"Local", 0}, {"World", 1}});
+  types.Enum<ParticleSystemSimulationSpace>("Platform::ParticleSystemSimulationSpace", {{"Local", 0}, {"World", 1}});
   types.Enum<ParticleSystemShapeType>("Platform::ParticleSystemShapeType", {{"Sphere", 0}, {"Cone", 1}, {"Circle", 2}});
   types.Struct<ParticleMainModule>("Platform::ParticleMainModule");
   types.Struct<ParticleBurst>("Platform::ParticleBurst");

@@ -16,7 +16,8 @@ void FieldTraits<Positive<float>>::Check(Positive<float>& v, ReadContext& ctx) {
 
 void FieldTraits<Positive<Vector3>>::Check(Positive<Vector3>& v, ReadContext& ctx) {
   for (int i = 0; i < 3; ++i)
-    if (!(v.value[i] > 0.0f) || !std::isfinite(v.value[i])) ctx.Fail("expected sizes greater than 0, got " + ctx.SourceText());
+    if (!(v.value[i] > 0.0f) || !std::isfinite(v.value[i]))
+      ctx.Fail("expected sizes greater than 0, got " + ctx.SourceText());
 }
 
 SceneObject& Collision::GetSceneObject() const { return collider->GetSceneObject(); }
@@ -24,7 +25,9 @@ SceneObject& Collision::GetSceneObject() const { return collider->GetSceneObject
 Collider::~Collider() = default;
 
 void Collider::Describe(TypeBuilder<Collider>& t) {
-  t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center).Field("collidesWith", &Collider::collidesWith);
+  t.Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &Collider::center)
+      .Field("collidesWith", &Collider::collidesWith);
 }
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size); }

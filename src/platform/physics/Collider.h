@@ -4,8 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Bounds.h"
-#include "platform/reactive/Subject.h"
 #include "platform/reactive/Observable.h"
+#include "platform/reactive/Subject.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Platform {

@@ -122,7 +122,8 @@ void Physics::Impl::PushPairs() {
   for (int i = 0; i < pairs.size(); ++i) {
     const btBroadphasePair& p = pairs[i];
     for (const btBroadphaseProxy* proxy : {p.m_pProxy0, p.m_pProxy1}) {
-      Entry& e = entries[static_cast<size_t>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex())];
+      Entry& e =
+          entries[static_cast<size_t>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex())];
       if (e.stale) Push(e);
     }
   }
@@ -202,7 +203,8 @@ void Physics::Add(Collider& c) {
   const int index = static_cast<int>(m.entries.size());
   const int group = static_cast<int>(1u << e.layer);
   const int mask = static_cast<int>(m.layerMatrix[e.layer] & c.CollidesWith().value);
-  const int owner = static_cast<int>(attached ? attached->GetSceneObject().HandleIndex() : c.GetSceneObject().HandleIndex());
+  const int owner =
+      static_cast<int>(attached ? attached->GetSceneObject().HandleIndex() : c.GetSceneObject().HandleIndex());
 
   if (e.carrier) {
     RigidBody& rb = *e.carrier;
@@ -289,7 +291,6 @@ void Physics::SyncAll(int& synced) {
   }
   impl_->relayered.clear();
 }
-
 
 Bounds Physics::BoundsOf(const Collider& c) const {
   Entry& e = impl_->entries[static_cast<size_t>(c.handle_)];

@@ -3,14 +3,15 @@
 namespace Platform::PhysicsDetail {
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
     return false;
   auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
   const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
-  if (fa & fb & kTrigger) return false;                       // triggers do not detect triggers
-  if (!((fa | fb) & (kTrigger | kHasBody))) return false;     // two plain colliders report nothing
-  return a->getUserIndex3() != b->getUserIndex3();            // parts of one body never meet
+  if (fa & fb & kTrigger) return false;                    // triggers do not detect triggers
+  if (!((fa | fb) & (kTrigger | kHasBody))) return false;  // two plain colliders report nothing
+  return a->getUserIndex3() != b->getUserIndex3();         // parts of one body never meet
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {

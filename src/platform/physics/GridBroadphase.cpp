@@ -173,7 +173,8 @@ void GridBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, b
     Proxy* p = proxies_[i];
     const btVector3 bounds[2] = {p->m_aabbMin - aabbMax, p->m_aabbMax - aabbMin};
     btScalar tmin = 0.0f;
-    if (btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0.0f, callback.m_lambda_max))
+    if (btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0.0f,
+                   callback.m_lambda_max))
       callback.process(p);
   }
 }

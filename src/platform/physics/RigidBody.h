@@ -24,7 +24,9 @@ class RigidBody : public Component {
   void SetVelocity(const Vector3& v);
   Vector3 AngularVelocity() const;
   /// Rotation about world axis x, y or z (0..2) locked.
-  bool IsRotationFrozen(int axis) const { return axis == 0 ? freezeRotationX : axis == 1 ? freezeRotationY : freezeRotationZ; }
+  bool IsRotationFrozen(int axis) const {
+    return axis == 0 ? freezeRotationX : axis == 1 ? freezeRotationY : freezeRotationZ;
+  }
   void SetRotationFrozen(int axis, bool frozen);
   /// Asleep: the simulation skips it until something touches it or its velocity is set.
   bool IsSleeping() const;
@@ -45,7 +47,7 @@ class RigidBody : public Component {
   bool freezeRotationZ = false;
   Vector3 pendingVelocity_;
   bool inSimulation_ = false;  // enabled on an active object: colliders attach to it
-  int32_t handle_ = -1;  // entry of the collider that carries the body
+  int32_t handle_ = -1;        // entry of the collider that carries the body
 };
 
 }  // namespace Platform

@@ -11,8 +11,8 @@ namespace {
 struct PairTest : btCollisionWorld::ContactResultCallback {
   bool hit = false;
   bool needsCollision(btBroadphaseProxy*) const override { return true; }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                           int, int) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
     if (cp.getDistance() < 0.0f) hit = true;
     return 0;
   }

@@ -10,8 +10,7 @@ namespace Platform {
 class Disposable {
  public:
   Disposable() = default;
-  explicit Disposable(std::function<void()> release)
-      : state_(std::make_shared<State>(State{std::move(release)})) {}
+  explicit Disposable(std::function<void()> release) : state_(std::make_shared<State>(State{std::move(release)})) {}
   void Dispose() const {
     if (state_ && state_->release) {
       auto release = std::move(state_->release);

@@ -17,10 +17,14 @@ struct Limb {
 };
 // Thickness in world units for a 1.8 tall figure; chunky on purpose so it reads at phone size.
 constexpr Limb kLimbs[] = {
-    {Bone::Hips, Bone::Neck, 0.19f, 0},           {Bone::LeftShoulder, Bone::LeftElbow, 0.065f, 0},
-    {Bone::LeftElbow, Bone::LeftHand, 0.055f, 1}, {Bone::RightShoulder, Bone::RightElbow, 0.065f, 0},
-    {Bone::RightElbow, Bone::RightHand, 0.055f, 1}, {Bone::LeftHip, Bone::LeftKnee, 0.085f, 2},
-    {Bone::LeftKnee, Bone::LeftFoot, 0.075f, 2},  {Bone::RightHip, Bone::RightKnee, 0.085f, 2},
+    {Bone::Hips, Bone::Neck, 0.19f, 0},
+    {Bone::LeftShoulder, Bone::LeftElbow, 0.065f, 0},
+    {Bone::LeftElbow, Bone::LeftHand, 0.055f, 1},
+    {Bone::RightShoulder, Bone::RightElbow, 0.065f, 0},
+    {Bone::RightElbow, Bone::RightHand, 0.055f, 1},
+    {Bone::LeftHip, Bone::LeftKnee, 0.085f, 2},
+    {Bone::LeftKnee, Bone::LeftFoot, 0.075f, 2},
+    {Bone::RightHip, Bone::RightKnee, 0.085f, 2},
     {Bone::RightKnee, Bone::RightFoot, 0.075f, 2},
 };
 constexpr float kHeadRadius = 0.17f;
@@ -101,7 +105,8 @@ void HumanoidRenderer::CollectDrawItems(std::vector<DrawItem>& out) const {
     out.push_back({sphere_, 0, slot, world * BallMatrix(pose[l.to], r), false});
   }
   const float hr = kHeadRadius * thickness;
-  out.push_back({head_, 0, std::min(1, slots - 1), world * Matrix4x4::TRS(pose[Bone::Head], Quaternion::Identity(), {hr * 2, hr * 2.2f, hr * 2})});
+  out.push_back({head_, 0, std::min(1, slots - 1),
+                 world * Matrix4x4::TRS(pose[Bone::Head], Quaternion::Identity(), {hr * 2, hr * 2.2f, hr * 2})});
   if (hair == Hair::None && !skirt && !cap && !backpack) return;
 
   // The body's own frame, so the extras follow a figure that bends or lies down.
@@ -117,7 +122,8 @@ void HumanoidRenderer::CollectDrawItems(std::vector<DrawItem>& out) const {
     // Up and back from the head's centre: the face stays bare.
     const float r = hr * 2.15f;
     part(sphere_, 3, head + up * (hr * 0.22f) - forward * (hr * 0.2f), {r, r * 1.02f, r}, false);
-    if (hair == Hair::Long) part(sphere_, 3, head - up * (hr * 0.75f) - forward * (hr * 0.62f), {r * 0.9f, r * 1.35f, r * 0.5f}, false);
+    if (hair == Hair::Long)
+      part(sphere_, 3, head - up * (hr * 0.75f) - forward * (hr * 0.62f), {r * 0.9f, r * 1.35f, r * 0.5f}, false);
     if (hair == Hair::Bun) part(sphere_, 3, head + up * (hr * 1.1f) - forward * (hr * 0.45f), {hr, hr, hr}, false);
   }
   if (cap) {
@@ -135,7 +141,9 @@ void HumanoidRenderer::CollectDrawItems(std::vector<DrawItem>& out) const {
       if (cone_) out.push_back({cone_, 0, std::min(2, slots - 1), world * m, true});
     }
   }
-  if (backpack) part(box_, 4, pose[Bone::Chest] - forward * (0.2f * thickness) - up * 0.05f, {0.3f * thickness, 0.38f, 0.16f}, true);
+  if (backpack)
+    part(box_, 4, pose[Bone::Chest] - forward * (0.2f * thickness) - up * 0.05f, {0.3f * thickness, 0.38f, 0.16f},
+         true);
 }
 
 bool HumanoidRenderer::LocalBounds(Bounds& out) const {

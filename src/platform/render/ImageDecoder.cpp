@@ -66,7 +66,8 @@ bool CheckChunks(std::span<const uint8_t> b, std::string& reason) {
         return false;
       }
       const uint32_t w = Be32(body), h = Be32(body + 4);
-      if (w == 0 || h == 0 || w > static_cast<uint32_t>(kMaxTextureSize) || h > static_cast<uint32_t>(kMaxTextureSize)) {
+      if (w == 0 || h == 0 || w > static_cast<uint32_t>(kMaxTextureSize) ||
+          h > static_cast<uint32_t>(kMaxTextureSize)) {
         reason = "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels; edges of 1 to " +
                  std::to_string(kMaxTextureSize) + " are supported";
         return false;

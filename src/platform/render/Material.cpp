@@ -29,8 +29,9 @@ void Material::OnEnable() {
   };
   std::string error;
   if (!check(shader, ".vert", error) || !check(shader, ".frag", error)) {
-    world->GetLog().Error(file + ": /shader: " +
-                          (error.empty() ? "no shader '" + shader + "' (expected " + shader + ".vert and .frag)" : error));
+    world->GetLog().Error(
+        file + ": /shader: " +
+        (error.empty() ? "no shader '" + shader + "' (expected " + shader + ".vert and .frag)" : error));
     broken_ = true;
   }
   if (!texture.empty() && !check(texture, ".png", error)) {

@@ -4,7 +4,9 @@
 
 namespace Platform {
 
-void MaterialPropertyBlock::SetFloat(std::string_view name, float value) { SetFloat(Shader::PropertyToID(name), value); }
+void MaterialPropertyBlock::SetFloat(std::string_view name, float value) {
+  SetFloat(Shader::PropertyToID(name), value);
+}
 void MaterialPropertyBlock::SetVector(std::string_view name, const Vector4& value) {
   SetVector(Shader::PropertyToID(name), value);
 }

@@ -48,8 +48,7 @@ void Mesh::Append(const Mesh& other, const Matrix4x4& m, bool newSubmesh) {
     vertices.push_back(v);
   }
   if (submeshes.empty()) submeshes.push_back({0, static_cast<uint32_t>(indices.size())});
-  if (newSubmesh && submeshes.back().indexCount > 0)
-    submeshes.push_back({static_cast<uint32_t>(indices.size()), 0});
+  if (newSubmesh && submeshes.back().indexCount > 0) submeshes.push_back({static_cast<uint32_t>(indices.size()), 0});
   for (uint32_t i : other.indices) indices.push_back(base + i);
   submeshes.back().indexCount = static_cast<uint32_t>(indices.size()) - submeshes.back().firstIndex;
   MarkChanged();

@@ -63,8 +63,10 @@ void Disc(Mesh& m, float radius, float y, bool up, int segments) {
   m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}, {}});
   for (int s = 0; s <= segments; ++s) {
     const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-    m.vertices.push_back({{radius * std::sin(a), y, radius * std::cos(a)}, n,
-                          {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}, {}});
+    m.vertices.push_back({{radius * std::sin(a), y, radius * std::cos(a)},
+                          n,
+                          {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)},
+                          {}});
   }
   for (int s = 0; s < segments; ++s) {
     const uint32_t a = centre + 1 + static_cast<uint32_t>(s), b = a + 1;
@@ -123,8 +125,7 @@ std::unique_ptr<Mesh> RoundedBox(const Vector3& size, float radius, int segments
         const Vector3 q{std::clamp(p.x, -a.x, a.x), std::clamp(p.y, -a.y, a.y), std::clamp(p.z, -a.z, a.z)};
         Vector3 n = (p - q).Normalized();
         if (n == Vector3{}) n[f.n] = f.sign;
-        m->vertices.push_back({q + n * r, n,
-                               {(us[i] + h[f.u]) / (2 * h[f.u]), (vs[j] + h[f.v]) / (2 * h[f.v])}, {}});
+        m->vertices.push_back({q + n * r, n, {(us[i] + h[f.u]) / (2 * h[f.u]), (vs[j] + h[f.v]) / (2 * h[f.v])}, {}});
       }
     for (uint32_t j = 0; j + 1 < vs.size(); ++j)
       for (uint32_t i = 0; i + 1 < cols; ++i) {
@@ -202,7 +203,10 @@ void Register(World& world) {
   const Entry entries[] = {
       // Tessellated for objects a few dozen pixels tall: software rasterisers pay for every vertex.
       {"Box", [] { return Box(); }},
-      {"RoundedBox", [] { return RoundedBox({1, 1, 1}, 0.15f, 2); }},
+      {"RoundedBox",
+       [] {
+         return RoundedBox({1, 1, 1}, 0.15f, 2);
+       }},
       {"Cylinder", [] { return Cylinder(0.5f, 1.0f, 12); }},
       {"Sphere", [] { return Sphere(0.5f, 12, 8); }},
       {"Capsule", [] { return Capsule(); }},

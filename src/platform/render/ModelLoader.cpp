@@ -49,7 +49,8 @@ struct Reader {
     s.components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
     if (s.components < wantMin || s.components > wantMax)
       return Fail(at + "/type", "has " + std::to_string(s.components) + " components, expected " +
-                                    std::to_string(wantMin) + (wantMax != wantMin ? " to " + std::to_string(wantMax) : ""));
+                                    std::to_string(wantMin) +
+                                    (wantMax != wantMin ? " to " + std::to_string(wantMax) : ""));
     s.componentSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
     if (s.componentSize <= 0) return Fail(at + "/componentType", "unknown component type");
     s.componentType = a.componentType;
@@ -76,8 +77,8 @@ struct Reader {
     if (s.count > 0) {
       const size_t avail = a.byteOffset <= view.byteLength ? view.byteLength - a.byteOffset : 0;
       if (avail < s.element || (s.count - 1) > (avail - s.element) / s.stride)
-        return Fail(at + "/count", std::to_string(s.count) + " elements do not fit in buffer view " +
-                                       std::to_string(a.bufferView));
+        return Fail(at + "/count",
+                    std::to_string(s.count) + " elements do not fit in buffer view " + std::to_string(a.bufferView));
     }
     s.base = data.data() + view.byteOffset + a.byteOffset;
     return true;
@@ -155,7 +156,8 @@ Matrix4x4 NodeMatrix(const tinygltf::Node& n) {
   Quaternion q;
   if (n.translation.size() == 3) t = {float(n.translation[0]), float(n.translation[1]), float(n.translation[2])};
   if (n.scale.size() == 3) s = {float(n.scale[0]), float(n.scale[1]), float(n.scale[2])};
-  if (n.rotation.size() == 4) q = {float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2]), float(n.rotation[3])};
+  if (n.rotation.size() == 4)
+    q = {float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2]), float(n.rotation[3])};
   return Matrix4x4::TRS(t, q, s);
 }
 
@@ -177,8 +179,10 @@ struct Builder {
     std::vector<Vector4> p, n, uv, col;
     const std::string attributes = where + "/attributes/";
     if (!rd.Read(pos->second, attributes + "POSITION", p, 3, 3)) return false;
-    for (auto [name, out, lo, hi] : {std::tuple{"NORMAL", &n, 3, 3}, {"TEXCOORD_0", &uv, 2, 2}, {"COLOR_0", &col, 3, 4}})
-      if (auto it = prim.attributes.find(name); it != prim.attributes.end() && !rd.Read(it->second, attributes + name, *out, lo, hi))
+    for (auto [name, out, lo, hi] :
+         {std::tuple{"NORMAL", &n, 3, 3}, {"TEXCOORD_0", &uv, 2, 2}, {"COLOR_0", &col, 3, 4}})
+      if (auto it = prim.attributes.find(name);
+          it != prim.attributes.end() && !rd.Read(it->second, attributes + name, *out, lo, hi))
         return false;
     Color base;
     if (prim.material >= 0 && prim.material < static_cast<int>(model.materials.size())) {
@@ -212,7 +216,8 @@ struct Builder {
       // Flat normals, which suit the low-poly look anyway.
       std::vector<MeshVertex> flat;
       for (size_t t = 0; t < part.indices.size(); t += 3) {
-        MeshVertex a = part.vertices[part.indices[t]], b = part.vertices[part.indices[t + 1]], c = part.vertices[part.indices[t + 2]];
+        MeshVertex a = part.vertices[part.indices[t]], b = part.vertices[part.indices[t + 1]],
+                   c = part.vertices[part.indices[t + 2]];
         const Vector3 fn = Vector3::Cross(b.position - a.position, c.position - a.position).Normalized();
         a.normal = b.normal = c.normal = fn;
         flat.push_back(a);
@@ -409,8 +414,8 @@ void Install(World& world) {
                       if (!d->mesh) return nullptr;
                       return d;
                     },
-                    [](World&, const std::string&, const std::string&, std::unique_ptr<DecodedResource> d,
-                       std::string&) -> std::unique_ptr<Asset> { return std::move(static_cast<DecodedMesh*>(d.get())->mesh); }});
+                    [](World&, const std::string&, const std::string&, std::unique_ptr<DecodedResource> d, std::string&)
+                        -> std::unique_ptr<Asset> { return std::move(static_cast<DecodedMesh*>(d.get())->mesh); }});
   }
 }
 

@@ -25,7 +25,8 @@ namespace Platform {
 namespace {
 
 // What each lit variant is built with: the shadow filter's taps (1, 4, 16), nothing for the depth pass.
-const char* const kVariantDefines[] = {"#define SHADOW_TAPS 1\n", "#define SHADOW_TAPS 4\n", "#define SHADOW_TAPS 16\n", ""};
+const char* const kVariantDefines[] = {"#define SHADOW_TAPS 1\n", "#define SHADOW_TAPS 4\n", "#define SHADOW_TAPS 16\n",
+                                       ""};
 
 constexpr GLuint kInstanceFirstLocation = 4;
 constexpr GLuint kInstanceVec4s = 8;  // model (4), color, hole, swallow, extra
@@ -72,9 +73,9 @@ class RenderGl : public RenderBackend {
  private:
   struct Program {
     GLuint id = 0;
-    GLint viewProj = -1, lightViewProj = -1, sunDirection = -1, sunColor = -1, ambientSky = -1,
-          ambientGround = -1, fogColor = -1, fogRange = -1, cameraPosition = -1, shadowOn = -1,
-          shadowStrength = -1, shadowTexel = -1, shadowMap = -1, hasTexture = -1, texture = -1, seeThrough = -1;
+    GLint viewProj = -1, lightViewProj = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientGround = -1,
+          fogColor = -1, fogRange = -1, cameraPosition = -1, shadowOn = -1, shadowStrength = -1, shadowTexel = -1,
+          shadowMap = -1, hasTexture = -1, texture = -1, seeThrough = -1;
     bool failed = false;
   };
   struct GpuMesh {
@@ -657,7 +658,8 @@ void RenderGl::DrawOverlay(RenderSystem& rs, std::vector<OverlayQuad>& quads, in
       tex = q.texture;
       alpha = q.alphaTexture;
     }
-    const float p[4][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
+    const float p[4][4] = {
+        {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
     for (int k : {0, 1, 2, 0, 2, 3})
       sprites_.push_back({p[k][0], p[k][1], 0, p[k][2], p[k][3], q.color.r, q.color.g, q.color.b, q.color.a});
   }

@@ -6,24 +6,18 @@ namespace Platform {
 
 QualityLevel QualityLevelOf(Quality q) {
   switch (q) {
-    case Quality::Low:
-      return {Quality::Low, 1, 512, 1, 0.6f};
-    case Quality::Medium:
-      return {Quality::Medium, 1, 1024, 4, 0.8f};
-    case Quality::High:
-      break;
+    case Quality::Low: return {Quality::Low, 1, 512, 1, 0.6f};
+    case Quality::Medium: return {Quality::Medium, 1, 1024, 4, 0.8f};
+    case Quality::High: break;
   }
   return {Quality::High, 4, 2048, 16, 1.0f};
 }
 
 const char* QualityName(Quality q) {
   switch (q) {
-    case Quality::Low:
-      return "low";
-    case Quality::Medium:
-      return "medium";
-    case Quality::High:
-      break;
+    case Quality::Low: return "low";
+    case Quality::Medium: return "medium";
+    case Quality::High: break;
   }
   return "high";
 }

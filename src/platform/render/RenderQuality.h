@@ -76,7 +76,7 @@ class AutoQuality {
   std::vector<float> window_;
   float windowTime_ = 0.0f;
   float fittingFor_ = 0.0f;
-  int failures_ = 0;         // step ups that had to be taken back
+  int failures_ = 0;          // step ups that had to be taken back
   bool justStepped_ = false;  // the step was raised and not yet judged
   float lastMedian_ = 0.0f;
   float judgedAt_[static_cast<int>(Quality::High) + 1] = {};  // the last median judged at each step (0: never run)

@@ -6,9 +6,9 @@
 
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ImageDecoder.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ImageDecoder.h"
 #include "platform/render/Shader.h"
 #include "platform/resources/Resources.h"
 
@@ -227,8 +227,12 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
   for (Bucket& b : buckets_) {
     const size_t n = b.casters.size() + b.others.size();
     if (n == 0) continue;
-    DrawBatch batch{b.mesh, b.submesh, b.material, static_cast<uint32_t>(frame.instances.size()),
-                    static_cast<uint32_t>(n), static_cast<uint32_t>(b.casters.size())};
+    DrawBatch batch{b.mesh,
+                    b.submesh,
+                    b.material,
+                    static_cast<uint32_t>(frame.instances.size()),
+                    static_cast<uint32_t>(n),
+                    static_cast<uint32_t>(b.casters.size())};
     frame.instances.insert(frame.instances.end(), b.casters.begin(), b.casters.end());
     frame.instances.insert(frame.instances.end(), b.others.begin(), b.others.end());
     frame.batches.push_back(batch);
@@ -285,7 +289,8 @@ TextureId RenderSystem::MaterialTexture(const Material& m) {
     const size_t row = static_cast<size_t>(image.width) * 4;
     std::vector<uint8_t> flipped(image.rgba.size());
     for (int y = 0; y < image.height; ++y)
-      std::memcpy(&flipped[static_cast<size_t>(y) * row], &image.rgba[static_cast<size_t>(image.height - 1 - y) * row], row);
+      std::memcpy(&flipped[static_cast<size_t>(y) * row], &image.rgba[static_cast<size_t>(image.height - 1 - y) * row],
+                  row);
     id = CreateTexture(image.width, image.height, 4, flipped.data());
     error.clear();
   }
@@ -325,8 +330,7 @@ void RenderSystem::RunPhase(FramePhase phase, float) {
     backend_->Draw(*this, frame_, Quads(), Billboards());
     stats_.drawCalls = backend_->DrawCalls();
     stats_.triangles = backend_->Triangles();
-    stats_.submitMilliseconds =
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    stats_.submitMilliseconds = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
   Clear();
 }

@@ -55,12 +55,12 @@ struct RenderSettings {
 
 /// Counters of the last drawn frame.
 struct RenderStats {
-  int renderers = 0;         ///< enabled renderers in the world
-  int visibleRenderers = 0;  ///< after layer, distance and view culling
-  int instances = 0;         ///< mesh parts drawn
-  int batches = 0;           ///< instanced groups (mesh part + shader + texture)
-  int drawCalls = 0;         ///< GL draw calls, all passes
-  int triangles = 0;         ///< triangles submitted, all passes
+  int renderers = 0;             ///< enabled renderers in the world
+  int visibleRenderers = 0;      ///< after layer, distance and view culling
+  int instances = 0;             ///< mesh parts drawn
+  int batches = 0;               ///< instanced groups (mesh part + shader + texture)
+  int drawCalls = 0;             ///< GL draw calls, all passes
+  int triangles = 0;             ///< triangles submitted, all passes
   float cullMilliseconds = 0;    ///< CPU time of culling and batching
   float submitMilliseconds = 0;  ///< CPU time of the whole render phase (culling, batching, GL calls)
 };

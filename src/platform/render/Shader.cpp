@@ -37,9 +37,9 @@ std::string Shader::PropertyName(int id) {
 }
 
 const LitProperties& LitProperties::Get() {
-  static const LitProperties p{Shader::PropertyToID("_Color"),   Shader::PropertyToID("_Hole"),
-                               Shader::PropertyToID("_Max"),     Shader::PropertyToID("_Min"),
-                               Shader::PropertyToID("_MinEase"), Shader::PropertyToID("_MaxEase"),
+  static const LitProperties p{Shader::PropertyToID("_Color"),     Shader::PropertyToID("_Hole"),
+                               Shader::PropertyToID("_Max"),       Shader::PropertyToID("_Min"),
+                               Shader::PropertyToID("_MinEase"),   Shader::PropertyToID("_MaxEase"),
                                Shader::PropertyToID("_MinYFactor")};
   return p;
 }

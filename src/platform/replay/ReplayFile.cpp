@@ -32,7 +32,8 @@ std::string EncodeBase64(const std::vector<uint8_t>& bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
   for (size_t i = 0; i < bytes.size(); i += 3) {
-    const uint32_t b0 = bytes[i], b1 = i + 1 < bytes.size() ? bytes[i + 1] : 0, b2 = i + 2 < bytes.size() ? bytes[i + 2] : 0;
+    const uint32_t b0 = bytes[i], b1 = i + 1 < bytes.size() ? bytes[i + 1] : 0,
+                   b2 = i + 2 < bytes.size() ? bytes[i + 2] : 0;
     const uint32_t v = b0 << 16 | b1 << 8 | b2;
     out += kBase64[v >> 18 & 63];
     out += kBase64[v >> 12 & 63];
@@ -143,7 +144,8 @@ class Reader {
 
 bool ReadCheckpoint(Reader& r, const std::vector<std::string_view>& w, Replay::Checkpoint& cp) {
   if (w.size() != 5) return r.Fail("expected '<frame> " + std::string(w[1]) + " <hash> <entries> <changed entries>'");
-  if (!ParseHash(w[2], cp.hash)) return r.Fail("expected a state hash of 16 hex digits, got '" + std::string(w[2]) + "'");
+  if (!ParseHash(w[2], cp.hash))
+    return r.Fail("expected a state hash of 16 hex digits, got '" + std::string(w[2]) + "'");
   if (!ParseNumber(w[3], cp.entryCount) || cp.entryCount > Replay::kMaxEntries)
     return r.Fail("expected a number of state entries up to " + std::to_string(Replay::kMaxEntries) + ", got '" +
                   std::string(w[3]) + "'");
@@ -176,11 +178,10 @@ bool ReadCheckpoint(Reader& r, const std::vector<std::string_view>& w, Replay::C
 
 }  // namespace
 
-uint16_t FoldEntryHash(uint64_t hash) {
-  return static_cast<uint16_t>(hash ^ hash >> 16 ^ hash >> 32 ^ hash >> 48);
-}
+uint16_t FoldEntryHash(uint64_t hash) { return static_cast<uint16_t>(hash ^ hash >> 16 ^ hash >> 32 ^ hash >> 48); }
 
-bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& out, std::string& error, bool anyVersion) {
+bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& out, std::string& error,
+                 bool anyVersion) {
   Reader r(bytes, fileName);
   auto fail = [&](std::string reason) {
     r.Fail(std::move(reason));
@@ -231,7 +232,8 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
       switch (k) {
         case 0: replay.build = std::string(v); break;
         case 1:
-          if (!ParseNumber(v, replay.seed)) return fail("expected a seed from 0 to 4294967295, got '" + std::string(v) + "'");
+          if (!ParseNumber(v, replay.seed))
+            return fail("expected a seed from 0 to 4294967295, got '" + std::string(v) + "'");
           break;
         case 2:
           if (!ParseFloat(v, replay.fixedDt) || !std::isfinite(replay.fixedDt) || replay.fixedDt <= 0.0f ||

@@ -42,9 +42,7 @@ ReplayRecorder::~ReplayRecorder() {
   if (world_.GetInput().GetObserver() == this) world_.GetInput().SetObserver(nullptr);
 }
 
-uint64_t ReplayRecorder::Frames() const {
-  return firstFrame_ == 0 ? 0 : world_.FrameNumber() - firstFrame_ + 1;
-}
+uint64_t ReplayRecorder::Frames() const { return firstFrame_ == 0 ? 0 : world_.FrameNumber() - firstFrame_ + 1; }
 
 void ReplayRecorder::OnFrameEvents(uint64_t frame, const std::vector<InputEvent>& events) {
   if (finished_) return;
@@ -112,8 +110,11 @@ ReplayPlayer::Status ReplayPlayer::AfterFrame() {
     const size_t common = std::min(ours.size(), recorded_.size());
     while (first < common && FoldEntryHash(ours[first].hash) == recorded_[first]) ++first;
     std::string where;
-    if (first < ours.size() && (first < common || ours.size() != recorded_.size())) where = " at " + digest.Describe(first);
-    else if (first < recorded_.size()) where = ": the recording has " + std::to_string(recorded_.size()) + " state entries, this play " + std::to_string(ours.size());
+    if (first < ours.size() && (first < common || ours.size() != recorded_.size()))
+      where = " at " + digest.Describe(first);
+    else if (first < recorded_.size())
+      where = ": the recording has " + std::to_string(recorded_.size()) + " state entries, this play " +
+              std::to_string(ours.size());
     else where = " (no single entry can be named)";
     mismatch_ = "frame " + std::to_string(frame) + ": the state differs" + where;
     return status_ = Status::Mismatched;

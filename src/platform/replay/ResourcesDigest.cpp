@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 bool Ignored(const std::string& name) {
-  auto endsWith = [&](std::string_view s) { return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0; };
+  auto endsWith = [&](std::string_view s) {
+    return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
+  };
   return name.empty() || name[0] == '.' || endsWith("~") || endsWith(".swp") || endsWith(".tmp");
 }
 }  // namespace
@@ -23,8 +25,8 @@ uint64_t ResourcesDigest(const std::string& resourcesRoot) {
   const fs::path root(resourcesRoot);
   if (!fs::is_directory(root, ec)) return 0;
   std::vector<std::string> files;
-  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-       it.increment(ec)) {
+  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (Ignored(name)) {
       if (it->is_directory(ec)) it.disable_recursion_pending();

@@ -127,7 +127,8 @@ void HashValue(StateHasher& h, const FieldKind& kind, const void* value, const W
       }
       break;
     case FieldShape::Struct:
-      if (const TypeInfo* info = types ? types->Find(*kind.type) : nullptr) HashFields(h, *info, nullptr, value, ctx, types);
+      if (const TypeInfo* info = types ? types->Find(*kind.type) : nullptr)
+        HashFields(h, *info, nullptr, value, ctx, types);
       break;
     case FieldShape::Checked: HashValue(h, *kind.element, kind.view(const_cast<void*>(value)), ctx, types); break;
   }
@@ -159,7 +160,8 @@ struct Walker {
       StateHasher ch;
       ch.String(TypeName(*c));
       ch.Bool(c->IsEnabled());
-      if (const TypeInfo* info = types ? types->TypeOf(*c) : nullptr) HashFields(ch, *info, c.get(), nullptr, ctx, types);
+      if (const TypeInfo* info = types ? types->TypeOf(*c) : nullptr)
+        HashFields(ch, *info, c.get(), nullptr, ctx, types);
       out.push_back({ch.Value(), &obj, c.get()});
     }
     for (const Transform* child : t.Children()) {

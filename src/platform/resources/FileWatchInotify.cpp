@@ -51,7 +51,8 @@ class FileWatchInotify : public FileWatch {
     folders_[wd] = rel;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string child = rel.empty() ? it->path().filename().string() : rel + "/" + it->path().filename().string();
+      const std::string child =
+          rel.empty() ? it->path().filename().string() : rel + "/" + it->path().filename().string();
       if (it->is_directory(ec)) {
         if (!AddTree(child, existing, error)) return false;
       } else if (existing) {

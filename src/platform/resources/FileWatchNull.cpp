@@ -28,9 +28,9 @@ std::unique_ptr<FileWatch> CreateFileWatch(const std::string& folder, std::strin
     return CreateFileWatchPoll(folder);
   }
   // A misspelt setting is said, not silently taken for the default.
-  const std::string unknown = asked.empty() || asked == "inotify"
-                                  ? ""
-                                  : " (DUSTOPOLIS_FILE_WATCH='" + std::string(asked) + "' is not inotify, poll or none)";
+  const std::string unknown = asked.empty() || asked == "inotify" ? ""
+                                                                  : " (DUSTOPOLIS_FILE_WATCH='" + std::string(asked) +
+                                                                        "' is not inotify, poll or none)";
   std::string error;
   if (auto watch = CreateFileWatchInotify(folder, error)) {
     note = "watching with inotify" + unknown;

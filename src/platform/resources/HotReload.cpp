@@ -4,7 +4,9 @@
 
 namespace Platform {
 
-void HotReload::AddHandler(std::string suffix, Handler handler) { handlers_.emplace_back(std::move(suffix), std::move(handler)); }
+void HotReload::AddHandler(std::string suffix, Handler handler) {
+  handlers_.emplace_back(std::move(suffix), std::move(handler));
+}
 
 void HotReload::Poll() {
   if (!watch_) return;

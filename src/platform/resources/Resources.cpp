@@ -67,7 +67,9 @@ bool Resources::ValidatePath(std::string_view path, std::string& error) {
   return true;
 }
 
-void Resources::AddLoader(ResourceLoader loader) { loaders_.push_back(std::make_unique<ResourceLoader>(std::move(loader))); }
+void Resources::AddLoader(ResourceLoader loader) {
+  loaders_.push_back(std::make_unique<ResourceLoader>(std::move(loader)));
+}
 
 std::string Resources::DisplayName(std::string_view path, std::string_view suffix) {
   return "resources/" + std::string(path) + std::string(suffix);
@@ -126,7 +128,8 @@ void Resources::NameFile(std::string& error, const std::string& display) {
 
 const ResourceLoader* Resources::LoaderFor(const std::string& file) const {
   for (const auto& l : loaders_)
-    if (file.size() >= l->suffix.size() && file.compare(file.size() - l->suffix.size(), l->suffix.size(), l->suffix) == 0)
+    if (file.size() >= l->suffix.size() &&
+        file.compare(file.size() - l->suffix.size(), l->suffix.size(), l->suffix) == 0)
       return l.get();
   return nullptr;
 }

@@ -35,7 +35,18 @@ struct FieldTraits {};
 
 /// The shapes the codec knows; everything else is made of them.
 enum class FieldShape : uint8_t {
-  Bool, Int, UInt32, Float, String, Vector2, Vector3, Vector4, Quaternion, Color, LayerMask, Curve,
+  Bool,
+  Int,
+  UInt32,
+  Float,
+  String,
+  Vector2,
+  Vector3,
+  Vector4,
+  Quaternion,
+  Color,
+  LayerMask,
+  Curve,
   Enum,       // a registered enumeration (TypeRegistry::Enum)
   List,       // std::vector of element
   AssetRef,   // Ref to an asset: {"asset": path} or {"template": path}
@@ -52,10 +63,11 @@ template <class R, class... A>
 class FieldCallback<R(A...)> {
  public:
   template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, FieldCallback>)
-  FieldCallback(F&& f)  // implicit: callers pass a lambda
-      : callable_(const_cast<void*>(static_cast<const void*>(&f))),
-        call_([](void* c, A... a) -> R { return (*static_cast<std::remove_reference_t<F>*>(c))(std::forward<A>(a)...); }) {}
+  requires(!std::is_same_v<std::remove_cvref_t<F>, FieldCallback>)
+      FieldCallback(F&& f)  // implicit: callers pass a lambda
+      : callable_(const_cast<void*>(static_cast<const void*>(&f))), call_([](void* c, A... a) -> R {
+          return (*static_cast<std::remove_reference_t<F>*>(c))(std::forward<A>(a)...);
+        }) {}
   R operator()(A... a) const { return call_(callable_, std::forward<A>(a)...); }
 
  private:
@@ -113,15 +125,16 @@ struct IsRef<Ref<T>> : std::true_type {
 };
 
 template <class M>
-concept HasTraits = requires { typename FieldTraits<M>::As; } || requires(M& m, ReadContext& c) {
-  FieldTraits<M>::Check(m, c);
-};
+concept HasTraits = requires {
+  typename FieldTraits<M>::As;
+}
+|| requires(M& m, ReadContext& c) { FieldTraits<M>::Check(m, c); };
 
 // Lists compare when their elements do (std::vector's == is declared for any element).
 template <class M>
-struct IsComparable : std::bool_constant<requires(const M& a, const M& b) {
+    struct IsComparable : std::bool_constant < requires(const M& a, const M& b) {
   { a == b } -> std::convertible_to<bool>;
-}> {};
+} > {};
 template <class E>
 struct IsComparable<std::vector<E>> : IsComparable<E> {};
 template <class M>
@@ -147,8 +160,10 @@ constexpr FieldShape PlainShape() {
     if constexpr (std::is_base_of_v<Asset, typename IsRef<M>::Target>) return FieldShape::AssetRef;
     else return FieldShape::ObjectRef;
   } else if constexpr (std::is_base_of_v<ResponseBase, M>) return FieldShape::Response;
-  else if constexpr (std::is_class_v<M> && requires(TypeBuilder<M>& b) { M::Describe(b); }) return FieldShape::Struct;
-  else static_assert(sizeof(M) == 0, "no serialized form for this field type: give it a static Describe, or specialise FieldTraits");
+  else if constexpr (std::is_class_v<M> && requires(TypeBuilder<M> & b) { M::Describe(b); }) return FieldShape::Struct;
+  else
+    static_assert(sizeof(M) == 0,
+                  "no serialized form for this field type: give it a static Describe, or specialise FieldTraits");
 }
 
 /// The kind of M itself, ignoring FieldTraits.
@@ -212,7 +227,7 @@ FieldKind MakeCheckedKind() {
   if constexpr (requires { typename Traits::As; }) {
     using As = typename Traits::As;
     k.element = &FieldKindOf<As>();
-    if constexpr (requires(M& m) { Traits::View(m); }) {
+    if constexpr (requires(M & m) { Traits::View(m); }) {
       k.view = [](void* v) -> void* { return &Traits::View(*static_cast<M*>(v)); };
     } else {
       static_assert(std::is_base_of_v<As, M>, "FieldTraits<M>::As must be a base of M, or give View");
@@ -222,7 +237,7 @@ FieldKind MakeCheckedKind() {
     k.element = &PlainKindOf<M>();
     k.view = [](void* v) { return v; };
   }
-  if constexpr (requires(M& m, ReadContext& c) { Traits::Check(m, c); })
+  if constexpr (requires(M & m, ReadContext & c) { Traits::Check(m, c); })
     k.check = [](void* v, ReadContext& c) { Traits::Check(*static_cast<M*>(v), c); };
   if constexpr (Comparable<M>)
     if (k.element->equal)

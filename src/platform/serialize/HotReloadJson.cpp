@@ -1,8 +1,8 @@
 #include "platform/serialize/HotReloadJson.h"
 
 #include "platform/resources/HotReload.h"
-#include "platform/serialize/JsonCodec.h"
 #include "platform/resources/Resources.h"
+#include "platform/serialize/JsonCodec.h"
 #include "platform/serialize/SceneReader.h"
 
 namespace Platform {
@@ -83,10 +83,13 @@ void InstallJsonHotReload(World& world) {
   HotReload* hot = world.Get<HotReload>();
   if (!hot) hot = &world.AddSystem(std::make_unique<HotReload>(world));
   HotReload& h = *hot;
-  h.AddHandler(".asset.json", [&world, &h](const std::string& path, const std::string& file) { ReloadAsset(world, h, path, file); });
-  h.AddHandler(".template.json",
-               [&world, &h](const std::string& path, const std::string& file) { ReloadTemplate(world, h, path, file); });
-  h.AddHandler(".scene.json", [&world, &h](const std::string& path, const std::string& file) { ReloadScene(world, h, path, file); });
+  h.AddHandler(".asset.json",
+               [&world, &h](const std::string& path, const std::string& file) { ReloadAsset(world, h, path, file); });
+  h.AddHandler(".template.json", [&world, &h](const std::string& path, const std::string& file) {
+    ReloadTemplate(world, h, path, file);
+  });
+  h.AddHandler(".scene.json",
+               [&world, &h](const std::string& path, const std::string& file) { ReloadScene(world, h, path, file); });
 }
 
 }  // namespace Platform

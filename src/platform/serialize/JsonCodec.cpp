@@ -217,7 +217,8 @@ Json WriteCurve(const AnimationCurve& c) {
 }
 
 template <class Assign>
-void ReadAssetRef(const Json& j, ReadContext& ctx, const std::type_info& expected, bool isTemplate, const Assign& assign) {
+void ReadAssetRef(const Json& j, ReadContext& ctx, const std::type_info& expected, bool isTemplate,
+                  const Assign& assign) {
   if (j.is_null()) return;
   const char* key = isTemplate ? "template" : "asset";
   if (!j.is_object() || j.size() != 1 || !j.contains(key) || !j[key].is_string())
@@ -229,7 +230,8 @@ void ReadAssetRef(const Json& j, ReadContext& ctx, const std::type_info& expecte
     ctx.Fail("'" + path + "' is a " + ctx.Types().NameOf(typeid(*a)) + ", expected " + ctx.Types().NameOf(expected));
 }
 
-void ReadObjectRef(const Json& j, ReadContext& ctx, const std::type_info& expected, std::function<bool(Object*)> assign) {
+void ReadObjectRef(const Json& j, ReadContext& ctx, const std::type_info& expected,
+                   std::function<bool(Object*)> assign) {
   if (j.is_null()) return;
   if (!j.is_object() || !j.contains("object") || !j["object"].is_string())
     ctx.Fail("expected {\"object\": \"<path of names>\"} or null, got " + JsonTypeName(j));
@@ -285,10 +287,22 @@ static const char* KindName(ValueKind k) {
 
 static Value ReadFixedArgument(const Json& j, ValueKind kind, ReadContext& ctx, ResponseCall* call) {
   switch (kind) {
-    case ValueKind::Bool: { bool b; ReadBool(j, b, ctx); return b; }
-    case ValueKind::Int: { int i; ReadInt(j, i, ctx); return i; }
+    case ValueKind::Bool: {
+      bool b;
+      ReadBool(j, b, ctx);
+      return b;
+    }
+    case ValueKind::Int: {
+      int i;
+      ReadInt(j, i, ctx);
+      return i;
+    }
     case ValueKind::Float: return ReadFloat(j, ctx);
-    case ValueKind::String: { std::string s; ReadString(j, s, ctx); return s; }
+    case ValueKind::String: {
+      std::string s;
+      ReadString(j, s, ctx);
+      return s;
+    }
     case ValueKind::SceneObject:
       ReadObjectRef(j, ctx, typeid(SceneObject), [call](Object* o) {
         auto* so = dynamic_cast<SceneObject*>(o);
@@ -419,7 +433,9 @@ struct JsonSource {
   const void* saved;
 };
 
-std::string ReadContext::SourceText() const { return source_ ? static_cast<const Json*>(source_)->dump() : std::string(); }
+std::string ReadContext::SourceText() const {
+  return source_ ? static_cast<const Json*>(source_)->dump() : std::string();
+}
 
 void ReadValue(const FieldKind& kind, const Json& j, void* value, ReadContext& ctx) {
   switch (kind.shape) {
@@ -528,7 +544,8 @@ Json WriteValue(const FieldKind& kind, const void* value, const WriteContext& ct
     case FieldShape::List: {
       Json a = Json::array();
       void* list = const_cast<void*>(value);  // at() hands out mutable elements; nothing is changed here
-      for (size_t i = 0, n = kind.size(value); i < n; ++i) a.push_back(WriteValue(*kind.element, kind.at(list, i), ctx));
+      for (size_t i = 0, n = kind.size(value); i < n; ++i)
+        a.push_back(WriteValue(*kind.element, kind.at(list, i), ctx));
       return a;
     }
     case FieldShape::AssetRef: return WriteAssetRef(static_cast<const Asset*>(kind.target(value)), kind.isTemplate);

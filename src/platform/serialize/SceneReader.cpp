@@ -157,7 +157,8 @@ SceneObject* BuildObject(const Json& j, Transform* parent, ReadContext& ctx, boo
   World& world = ctx.GetWorld();
   if (j.contains("template")) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-      static const char* allowed[] = {"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "overrides"};
+      static const char* allowed[] = {"template", "name",     "tag",   "layer",    "active",
+                                      "position", "rotation", "scale", "overrides"};
       bool ok = false;
       for (const char* a : allowed) ok = ok || it.key() == a;
       if (!ok) {
@@ -184,7 +185,8 @@ SceneObject* BuildObject(const Json& j, Transform* parent, ReadContext& ctx, boo
     return root;
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
-    static const char* allowed[] = {"name", "tag", "layer", "active", "persistent", "position", "rotation", "scale", "components", "children"};
+    static const char* allowed[] = {"name",     "tag",      "layer", "active",     "persistent",
+                                    "position", "rotation", "scale", "components", "children"};
     bool ok = false;
     for (const char* a : allowed) ok = ok || it.key() == a;
     if (!ok) {
@@ -277,8 +279,7 @@ void ResolvePending(ReadContext& ctx) {
         done = true;
         break;
       }
-    if (!done)
-      ctx.FailAt(ref.pointer, "object '" + ref.objectPath + "' has no " + ctx.Types().NameOf(*ref.expected));
+    if (!done) ctx.FailAt(ref.pointer, "object '" + ref.objectPath + "' has no " + ctx.Types().NameOf(*ref.expected));
   }
   pending.clear();
 }

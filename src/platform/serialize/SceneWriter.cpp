@@ -118,7 +118,8 @@ Json SceneWriter::WriteFields(World& world, const Object& obj, const TypeInfo& i
   return InOriginalOrder(std::move(out), original);
 }
 
-Json SceneWriter::WriteComponent(World& world, const Component& c, const Json* original, const WriteContext& ctx) const {
+Json SceneWriter::WriteComponent(World& world, const Component& c, const Json* original,
+                                 const WriteContext& ctx) const {
   Json out = Json::object();
   const TypeInfo* info = types_.TypeOf(c);
   out["type"] = info ? info->Name() : types_.NameOf(typeid(c));
@@ -127,7 +128,8 @@ Json SceneWriter::WriteComponent(World& world, const Component& c, const Json* o
   return WriteFields(world, c, *info, std::move(out), original, ctx);
 }
 
-Json SceneWriter::WriteObject(World& world, const SceneObject& obj, const Json* original, const WriteContext& ctx) const {
+Json SceneWriter::WriteObject(World& world, const SceneObject& obj, const Json* original,
+                              const WriteContext& ctx) const {
   Json out = Json::object();
   const Transform& t = obj.GetTransform();
   const bool instance = mode_ == Mode::File && !obj.TemplateSource().empty();
@@ -136,7 +138,8 @@ Json SceneWriter::WriteObject(World& world, const SceneObject& obj, const Json* 
   if (instance) out["template"] = obj.TemplateSource();
   const Json* oname = Child(original, "name");
   Put(out, "name", obj.Name(), original, true, oname && *oname == obj.Name());
-  Put(out, "tag", obj.Tag(), original, obj.Tag() != base.tag, Child(original, "tag") && *Child(original, "tag") == obj.Tag());
+  Put(out, "tag", obj.Tag(), original, obj.Tag() != base.tag,
+      Child(original, "tag") && *Child(original, "tag") == obj.Tag());
   Put(out, "layer", obj.Layer(), original, obj.Layer() != base.layer,
       Child(original, "layer") && *Child(original, "layer") == obj.Layer());
   Put(out, "active", obj.ActiveSelf(), original, obj.ActiveSelf() != base.active,
@@ -145,7 +148,8 @@ Json SceneWriter::WriteObject(World& world, const SceneObject& obj, const Json* 
     Put(out, "persistent", obj.IsPersistent(), original, obj.IsPersistent(),
         Child(original, "persistent") && *Child(original, "persistent") == obj.IsPersistent());
   const Vector3 p = t.LocalPosition();
-  Put(out, "position", WriteFloats(&p.x, 3), original, p != base.position, SameFloats(Child(original, "position"), &p.x, 3));
+  Put(out, "position", WriteFloats(&p.x, 3), original, p != base.position,
+      SameFloats(Child(original, "position"), &p.x, 3));
   if (mode_ == Mode::Snapshot) {
     // Angles do not read back to the same bits; the quaternion does.
     const Quaternion q = t.LocalRotation();

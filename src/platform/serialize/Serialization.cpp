@@ -36,7 +36,8 @@ std::string CanonicalText(const std::string& text, const std::string& displayFil
 }
 
 std::string WriteSceneSnapshot(World& world, const std::vector<SceneObject*>& roots) {
-  return DumpJson(SceneWriter(*world.Get<TypeRegistry>(), SceneWriter::Mode::Snapshot).WriteFile(world, roots, nullptr));
+  return DumpJson(
+      SceneWriter(*world.Get<TypeRegistry>(), SceneWriter::Mode::Snapshot).WriteFile(world, roots, nullptr));
 }
 
 TemplateFile::TemplateFile(const std::string& text, const std::string& displayFile)

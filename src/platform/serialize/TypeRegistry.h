@@ -28,7 +28,8 @@ class TypeInfo;
 /// objects of the same file that are resolved once every object exists.
 class ReadContext {
  public:
-  ReadContext(World& world, const TypeRegistry& types, std::string file) : world_(world), types_(types), file_(std::move(file)) {}
+  ReadContext(World& world, const TypeRegistry& types, std::string file)
+      : world_(world), types_(types), file_(std::move(file)) {}
   World& GetWorld() const { return world_; }
   const TypeRegistry& Types() const { return types_; }
   const std::string& File() const { return file_; }
@@ -214,7 +215,6 @@ class TypeRegistry : public System {
   std::unordered_map<std::type_index, EnumInfo> enums_;
 };
 
-
 /// Declares the fields and methods of T inside T::Describe.
 template <class T>
 class TypeBuilder {
@@ -250,16 +250,14 @@ class TypeBuilder {
     return *this;
   }
   TypeBuilder& Method(std::string name, void (T::*fn)()) {
-    info_.methods_.push_back({std::move(name), ValueKind::None, [fn](Object* o, const Value&) {
-                                (static_cast<T*>(o)->*fn)();
-                              }});
+    info_.methods_.push_back(
+        {std::move(name), ValueKind::None, [fn](Object* o, const Value&) { (static_cast<T*>(o)->*fn)(); }});
     return *this;
   }
   template <class A>
   TypeBuilder& Method(std::string name, void (T::*fn)(A)) {
-    info_.methods_.push_back({std::move(name), KindOf<A>(), [fn](Object* o, const Value& v) {
-                                (static_cast<T*>(o)->*fn)(FromValue<A>(v));
-                              }});
+    info_.methods_.push_back({std::move(name), KindOf<A>(),
+                              [fn](Object* o, const Value& v) { (static_cast<T*>(o)->*fn)(FromValue<A>(v)); }});
     return *this;
   }
 
@@ -300,7 +298,8 @@ class TypeBuilder {
   template <class M, class G>
   class StateField : public FieldInfo {
    public:
-    StateField(std::string name, G (T::*getter)() const) : FieldInfo(std::move(name), FieldKindOf<M>()), getter_(getter) {}
+    StateField(std::string name, G (T::*getter)() const)
+        : FieldInfo(std::move(name), FieldKindOf<M>()), getter_(getter) {}
     void Edit(void*, FieldCallback<void(void*)>) const override {}  // run-time state is not read from files
     void View(const void* obj, FieldCallback<void(const void*)> view) const override {
       const M& value = (static_cast<const T*>(obj)->*getter_)();
@@ -331,7 +330,7 @@ TypeInfo& TypeRegistry::Add(std::string name, TypeKind kind) {
   TypeInfo& ref = *info;
   byType_[std::type_index(typeid(T))] = info.get();
   byName_[std::move(name)] = std::move(info);
-  if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+  if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
     TypeBuilder<T> b(*this, ref);
     T::Describe(b);
   }

@@ -23,7 +23,8 @@ constexpr ValueKind KindOf() {
   else if constexpr (std::is_same_v<D, int>) return ValueKind::Int;
   else if constexpr (std::is_same_v<D, float>) return ValueKind::Float;
   else if constexpr (std::is_same_v<D, std::string>) return ValueKind::String;
-  else if constexpr (std::is_same_v<D, SceneObject*> || std::is_same_v<D, Ref<SceneObject>>) return ValueKind::SceneObject;
+  else if constexpr (std::is_same_v<D, SceneObject*> || std::is_same_v<D, Ref<SceneObject>>)
+    return ValueKind::SceneObject;
   else if constexpr (std::is_same_v<D, Unit> || std::is_void_v<D>) return ValueKind::None;
   else static_assert(sizeof(D) == 0, "unsupported payload type");
 }

@@ -92,7 +92,8 @@ void Task::Start(Tasks* tasks, Object* owner, World* world) {
   Handle h = handle_;
   handle_ = {};
   if (!tasks || tasks->stopping_) {
-    if (world) world->GetLog().Error("a task was started in a world without a running task system (call RegisterTasks)");
+    if (world)
+      world->GetLog().Error("a task was started in a world without a running task system (call RegisterTasks)");
     h.destroy();
     return;
   }

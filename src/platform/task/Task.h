@@ -106,15 +106,15 @@ class Task {
     void return_void() const noexcept {}
     void unhandled_exception() noexcept { failure = std::current_exception(); }
 
-    Tasks* tasks = nullptr;          // the system that resumes this chain
-    promise_type* root = nullptr;    // outermost task of the chain (the forgotten one)
+    Tasks* tasks = nullptr;        // the system that resumes this chain
+    promise_type* root = nullptr;  // outermost task of the chain (the forgotten one)
     std::coroutine_handle<> continuation;
     std::exception_ptr failure;
     // Only used on a root:
     struct RootLink : Detail::ListNode {
       promise_type* promise = nullptr;
     } rootLink;
-    Ref<Object> owner;               // the chain ends when this dies (if hasOwner)
+    Ref<Object> owner;  // the chain ends when this dies (if hasOwner)
     bool hasOwner = false;
     bool detached = false;
 #if !PLATFORM_TASK_SYMMETRIC_TRANSFER
@@ -168,8 +168,7 @@ class Task {
 class TaskContinuation {
  public:
   TaskContinuation() = default;
-  explicit TaskContinuation(Task::Handle h)
-      : handle_(h), root_(h.promise().root), tasks_(h.promise().tasks) {}
+  explicit TaskContinuation(Task::Handle h) : handle_(h), root_(h.promise().root), tasks_(h.promise().tasks) {}
   explicit operator bool() const { return static_cast<bool>(handle_); }
   /// Resumes once; later calls do nothing.
   void Resume();

@@ -16,16 +16,16 @@ class TweenAwaiter;
 struct TweenState {
   enum class Kind { Scale, Float };
   Kind kind = Kind::Float;
-  Ref<Transform> transform;           // Scale
-  Ref<Object> target;                 // Float: the object the setter belongs to
-  std::function<void(float)> set;     // Float
+  Ref<Transform> transform;        // Scale
+  Ref<Object> target;              // Float: the object the setter belongs to
+  std::function<void(float)> set;  // Float
   Vector3 fromScale, toScale;
   float from = 0, to = 0;
   float durationSeconds = 0, elapsedSeconds = 0;
   Ease ease = Ease::Linear;
-  bool done = false;        // no longer advancing
-  bool completed = false;   // reached its end value
-  bool notified = false;    // callbacks and awaiters have run
+  bool done = false;       // no longer advancing
+  bool completed = false;  // reached its end value
+  bool notified = false;   // callbacks and awaiters have run
   std::vector<std::function<void()>> onComplete;
   std::vector<TweenAwaiter*> waiters;
 

@@ -95,7 +95,8 @@ struct Font::Impl {
         // A negative pitch stores the rows bottom first.
         const int from = bm.pitch >= 0 ? row : g.height - 1 - row;
         const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(from) * std::abs(bm.pitch);
-        uint8_t* dst = &cache.pixels[static_cast<size_t>(cache.penY + row) * kAtlasWidth + static_cast<size_t>(cache.penX)];
+        uint8_t* dst =
+            &cache.pixels[static_cast<size_t>(cache.penY + row) * kAtlasWidth + static_cast<size_t>(cache.penX)];
         if (gray) {
           std::memcpy(dst, src, static_cast<size_t>(g.width));
         } else {
@@ -129,7 +130,8 @@ std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string& 
     error = "cannot start the font rasterizer";
     return nullptr;
   }
-  if (FT_New_Memory_Face(impl.library, impl.bytes.data(), static_cast<FT_Long>(impl.bytes.size()), 0, &impl.face) != 0) {
+  if (FT_New_Memory_Face(impl.library, impl.bytes.data(), static_cast<FT_Long>(impl.bytes.size()), 0, &impl.face) !=
+      0) {
     error = "not a readable TrueType or OpenType font";
     return nullptr;
   }

@@ -16,7 +16,17 @@ template <class T>
 class TypeBuilder;
 class Font;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 /// Lines longer than the rectangle break at spaces (Wrap) or run past it (Overflow).
 enum class HorizontalWrapMode { Wrap, Overflow };
 

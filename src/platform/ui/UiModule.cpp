@@ -27,7 +27,8 @@ struct FontBytes : DecodedResource {
 void AddFontLoader(Resources& res) {
   ResourceLoader loader;
   loader.suffix = ".ttf";
-  loader.decode = [](const std::string& file, const std::string&, std::string& error) -> std::unique_ptr<DecodedResource> {
+  loader.decode = [](const std::string& file, const std::string&,
+                     std::string& error) -> std::unique_ptr<DecodedResource> {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
       error = "cannot open the file";
@@ -55,9 +56,15 @@ void RegisterUi(World& world, TypeRegistry& types) {
   const bool first = types.Find<Font>() == nullptr;
   types.Abstract<Font>("Platform::Font");
   types.Enum<CanvasScaleMode>("Platform::CanvasScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
-  types.Enum<TextAnchor>("Platform::TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                                                  {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                                                  {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
+  types.Enum<TextAnchor>("Platform::TextAnchor", {{"UpperLeft", 0},
+                                                  {"UpperCenter", 1},
+                                                  {"UpperRight", 2},
+                                                  {"MiddleLeft", 3},
+                                                  {"MiddleCenter", 4},
+                                                  {"MiddleRight", 5},
+                                                  {"LowerLeft", 6},
+                                                  {"LowerCenter", 7},
+                                                  {"LowerRight", 8}});
   types.Enum<HorizontalWrapMode>("Platform::HorizontalWrapMode", {{"Wrap", 0}, {"Overflow", 1}});
   types.Enum<SliderDirection>("Platform::SliderDirection",
                               {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});

@@ -45,7 +45,8 @@ UiSystem::Frame UiSystem::ChildFrame(const Frame& parent, const SceneObject& chi
   const Vector2 pp{f.rect.x + f.rect.width * pivot.x, f.rect.y + f.rect.height * pivot.y};
   // Scaling about the pivot: p -> pp + s * (p - pp), then the parent's map.
   f.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
-  f.offset = {parent.offset.x + parent.scale.x * pp.x * (1.0f - s.x), parent.offset.y + parent.scale.y * pp.y * (1.0f - s.y)};
+  f.offset = {parent.offset.x + parent.scale.x * pp.x * (1.0f - s.x),
+              parent.offset.y + parent.scale.y * pp.y * (1.0f - s.y)};
   return f;
 }
 
@@ -181,8 +182,9 @@ void UiSystem::Visit(SceneObject& obj, const Frame& frame, float alpha, bool int
     Color col = image->GetColor();
     col.a *= alpha;
     if (sink && col.a > 0.0f && screen.width > 0.0f && screen.height > 0.0f)
-      AppendImage(*image, screen, image->GetCornerRadius() * std::min(std::fabs(frame.scale.x), std::fabs(frame.scale.y)),
-                  col, sortingOrder, *sink);
+      AppendImage(*image, screen,
+                  image->GetCornerRadius() * std::min(std::fabs(frame.scale.x), std::fabs(frame.scale.y)), col,
+                  sortingOrder, *sink);
   }
   if (text && sink)
     text->AppendQuads(sink->Quads(), screen, pixelsPerUnit,
@@ -223,13 +225,15 @@ void UiSystem::HandlePointer() {
       break;
     }
   }
-  if (Slider* s = pressedSlider_.Get(); s && (in.GetMouseButton(0) || in.GetMouseButtonDown(0) || in.GetMouseButtonUp(0)))
+  if (Slider* s = pressedSlider_.Get();
+      s && (in.GetMouseButton(0) || in.GetMouseButtonDown(0) || in.GetMouseButtonUp(0)))
     s->DragTo(p.x, p.y);
   if (in.GetMouseButtonUp(0)) {
     Button* b = pressedButton_.Get();
     pressedButton_.Reset();
     pressedSlider_.Reset();
-    if (b && b->IsActiveAndEnabled() && b->IsInteractable() && ScreenRectOf(b->GetSceneObject()).Contains(p)) b->Click();
+    if (b && b->IsActiveAndEnabled() && b->IsInteractable() && ScreenRectOf(b->GetSceneObject()).Contains(p))
+      b->Click();
   }
 }
 

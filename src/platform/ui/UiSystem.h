@@ -4,8 +4,8 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/System.h"
-#include "platform/math/Vector.h"
 #include "platform/draw/Overlay.h"
+#include "platform/math/Vector.h"
 #include "platform/ui/Rect2D.h"
 
 namespace Platform {

@@ -148,7 +148,7 @@ TEST_F(FreeCamera, WithLeftAltTheScrollWheelMovesAlongTheViewAndTheLeftButtonLoo
   Pointer(InputEvent::Type::PointerDown, 0, 100, 100);
   tw.Step();
   EXPECT_NEAR(camera->GetTransform().EulerAngles().y, 90.0f, 1e-3f);  // held, not moved
-  Pointer(InputEvent::Type::PointerMove, 0, 150, 80);  // Mouse X 5, Mouse Y -2
+  Pointer(InputEvent::Type::PointerMove, 0, 150, 80);                 // Mouse X 5, Mouse Y -2
   tw.Step();
   const Vector3 e = camera->GetTransform().EulerAngles();
   EXPECT_NEAR(e.y, 90.0f + 2.0f * 5.0f, 1e-3f);
@@ -173,7 +173,7 @@ TEST_F(FreeCamera, MiddleButtonPansByFrameTimeAndRightButtonDollies) {
   const Vector3 beforeDolly = camera->GetTransform().Position();
   const Vector3 forward = camera->GetTransform().Forward();
   Pointer(InputEvent::Type::PointerMove, 1, 130, 100);  // Mouse X 2
-  tw.Step(1, 0.25f);  // the dolly ignores the frame time
+  tw.Step(1, 0.25f);                                    // the dolly ignores the frame time
   ExpectNear(camera->GetTransform().Position(), beforeDolly + forward * (2.0f * 2.0f * 0.07f));
 }
 

@@ -35,7 +35,8 @@ TEST(Framing, TheFocusSitsAtItsScreenHeightAndTheTighterSideSetsTheDistance) {
     float aspect;
     float wantedSpan;  // the side that binds: width on a tall screen, height on a wide one
     bool widthBinds;
-  } cases[] = {{"portrait", 720.0f / 1280.0f, 10, true}, {"landscape", 1280.0f / 720.0f, 12, false},
+  } cases[] = {{"portrait", 720.0f / 1280.0f, 10, true},
+               {"landscape", 1280.0f / 720.0f, 12, false},
                {"square", 1.0f, 12, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -96,9 +97,7 @@ TEST(Framing, TheGroundInViewStaysInsideTheLevelWhileTheFocusStaysOnScreen) {
 // The following camera with framing on, in a world with a renderer (for the lens) and physics (walls).
 class Framed : public ::testing::Test {
  protected:
-  Framed() {
-    Game::RegisterFlow(tw.world, tw.types);
-  }
+  Framed() { Game::RegisterFlow(tw.world, tw.types); }
   void Build(const char* boundsTag) {
     RegisterRender(tw.world, tw.types);
     RegisterPhysics(tw.world, tw.types);
@@ -110,7 +109,8 @@ class Framed : public ::testing::Test {
         {"type": "Platform::Camera", "fieldOfView": 55},
         {"type": "Game::FollowingCamera", "smoothTime": 0.1, "framing": true, "viewWidth": 10, "viewHeight": 12,
          "zoomByPower": [1, 2], "power": {"asset": "Assets/Suction/SuckingPower"}, "zoomTime": 0.2,
-         "boundsTag": ")" + std::string(boundsTag) + R"(", "boundsMargin": 1, "seeThroughRadius": 2}]},
+         "boundsTag": ")" +
+                         std::string(boundsTag) + R"(", "boundsMargin": 1, "seeThroughRadius": 2}]},
       {"name": "Level", "children": [
         {"name": "North", "tag": "Wall", "position": [0, 0, 20], "components": [{"type": "Platform::BoxCollider", "size": [40, 2, 1]}]},
         {"name": "South", "tag": "Wall", "position": [0, 0, -20], "components": [{"type": "Platform::BoxCollider", "size": [40, 2, 1]}]},
@@ -161,7 +161,8 @@ TEST_F(Framed, TheLevelsOwnWallsBoundTheView) {
   Vector2 lo, hi;
   Game::GroundFootprint(r, camera->GetTransform().Position(), lo, hi);
   EXPECT_GE(lo.y, -21.5f - 1e-2f) << "the south wall (its far side at -20.5) and the margin bound the view";
-  const Vector3 at = Camera::Main(tw.world)->WorldToScreenPoint(player->GetTransform().Position() + Vector3{0, 0.9f, 0});
+  const Vector3 at =
+      Camera::Main(tw.world)->WorldToScreenPoint(player->GetTransform().Position() + Vector3{0, 0.9f, 0});
   EXPECT_LT(at.y / 1280.0f, 0.39f) << "the view moved up from the usual framing to keep the ground inside";
   EXPECT_LT(hi.y, 20.5f);
 }

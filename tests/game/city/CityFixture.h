@@ -1,9 +1,9 @@
 #pragma once
 #include "game/city/CityModule.h"
 #include "game/suction/SuctionModule.h"
-#include "platform/render/RenderModule.h"
 #include "platform/anim/AnimationModule.h"
 #include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
 #include "support/TestWorld.h"
 
 namespace CityTest {

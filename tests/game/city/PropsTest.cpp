@@ -65,8 +65,11 @@ TEST_F(SimpleControllerTest, BackwardWithShiftMovesAtFullSpeedAndStrafingAtAQuar
     bool shift;
     Vector3 velocity;
   };
-  const Case cases[] = {{1, 0, false, {0, 0, 4}}, {-1, 0, false, {0, 0, -2}}, {-1, 0, true, {0, 0, -4}},
-                        {1, 0, true, {0, 0, 8}},  {0, 1, true, {1, 0, 0}}};
+  const Case cases[] = {{1, 0, false, {0, 0, 4}},
+                        {-1, 0, false, {0, 0, -2}},
+                        {-1, 0, true, {0, 0, -4}},
+                        {1, 0, true, {0, 0, 8}},
+                        {0, 1, true, {1, 0, 0}}};
   for (const Case& c : cases) {
     Axis(w.world, "Vertical", c.vertical);
     Axis(w.world, "Horizontal", c.horizontal);

@@ -4,8 +4,8 @@
 #include "game/city/Car.h"
 #include "game/city/Person.h"
 #include "game/city/Walkers.h"
-#include "platform/serialize/SceneWriter.h"
 #include "platform/physics/Collider.h"
+#include "platform/serialize/SceneWriter.h"
 #include "support/LoadErrors.h"
 
 using namespace Platform;
@@ -19,7 +19,8 @@ std::string Loop(int n) {
     if (i) s += ", ";
     // Corners of a 10 x 10 square (or fewer points of it).
     const int x = (i == 1 || i == 2) ? 10 : 0, z = (i >= 2) ? 10 : 0;
-    s += R"({"name": "P)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) + "]}";
+    s += R"({"name": "P)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x) + ", 0, " +
+         std::to_string(z) + "]}";
   }
   return s;
 }
@@ -44,7 +45,8 @@ TEST(PeopleSpawner, EveryCopyStandsOnTheSegmentBehindItsDirectionOnLoopsOfOneTwo
     CityWorld w;
     w.world.GetRandom().Seed(7);
     w.Build(R"({"objects": [)" + Loop(n) + R"(, {"name": "Street", "children": [{"name": "Spawner", "components": [
-        {"type": "Game::PeopleSpawner", "points": [)" + Refs(n) + R"(],
+        {"type": "Game::PeopleSpawner", "points": [)" +
+            Refs(n) + R"(],
          "personTemplate": {"template": "Templates/City/Pedestrian"}, "amount": 40}]}]}]})");
     std::vector<Game::Person*> people;
     w.world.FindObjectsOfType(people);
@@ -60,7 +62,9 @@ TEST(PeopleSpawner, EveryCopyStandsOnTheSegmentBehindItsDirectionOnLoopsOfOneTwo
       ASSERT_LT(idx, n);
       // The neighbour lies ahead in the walking direction: idx - 1 for counter walkers, wrapping.
       const int next = p->IsCounter() ? (idx == 0 ? n - 1 : idx - 1) : (idx + 1) % n;
-      EXPECT_LT(DistanceToSegment(p->GetTransform().Position(), pts[static_cast<size_t>(idx)], pts[static_cast<size_t>(next)]), 1e-3f);
+      EXPECT_LT(DistanceToSegment(p->GetTransform().Position(), pts[static_cast<size_t>(idx)],
+                                  pts[static_cast<size_t>(next)]),
+                1e-3f);
       counters += p->IsCounter() ? 1 : 0;
     }
     EXPECT_GT(counters, 5);
@@ -75,16 +79,18 @@ TEST(Loops, TheIndexWrapsAtBothEnds) {
     int count;
     int expected;
   };
-  const Case cases[] = {{0, true, 4, 3}, {3, false, 4, 0}, {1, false, 4, 2}, {2, true, 4, 1},
-                        {0, false, 1, 0}, {0, true, 1, 0}, {0, true, 2, 1}, {1, false, 2, 0}};
+  const Case cases[] = {{0, true, 4, 3},  {3, false, 4, 0}, {1, false, 4, 2}, {2, true, 4, 1},
+                        {0, false, 1, 0}, {0, true, 1, 0},  {0, true, 2, 1},  {1, false, 2, 0}};
   for (const Case& c : cases)
-    EXPECT_EQ(Game::NextIndex(c.idx, c.counter, c.count), c.expected) << c.idx << (c.counter ? " counter " : " forward ") << c.count;
+    EXPECT_EQ(Game::NextIndex(c.idx, c.counter, c.count), c.expected)
+        << c.idx << (c.counter ? " counter " : " forward ") << c.count;
 }
 
 TEST(Person, WalksTowardItsTargetFacingItAndTakesTheNextPointOnArrival) {
   CityWorld w;
   auto roots = w.Build(R"({"objects": [)" + Loop(4) + R"(, {"name": "Walker", "components": [
-      {"type": "Game::Person", "speed": 2, "Points": [)" + Refs(4) + R"(], "CurrentIdx": 1}]}]})");
+      {"type": "Game::Person", "speed": 2, "Points": [)" +
+                       Refs(4) + R"(], "CurrentIdx": 1}]}]})");
   auto* walker = w.world.Find("Walker");
   auto* person = walker->GetComponent<Game::Person>();
   w.Step(30);  // 0.5 s at 2 units/s toward (10, 0, 0): along +x
@@ -113,7 +119,8 @@ TEST(Person, ALoopOfOnePointKeepsTheWalkerOnItFacingYawZero) {
 TEST(Person, AReleasedPedestrianWaitsForWalkWithoutATransitionBeforeItWalksAgain) {
   CityWorld w;
   w.Build(R"({"objects": [)" + Loop(2) + R"(, {"name": "Street", "children": [{"name": "Spawner", "components": [
-      {"type": "Game::PeopleSpawner", "points": [)" + Refs(2) + R"(],
+      {"type": "Game::PeopleSpawner", "points": [)" +
+          Refs(2) + R"(],
        "personTemplate": {"template": "Templates/City/Pedestrian"}, "amount": 1}]}]}]})");
   auto* person = w.world.FindObjectOfType<Game::Person>();
   auto* animator = person->GetComponent<Animator>();
@@ -355,7 +362,8 @@ TEST(Templates, ThePedestrianAndCarTemplatesCarryTheirCollidersAnimatorAndWalker
 TEST(Car, DrivesItsLoopWithoutEverStopping) {
   CityWorld w;
   w.Build(R"({"objects": [)" + Loop(4) + R"(, {"name": "Car", "components": [
-      {"type": "Game::Car", "speed": 10, "Points": [)" + Refs(4) + R"(], "CurrentIdx": 1}]}]})");
+      {"type": "Game::Car", "speed": 10, "Points": [)" +
+          Refs(4) + R"(], "CurrentIdx": 1}]}]})");
   auto* car = w.world.Find("Car");
   w.Step(60 * 4);  // one lap of 40 units
   EXPECT_LT((car->GetTransform().Position() - Vector3{0, 0, 0}).Magnitude(), 0.3f);

@@ -1,8 +1,8 @@
 #include <memory>
 
+#include "FlowFixture.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/ReactiveValue.h"
-#include "FlowFixture.h"
 #include "platform/resources/HotReload.h"
 #include "support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 #include <functional>
 
+#include "FlowFixture.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameStateController.h"
-#include "FlowFixture.h"
 
 using namespace Game;
 using FlowTest::FlowFixture;

@@ -1,10 +1,10 @@
 #include <set>
 
+#include "FlowFixture.h"
 #include "game/flow/GameStateController.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/TransformExtensions.h"
-#include "FlowFixture.h"
 
 using namespace Game;
 using FlowTest::FlowFixture;
@@ -27,7 +27,8 @@ class LevelFixture : public FlowFixture {
   }
   LevelManager* BuildManager(const std::string& bundleName = "Default") {
     auto* obj = BuildOne(R"({"name": "LM", "components": [{"type": "Game::LevelManager",
-        "levelNumber": {"asset": "Assets/LevelNumber"}, "levelBundleName": ")" + bundleName + R"("}]})");
+        "levelNumber": {"asset": "Assets/LevelNumber"}, "levelBundleName": ")" +
+                         bundleName + R"("}]})");
     return obj->GetComponent<LevelManager>();
   }
   std::string CurrentName(LevelManager* m) {

@@ -1,6 +1,6 @@
+#include "FlowFixture.h"
 #include "game/flow/EventSubscriber.h"
 #include "game/flow/ReactiveValue.h"
-#include "FlowFixture.h"
 #include "support/LoadErrors.h"
 
 using namespace Game;

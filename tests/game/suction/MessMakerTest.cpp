@@ -38,8 +38,10 @@ class MessMakers : public SuctionTest::SuctionFixture {
       {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Platform::Camera"}]},
       {"name": "Pool", "components": [{"type": "MessMakerPoole", "Player": {"object": "Player"}, "DrawDistance": 40, )" +
                           defaults + poolFields + R"(}]},
-      {"name": "A", "position": [10, 2, 10])" + maker + R"(,
-      {"name": "B", "position": [-10, 0, 0])" + maker + "]}");
+      {"name": "A", "position": [10, 2, 10])" +
+                          maker + R"(,
+      {"name": "B", "position": [-10, 0, 0])" +
+                          maker + "]}");
     player = roots[0]->GetComponent<Collider>();
     hand = roots[0]->GetTransform().GetChild(0)->GetSceneObject().GetComponent<Collider>();
     camera = roots[1]->GetComponent<Camera>();
@@ -99,7 +101,9 @@ TEST_F(MessMakers, WithRangeZeroAndNoFlagsEveryCopyLandsOnTheMakerUnturnedAndLea
 }
 
 TEST_F(MessMakers, OnlyTheYFlagGivesARandomHeadingAndScaleStaysInItsBounds) {
-  Build(OneLayer() + R"(, "RandomiseYRotation": true, "RandomiseScale": true, "MinimumScale": 0.5, "MaximumScale": 2.0)", 8, 3);
+  Build(
+      OneLayer() + R"(, "RandomiseYRotation": true, "RandomiseScale": true, "MinimumScale": 0.5, "MaximumScale": 2.0)",
+      8, 3);
   Step();
   a->OnTriggerEnter(*player);
   std::set<float> headings;

@@ -23,11 +23,13 @@ class Players : public SuctionTest::SuctionFixture {
     created = tw.Res().Load<Game::SceneObjectEventBroadcaster>("Assets/Flow/PlayerCreatedEvent");
   }
 
-  Player* Spawn(const std::string& fields = R"("speed": 5, "upgradeRequirements": [10, 12, 100], "buildingWall": {"object": "Wall"})") {
+  Player* Spawn(const std::string& fields =
+                    R"("speed": 5, "upgradeRequirements": [10, 12, 100], "buildingWall": {"object": "Wall"})") {
     auto roots = tw.Build(R"({"objects": [
       {"name": "Wall", "tag": "Wall", "position": [1.5, 1.5, 0],
        "components": [{"type": "Platform::BoxCollider", "size": [1, 3, 10]}]},
-      {"template": "Templates/Player", "overrides": [{"component": "Game::Player", "fields": {)" + fields + "}}]}]}");
+      {"template": "Templates/Player", "overrides": [{"component": "Game::Player", "fields": {)" +
+                          fields + "}}]}]}");
     wall = roots[0];
     wall->SetActive(false);  // only the wall tests need it in the way
     return roots[1]->GetComponent<Player>();
@@ -186,7 +188,7 @@ TEST_F(Players, ThePowerAndTheScoreToPassForTheNextUpgradeAreShownToTheGame) {
   auto* power = tw.Res().Load<Game::IntValue>("Assets/Suction/SuckingPower");
   auto* next = tw.Res().Load<Game::IntValue>("Assets/Suction/NextUpgrade");
   power->SetValue(3);  // what the last level left
-  Spawn();  // thresholds 10, 12, 100
+  Spawn();             // thresholds 10, 12, 100
   EXPECT_EQ(power->Value(), 1);
   EXPECT_EQ(next->Value(), 10);
   const int expected[][2] = {{2, 12}, {3, 100}, {4, 0}, {4, 0}};

@@ -21,10 +21,11 @@ class Suckables : public SuctionTest::SuctionFixture {
     for (int i = 0; i < slots; ++i) materials += std::string(i ? ", " : "") + "{\"asset\": \"Materials/Prop\"}";
     char pos[96];
     std::snprintf(pos, sizeof pos, "[%g, %g, %g]", at.x, at.y, at.z);
-    SceneObject* o = BuildOne(R"({"name": "Crate", "tag": "Suckable", "position": )" + std::string(pos) +
-                              R"(, "components": [{"type": "Platform::MeshRenderer", "materials": [)" + materials +
-                              R"(], "mesh": {"asset": "Primitives/Box"}}, {"type": "Game::Suckable", "settings": {"asset": "Test/Settings"}, "suckPowerNeeded": 0, "suckTimeModifier": )" +
-                              std::to_string(modifier) + "}]}");
+    SceneObject* o = BuildOne(
+        R"({"name": "Crate", "tag": "Suckable", "position": )" + std::string(pos) +
+        R"(, "components": [{"type": "Platform::MeshRenderer", "materials": [)" + materials +
+        R"(], "mesh": {"asset": "Primitives/Box"}}, {"type": "Game::Suckable", "settings": {"asset": "Test/Settings"}, "suckPowerNeeded": 0, "suckTimeModifier": )" +
+        std::to_string(modifier) + "}]}");
     return o->GetComponent<Suckable>();
   }
   Transform* Hole(const Vector3& at) {
@@ -95,14 +96,13 @@ TEST_P(PullSpeed, FollowsTheCurveOfTheDistanceAlongTheGroundOnly) {
   EXPECT_NEAR(p.z, e.z, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PullSpeed,
-    ::testing::Values(PullCase{"BeyondTheRangeAtMinimumSpeed", {0, 0, 20}, 1.0f, {0, 0, 1}},
-                      PullCase{"HalfwayAtTheBlend", {0, 0, 5}, 1.0f, {0, 0, 2}},
-                      PullCase{"SlowerWithAModifier", {0, 0, 5}, 2.0f, {0, 0, 1}},
-                      PullCase{"NozzleAboveShortensTheStep", {3, 4, 0}, 1.0f, {0.6f * 2, 0, 0}},
-                      PullCase{"NozzleStraightAboveDoesNotMove", {0, 5, 0}, 1.0f, {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PullSpeed,
+                         ::testing::Values(PullCase{"BeyondTheRangeAtMinimumSpeed", {0, 0, 20}, 1.0f, {0, 0, 1}},
+                                           PullCase{"HalfwayAtTheBlend", {0, 0, 5}, 1.0f, {0, 0, 2}},
+                                           PullCase{"SlowerWithAModifier", {0, 0, 5}, 2.0f, {0, 0, 1}},
+                                           PullCase{"NozzleAboveShortensTheStep", {3, 4, 0}, 1.0f, {0.6f * 2, 0, 0}},
+                                           PullCase{"NozzleStraightAboveDoesNotMove", {0, 5, 0}, 1.0f, {0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Suckables, AReleasedObjectStaysAndADestroyedHoleFreezesIt) {
   Suckable* s = Crate({0, 0, 0});

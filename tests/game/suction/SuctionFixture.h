@@ -50,7 +50,9 @@ class SuctionFixture : public ::testing::Test {
     return *static_cast<Game::SuctionSettings*>(tw.world.AddAsset("Test/Settings", std::move(s)));
   }
 
-  Platform::SceneObject* BuildOne(const std::string& objectJson) { return tw.Build("{\"objects\": [" + objectJson + "]}")[0]; }
+  Platform::SceneObject* BuildOne(const std::string& objectJson) {
+    return tw.Build("{\"objects\": [" + objectJson + "]}")[0];
+  }
 
   void Step(int frames = 1, float dt = 1.0f / 60.0f) { tw.Step(frames, dt); }
   Platform::Input& In() { return tw.world.GetInput(); }

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "GameUiWorld.h"
 #include "game/flow/FlowModule.h"
 #include "game/flow/ReactiveValue.h"
 #include "game/ui/GameUIManager.h"
@@ -22,7 +23,6 @@
 #include "sound/FakeClipLoader.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundModule.h"
-#include "GameUiWorld.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -102,13 +102,16 @@ class GameUi : public ::testing::Test {
 
   SceneObject& Obj(const char* path) { return tw.world.Find("UI")->GetTransform().Find(path)->GetSceneObject(); }
   template <class T>
-  T& Get(const char* path) { return *Obj(path).GetComponent<T>(); }
+  T& Get(const char* path) {
+    return *Obj(path).GetComponent<T>();
+  }
   GameUIManager& Manager() { return *tw.world.Find("UI")->GetComponent<GameUIManager>(); }
   Platform::ParticleSystem& Confetti() { return *tw.world.Find("Confetti")->GetComponent<Platform::ParticleSystem>(); }
   int SoundRequests() {
     auto* sm = Moxel::SoundManager::Instance();
     int n = 0;
-    for (int i = 0; i < sm->SeChannelCount(); ++i) n += sm->SeChannel(i).Busy() && sm->SeChannel(i).HasClipNamed(kSound);
+    for (int i = 0; i < sm->SeChannelCount(); ++i)
+      n += sm->SeChannel(i).Busy() && sm->SeChannel(i).HasClipNamed(kSound);
     return n;
   }
   void Frames(int n) { tw.Step(n, kDt); }

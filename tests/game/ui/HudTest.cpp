@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GameUiWorld.h"
 #include "game/flow/FlowModule.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/ReactiveValue.h"
@@ -24,7 +25,6 @@
 #include "sound/FakeClipLoader.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundModule.h"
-#include "GameUiWorld.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -82,7 +82,9 @@ class Hud : public ::testing::Test {
   void Build() { tw.Build(kScene); }
   SceneObject& Obj(const char* path) { return tw.world.Find("UI")->GetTransform().Find(path)->GetSceneObject(); }
   template <class T>
-  T& Get(const char* path) { return *Obj(path).GetComponent<T>(); }
+  T& Get(const char* path) {
+    return *Obj(path).GetComponent<T>();
+  }
   /// Pitches of the SE channels playing a clip of that name.
   std::vector<float> Playing(const char* name) {
     std::vector<float> pitches;

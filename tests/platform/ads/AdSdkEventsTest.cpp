@@ -33,7 +33,8 @@ TEST_F(AdSdkEvents, EventsFromAnotherThreadArriveInOrderOnTheFrameLoop) {
   });
   std::atomic<bool> done{false};
   std::thread bridge([&] {
-    for (int i = 0; i < kEvents; ++i) sdk.Post(AdSdkEvent::Unit(AdSdkEvent::Kind::LoadFailed, AdFormat::Interstitial, "unit", i));
+    for (int i = 0; i < kEvents; ++i)
+      sdk.Post(AdSdkEvent::Unit(AdSdkEvent::Kind::LoadFailed, AdFormat::Interstitial, "unit", i));
     done = true;
   });
   // Frames run while the other thread posts; each frame takes what has arrived so far.
@@ -50,11 +51,14 @@ TEST_F(AdSdkEvents, EventsFromAnotherThreadArriveInOrderOnTheFrameLoop) {
 TEST_F(AdSdkEvents, NothingIsDeliveredInsideThePostAndEachKindReachesItsOwnHandler) {
   std::vector<std::string> seen;
   CompositeDisposable d;
-  d.Add(sdk.OnSdkInitialized().Subscribe([&](const AdSdkConfiguration& c) { seen.push_back(std::string("init ") + ToString(c.consentDialogState)); }));
-  d.Add(sdk.Interstitial().onDisplayed.Subscribe([&](const AdInfo& i) { seen.push_back("i displayed " + i.adUnitId); }));
+  d.Add(sdk.OnSdkInitialized().Subscribe(
+      [&](const AdSdkConfiguration& c) { seen.push_back(std::string("init ") + ToString(c.consentDialogState)); }));
+  d.Add(
+      sdk.Interstitial().onDisplayed.Subscribe([&](const AdInfo& i) { seen.push_back("i displayed " + i.adUnitId); }));
   d.Add(sdk.Rewarded().onHidden.Subscribe([&](const AdInfo& i) { seen.push_back("r hidden " + i.adUnitId); }));
-  d.Add(sdk.Rewarded().onReceivedReward.Subscribe(
-      [&](const AdRewardInfo& r) { seen.push_back("r reward " + r.reward.label + " " + std::to_string(r.reward.amount)); }));
+  d.Add(sdk.Rewarded().onReceivedReward.Subscribe([&](const AdRewardInfo& r) {
+    seen.push_back("r reward " + r.reward.label + " " + std::to_string(r.reward.amount));
+  }));
   sdk.Post(AdSdkEvent::Initialized({ConsentDialogState::Applies}));
   sdk.Post(AdSdkEvent::Unit(AdSdkEvent::Kind::Displayed, AdFormat::Interstitial, "i1"));
   sdk.Post(AdSdkEvent::Reward("r1", {"coins", 5}));

@@ -3,8 +3,8 @@
 #include "platform/anim/AnimationModule.h"
 #include "platform/anim/Animator.h"
 #include "platform/serialize/SceneReader.h"
-#include "support/TestWorld.h"
 #include "support/LoadErrors.h"
+#include "support/TestWorld.h"
 
 using namespace Platform;
 
@@ -30,7 +30,8 @@ class AnimWorld : public TestSupport::TestWorld {
 };
 
 std::unique_ptr<Asset> ReadController(AnimWorld& w, const std::string& json) {
-  return SceneReader::ReadAsset(w.world, SceneReader::Parse(json, "Animators/Bad.asset.json"), "Animators/Bad.asset.json");
+  return SceneReader::ReadAsset(w.world, SceneReader::Parse(json, "Animators/Bad.asset.json"),
+                                "Animators/Bad.asset.json");
 }
 
 }  // namespace
@@ -138,7 +139,8 @@ TEST(AnimatorControllerLoading, BrokenControllersAreLoadErrorsNamingTheFileAndPl
   const Case cases[] = {
       {"missing default state", R"({"defaultState": "Run", "states": [{"name": "Walk"}]})",
        "Animators/Bad.asset.json: /layers/0/defaultState: no state 'Run'"},
-      {"transition to nowhere", R"({"states": [{"name": "Walk", "transitions": [{"to": "Fly", "hasExitTime": true}]}]})",
+      {"transition to nowhere",
+       R"({"states": [{"name": "Walk", "transitions": [{"to": "Fly", "hasExitTime": true}]}]})",
        "Animators/Bad.asset.json: /layers/0/states/0/transitions/0/to: no state 'Fly'"},
       {"no states", R"({"states": []})", "Animators/Bad.asset.json: /layers/0: a layer needs at least one state"},
       {"zero length", R"({"states": [{"name": "Walk", "length": 0}]})",

@@ -19,7 +19,8 @@ TEST(DevOverlayTest, SlidersReadAndWriteAndLeaveWithTheirOwner) {
   SceneObject* owner = w.world.CreateObject("Tool");
   const int a = dev.AddSlider("speed", &speed, 0, 10, owner);
   float stored = 0;
-  const int b = dev.AddSlider("gain", [&] { return stored; }, [&](float v) { stored = v * 2; }, -1, 1);
+  const int b = dev.AddSlider(
+      "gain", [&] { return stored; }, [&](float v) { stored = v * 2; }, -1, 1);
   ASSERT_EQ(dev.Sliders().size(), 2u);
   EXPECT_EQ(dev.Sliders()[0].get(), 2.0f);
   dev.Sliders()[0].set(4.0f);
@@ -48,7 +49,8 @@ TEST(DevOverlayTest, PanelsAreDrawnInTheirOwnWindowsWhileTheOverlayShowsAndLeave
     c.SameLine();
     EXPECT_FALSE(c.Button("Nobody clicks"));
   });
-  dev.AddPanel("Owned", [&](DevPanelCanvas&) { ++ownedDrawn; }, owner);
+  dev.AddPanel(
+      "Owned", [&](DevPanelCanvas&) { ++ownedDrawn; }, owner);
   ASSERT_EQ(dev.Panels().size(), 2u);
   WindowOptions o;
   o.hidden = true;

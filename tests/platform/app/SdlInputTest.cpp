@@ -76,9 +76,9 @@ TEST_F(SdlInputTest, KeysMapToOurNamesAndRepeatsAreDropped) {
     SDL_Keycode sdl;
     Key key;
   };
-  for (const Case& c : {Case{SDLK_SPACE, Key::Space}, Case{SDLK_a, Key::A}, Case{SDLK_s, Key::S},
-                        Case{SDLK_LEFT, Key::LeftArrow}, Case{SDLK_LALT, Key::LeftAlt}, Case{SDLK_F11, Key::F11},
-                        Case{SDLK_7, Key::Alpha7}})
+  for (const Case& c :
+       {Case{SDLK_SPACE, Key::Space}, Case{SDLK_a, Key::A}, Case{SDLK_s, Key::S}, Case{SDLK_LEFT, Key::LeftArrow},
+        Case{SDLK_LALT, Key::LeftAlt}, Case{SDLK_F11, Key::F11}, Case{SDLK_7, Key::Alpha7}})
     EXPECT_EQ(KeyFromSdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

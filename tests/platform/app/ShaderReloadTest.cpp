@@ -43,7 +43,8 @@ class ShaderReloadTest : public ::testing::TestWithParam<bool> {
     std::vector<uint8_t> px;
     int width = 0, height = 0;
     EXPECT_TRUE(w.render->ReadPixels(px, width, height));
-    const size_t i = (static_cast<size_t>(height / 2) * static_cast<size_t>(width) + static_cast<size_t>(width / 2)) * 4;
+    const size_t i =
+        (static_cast<size_t>(height / 2) * static_cast<size_t>(width) + static_cast<size_t>(width / 2)) * 4;
     return {px[i], px[i + 1], px[i + 2]};
   }
 

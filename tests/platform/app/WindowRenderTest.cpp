@@ -225,7 +225,8 @@ TEST(ShaderErrors, AShaderThatFailsToCompileOrLinkIsOneLineNamingItsFilesAndItsM
     w.Step(3);
     ASSERT_EQ(w.log.errors.size(), 2u) << (w.log.errors.empty() ? "" : w.log.errors[0]);
     EXPECT_EQ(w.log.errors[0].rfind("resources/Shaders/NoCompile.frag: ", 0), 0u) << w.log.errors[0];
-    EXPECT_EQ(w.log.errors[1].rfind("resources/Shaders/NoLink.vert + resources/Shaders/NoLink.frag: link failed: ", 0), 0u)
+    EXPECT_EQ(w.log.errors[1].rfind("resources/Shaders/NoLink.vert + resources/Shaders/NoLink.frag: link failed: ", 0),
+              0u)
         << w.log.errors[1];
     for (const std::string& line : w.log.errors) {
       EXPECT_EQ(line.find('\n'), std::string::npos) << "one line: " << line;

@@ -91,7 +91,8 @@ void PutSample(const Layout& l, double s, std::vector<uint8_t>& out) {
 std::vector<uint8_t> Wave(const Layout& l, uint32_t frames = 400) {
   std::vector<uint8_t> data;
   for (uint32_t f = 0; f < frames; ++f)
-    for (uint16_t c = 0; c < l.channels; ++c) PutSample(l, 0.8 * std::sin(2.0 * M_PI * 440.0 * (c + 1) * f / 8000.0), data);
+    for (uint16_t c = 0; c < l.channels; ++c)
+      PutSample(l, 0.8 * std::sin(2.0 * M_PI * 440.0 * (c + 1) * f / 8000.0), data);
   const uint16_t frameBytes = static_cast<uint16_t>(l.channels * (l.bits / 8u));
   std::vector<uint8_t> fmt;
   Put16(fmt, l.extensible ? 0xFFFE : l.tag);
@@ -105,7 +106,8 @@ std::vector<uint8_t> Wave(const Layout& l, uint32_t frames = 400) {
     Put16(fmt, l.bits);
     Put32(fmt, l.channels == 2 ? 3u : 4u);
     Put16(fmt, l.tag);  // the sub-format GUID: the tag, then the fixed tail
-    static const uint8_t tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    static const uint8_t tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                     0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     fmt.insert(fmt.end(), tail, tail + sizeof tail);
   }
   std::vector<uint8_t> body;

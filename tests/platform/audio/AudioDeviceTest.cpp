@@ -48,7 +48,8 @@ TEST(AudioDevice, APlayedClipReachesTheWaveOutputAsNonSilentSamples) {
     ASSERT_TRUE(audio->OpenDevice());
     EXPECT_FALSE(audio->IsNullBackend());
     EXPECT_TRUE(tw.log.HasInfo("audio on OpenAL"));
-    auto* clip = static_cast<AudioClip*>(tw.world.AddAsset("Sounds/tone", std::make_unique<AudioClip>(Tone(0.3f, 440.0f))));
+    auto* clip =
+        static_cast<AudioClip*>(tw.world.AddAsset("Sounds/tone", std::make_unique<AudioClip>(Tone(0.3f, 440.0f))));
     auto* source = tw.world.CreateObject("Speaker")->AddComponent<AudioSource>();
     source->SetClip(clip);
     source->Play();

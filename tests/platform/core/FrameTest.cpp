@@ -45,9 +45,8 @@ TEST_F(FrameFixture, PhasesRunInTheDocumentedOrder) {
   o->SetActive(true);
   world.Destroy(o);
   world.Frame(0.02f);  // exactly one fixed step at the default 0.02 s
-  Events expected = {"PlatformEvents", "Start",  "FixedUpdate", "FixedStep", "Update",     "UpdatePhase", "Tasks",
-                     "Tweens",     "Animation",   "LateUpdate", "AfterLate", "Render",      "EndOfFrame",
-                     "OnDestroy"};
+  Events expected = {"PlatformEvents", "Start",     "FixedUpdate", "FixedStep", "Update", "UpdatePhase", "Tasks",
+                     "Tweens",         "Animation", "LateUpdate",  "AfterLate", "Render", "EndOfFrame",  "OnDestroy"};
   EXPECT_EQ(events, expected);
 }
 

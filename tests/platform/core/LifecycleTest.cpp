@@ -58,7 +58,7 @@ TEST_F(LifecycleFixture, HooksRunInOrderAndOnce) {
   EXPECT_EQ(events, (Events{"A.Awake", "A.OnEnable"}));
   Step(2);
   world.Destroy(&a->GetSceneObject());
-  world.Destroy(&a->GetSceneObject());  // twice: harmless
+  world.Destroy(&a->GetSceneObject());                   // twice: harmless
   EXPECT_TRUE(a->GetSceneObject().ActiveInHierarchy());  // deferred: present until the end of the frame
   Step(2);
   EXPECT_EQ(events, (Events{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.Update", "A.Update", "A.OnDisable",
@@ -123,7 +123,7 @@ TEST_F(LifecycleFixture, DestroyingAParentDestroysItsChildrenAndHooksRunOnce) {
   Ref<Recorder> childComp = c;
   Step();
   events.clear();
-  world.Destroy(&c->GetSceneObject());       // queued
+  world.Destroy(&c->GetSceneObject());           // queued
   world.DestroyImmediate(&p->GetSceneObject());  // takes the queued child with it
   EXPECT_FALSE(child);
   EXPECT_FALSE(childTransform);
@@ -161,8 +161,8 @@ TEST_F(LifecycleFixture, AComponentMayDestroyItsObjectInsideItsOwnUpdate) {
   Ref<SceneObject> cObj = &c->GetSceneObject();
   b->onUpdate = [cObj](Recorder& self) { self.GetWorld().DestroyImmediate(cObj.Get()); };
   Step(2);
-  EXPECT_EQ(events, (Events{"A.Update", "A.OnDisable", "A.OnDestroy", "B.Update", "C.OnDisable", "C.OnDestroy",
-                            "B.Update"}));
+  EXPECT_EQ(events,
+            (Events{"A.Update", "A.OnDisable", "A.OnDestroy", "B.Update", "C.OnDisable", "C.OnDestroy", "B.Update"}));
   EXPECT_EQ(world.ObjectCount(), 1u);
 }
 

@@ -40,8 +40,8 @@ TEST_F(TransformFixture, EulerAnglesReadBackInZeroTo360) {
   struct Case {
     Vector3 in, out;
   } cases[] = {
-      {{0, -90, 0}, {0, 270, 0}},      {{10, 20, 30}, {10, 20, 30}},    {{-10, 0, -30}, {350, 0, 330}},
-      {{0, 360, 0}, {0, 0, 0}},        {{0, 725, 0}, {0, 5, 0}},        {{45, 180, 0}, {45, 180, 0}},
+      {{0, -90, 0}, {0, 270, 0}},       {{10, 20, 30}, {10, 20, 30}}, {{-10, 0, -30}, {350, 0, 330}},
+      {{0, 360, 0}, {0, 0, 0}},         {{0, 725, 0}, {0, 5, 0}},     {{45, 180, 0}, {45, 180, 0}},
       {{80, 100, 120}, {80, 100, 120}},
   };
   for (const auto& c : cases) {
@@ -64,9 +64,9 @@ TEST_F(TransformFixture, EulerAnglesReadBackInZeroTo360) {
 
 TEST_F(TransformFixture, YawTowardADirectionMatchesTheYawOfItsHeading) {
   // Headings all round, the signed zeros, tiny angles either side of 0 and 180, and no direction at all.
-  const float dirs[][2] = {{0, 1},     {1, 0},       {0, -1},     {-1, 0},      {1, 1},      {-3, -4},
-                           {-0.0f, -1}, {0.0f, -1},   {1e-6f, 1},  {-1e-6f, 1},  {1e-6f, -1}, {-1e-6f, -1},
-                           {0, 0},     {-0.0f, 0.0f}, {2e-3f, -5}, {7, -2e-4f}};
+  const float dirs[][2] = {{0, 1},      {1, 0},        {0, -1},     {-1, 0},     {1, 1},      {-3, -4},
+                           {-0.0f, -1}, {0.0f, -1},    {1e-6f, 1},  {-1e-6f, 1}, {1e-6f, -1}, {-1e-6f, -1},
+                           {0, 0},      {-0.0f, 0.0f}, {2e-3f, -5}, {7, -2e-4f}};
   Transform& parent = Make("parent");
   parent.SetEulerAngles({0, 30, 0});
   Transform& child = Make("child", &parent);

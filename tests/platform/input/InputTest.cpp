@@ -64,7 +64,7 @@ TEST_F(ScriptFixture, NamedAxesComeFromKeysOrScriptedValues) {
   Next();
   EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0.0f);  // both directions held
   Next();
-  EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.75f);    // axis names may contain spaces
+  EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.75f);  // axis names may contain spaces
   EXPECT_FLOAT_EQ(input.GetAxis("Jump"), 1.0f);
   EXPECT_FLOAT_EQ(input.GetAxis("Nothing"), 0.0f);
 }

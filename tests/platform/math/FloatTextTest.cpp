@@ -20,8 +20,13 @@ TEST(FloatText, BothWaysReadBackExactlyAndStayShort) {
     float v;
     const char* text;  // what to_chars writes
   } cases[] = {
-      {0.0f, "0"},     {1.75f, "1.75"},   {-2.5f, "-2.5"}, {0.1f, "0.1"},
-      {1e10f, "1e+10"}, {123456.7f, "123456.7"}, {std::numeric_limits<float>::max(), "3.4028235e+38"},
+      {0.0f, "0"},
+      {1.75f, "1.75"},
+      {-2.5f, "-2.5"},
+      {0.1f, "0.1"},
+      {1e10f, "1e+10"},
+      {123456.7f, "123456.7"},
+      {std::numeric_limits<float>::max(), "3.4028235e+38"},
       {std::numeric_limits<float>::denorm_min(), "1e-45"},
   };
   for (const Case& c : cases) {

@@ -148,7 +148,8 @@ TEST_F(Particles, LocalParticlesMoveWithTheSystemAndWorldParticlesStayBehind) {
     ParticleSystemSimulationSpace space;
     float xAfterMove;
   };
-  for (const Case c : {Case{ParticleSystemSimulationSpace::Local, 15.0f}, Case{ParticleSystemSimulationSpace::World, 5.0f}}) {
+  for (const Case c :
+       {Case{ParticleSystemSimulationSpace::Local, 15.0f}, Case{ParticleSystemSimulationSpace::World, 5.0f}}) {
     SCOPED_TRACE(static_cast<int>(c.space));
     ParticleSystem* ps = Make([&](ParticleSystem& p) {
       p.Main().simulationSpace = c.space;
@@ -195,19 +196,25 @@ TEST_F(Particles, ShapesPlaceAndAimNewParticles) {
     std::function<void(const Particle&)> check;
   };
   const Case cases[] = {
-      {"disc of radius 2 at z 10", ParticleSystemShapeType::Circle, {0, 0, 10},
+      {"disc of radius 2 at z 10",
+       ParticleSystemShapeType::Circle,
+       {0, 0, 10},
        [](const Particle& p) {
          EXPECT_FLOAT_EQ(p.position.z, 10.0f);
          EXPECT_LE(std::hypot(p.position.x, p.position.y), 2.0f + 1e-4f);
          EXPECT_NEAR(p.velocity.z, 0.0f, 1e-5f);
        }},
-      {"sphere of radius 2", ParticleSystemShapeType::Sphere, {},
+      {"sphere of radius 2",
+       ParticleSystemShapeType::Sphere,
+       {},
        [](const Particle& p) {
          EXPECT_LE(p.position.Magnitude(), 2.0f + 1e-4f);
          EXPECT_NEAR(p.velocity.Magnitude(), 3.0f, 1e-4f);
          EXPECT_GT(Vector3::Dot(p.position, p.velocity), -1e-4f);  // outward
        }},
-      {"cone of 30 degrees", ParticleSystemShapeType::Cone, {},
+      {"cone of 30 degrees",
+       ParticleSystemShapeType::Cone,
+       {},
        [](const Particle& p) {
          EXPECT_FLOAT_EQ(p.position.z, 0.0f);
          EXPECT_LE(std::hypot(p.position.x, p.position.y), 2.0f + 1e-4f);

@@ -46,7 +46,8 @@ TEST(Bodies, ADynamicBodyFallsOntoTheGroundWritesItsPlacementBackAndFallsAsleep)
   auto* ball = w.Sphere("ball", {0, 3, 0}, 0.5f);
   auto* body = ball->AddComponent<RigidBody>();
   w.Step(30);
-  EXPECT_LT(ball->GetTransform().Position().y, 3.0f - 0.5f * 9.81f * 0.25f + 0.2f) << "about half a second of free fall";
+  EXPECT_LT(ball->GetTransform().Position().y, 3.0f - 0.5f * 9.81f * 0.25f + 0.2f)
+      << "about half a second of free fall";
   w.Step(400);
   EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f);
   EXPECT_TRUE(body->IsSleeping());

@@ -13,7 +13,9 @@ namespace PhysicsTest {
 /// Records the trigger and contact hooks of its object.
 class Recorder : public Platform::Component {
  public:
-  void OnTriggerEnter(Platform::Collider& other) override { events.push_back("enter " + other.GetSceneObject().Name()); }
+  void OnTriggerEnter(Platform::Collider& other) override {
+    events.push_back("enter " + other.GetSceneObject().Name());
+  }
   void OnTriggerExit(Platform::Collider& other) override { events.push_back("exit " + other.GetSceneObject().Name()); }
   void OnCollisionStay(const Platform::Collision& c) override {
     ++stays;
@@ -32,7 +34,8 @@ class PhysicsWorld : public TestSupport::TestWorld {
     Platform::RegisterPhysics(world, types, desc);
     physics = world.Get<Platform::Physics>();
   }
-  Platform::SceneObject* Sphere(const std::string& name, const Platform::Vector3& at, float radius, bool trigger = false) {
+  Platform::SceneObject* Sphere(const std::string& name, const Platform::Vector3& at, float radius,
+                                bool trigger = false) {
     auto* o = world.CreateObject(name);
     o->GetTransform().SetPosition(at);
     auto* c = o->AddComponent<Platform::SphereCollider>();

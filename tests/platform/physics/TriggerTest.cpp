@@ -61,23 +61,24 @@ TEST_P(TriggerCrossing, AColliderWalkingThroughATriggerEntersAndExitsOnceAtTheRi
 
   // And back again: the cells a box is filed under lag behind it, which must not lose a pair.
   for (int step = 1; step <= 120; ++step) {
-    walker->GetTransform().SetPosition({6.0f - 0.1f * static_cast<float>(step), 0, 0.05f * static_cast<float>(step % 7)});
+    walker->GetTransform().SetPosition(
+        {6.0f - 0.1f * static_cast<float>(step), 0, 0.05f * static_cast<float>(step % 7)});
     w.Step();
   }
   EXPECT_EQ(tRec->events, (std::vector<std::string>{"enter walker", "exit walker", "enter walker", "exit walker"}));
   EXPECT_EQ(observed, tRec->events);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShapesAndBroadphases, TriggerCrossing,
-    ::testing::Values(CrossingCase{"GridSphere", Broadphase::Grid, ColliderShape::Sphere},
-                      CrossingCase{"GridBox", Broadphase::Grid, ColliderShape::Box},
-                      CrossingCase{"GridCapsule", Broadphase::Grid, ColliderShape::Capsule},
-                      CrossingCase{"SweepSphere", Broadphase::SweepAndPrune, ColliderShape::Sphere},
-                      CrossingCase{"SweepBox", Broadphase::SweepAndPrune, ColliderShape::Box},
-                      CrossingCase{"TreeSphere", Broadphase::Dbvt, ColliderShape::Sphere},
-                      CrossingCase{"TreeBox", Broadphase::Dbvt, ColliderShape::Box}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ShapesAndBroadphases, TriggerCrossing,
+                         ::testing::Values(CrossingCase{"GridSphere", Broadphase::Grid, ColliderShape::Sphere},
+                                           CrossingCase{"GridBox", Broadphase::Grid, ColliderShape::Box},
+                                           CrossingCase{"GridCapsule", Broadphase::Grid, ColliderShape::Capsule},
+                                           CrossingCase{"SweepSphere", Broadphase::SweepAndPrune,
+                                                        ColliderShape::Sphere},
+                                           CrossingCase{"SweepBox", Broadphase::SweepAndPrune, ColliderShape::Box},
+                                           CrossingCase{"TreeSphere", Broadphase::Dbvt, ColliderShape::Sphere},
+                                           CrossingCase{"TreeBox", Broadphase::Dbvt, ColliderShape::Box}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TriggerLifecycle : public ::testing::Test {
  protected:

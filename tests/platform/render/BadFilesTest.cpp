@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "RenderFixture.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/Material.h"
-#include "RenderFixture.h"
 
 using namespace Platform;
 namespace fs = std::filesystem;
@@ -38,14 +38,16 @@ struct LinkedFiles : ::testing::Test {
     for (const char* f : {"Lit.vert", "Lit.frag"})
       fs::copy_file(fs::path(DUSTOPOLIS_RESOURCES_DIR) / "Shaders" / f, root / "Shaders" / f);
     std::ofstream(dir / "evil.vert") << "void main() {}\n";
-    std::ofstream(dir / "evil.png", std::ios::binary).write(reinterpret_cast<const char*>(kRedPixel.data()),
-                                                            static_cast<std::streamsize>(kRedPixel.size()));
+    std::ofstream(dir / "evil.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kRedPixel.data()), static_cast<std::streamsize>(kRedPixel.size()));
     fs::create_symlink(dir / "evil.vert", root / "Shaders/Escape.vert");
     fs::copy_file(root / "Shaders/Lit.frag", root / "Shaders/Escape.frag");
     fs::create_symlink(dir / "evil.png", root / "Textures/Escape.png");
     fs::copy_file(dir / "evil.png", root / "Textures/Red.png");
-    std::ofstream(root / "Materials/EscapingShader.asset.json") << R"({"type": "Platform::Material", "shader": "Shaders/Escape"})";
-    std::ofstream(root / "Materials/EscapingTexture.asset.json") << R"({"type": "Platform::Material", "texture": "Textures/Escape"})";
+    std::ofstream(root / "Materials/EscapingShader.asset.json")
+        << R"({"type": "Platform::Material", "shader": "Shaders/Escape"})";
+    std::ofstream(root / "Materials/EscapingTexture.asset.json")
+        << R"({"type": "Platform::Material", "texture": "Textures/Escape"})";
     std::ofstream(root / "Materials/Red.asset.json") << R"({"type": "Platform::Material", "texture": "Textures/Red"})";
   }
   ~LinkedFiles() override { fs::remove_all(dir); }
@@ -58,9 +60,11 @@ TEST_F(LinkedFiles, LinksOutOfTheResourcesFolderAreRefusedForShadersAndTextures)
     const char* expected;
   } cases[] = {
       {"Materials/EscapingShader",
-       "resources/Materials/EscapingShader.asset.json: /shader: 'Shaders/Escape.vert' resolves outside the resources folder"},
+       "resources/Materials/EscapingShader.asset.json: /shader: 'Shaders/Escape.vert' resolves outside the resources "
+       "folder"},
       {"Materials/EscapingTexture",
-       "resources/Materials/EscapingTexture.asset.json: /texture: 'Textures/Escape.png' resolves outside the resources folder"},
+       "resources/Materials/EscapingTexture.asset.json: /texture: 'Textures/Escape.png' resolves outside the resources "
+       "folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.material);
@@ -98,7 +102,8 @@ TEST(PngDecoding, DamagedImagesFailWithAReason) {
        "truncated: the file ends without its IEND chunk"},
       {"a flipped bit", patched([](auto& b) { b[43] ^= 0x10; }), "the IDAT chunk at byte 33 fails its checksum"},
       {"not an image", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG file"},
-      {"an edge of 100000 pixels", patched([](auto& b) { std::copy(kWideHeader.begin(), kWideHeader.end(), b.begin() + 8); }),
+      {"an edge of 100000 pixels",
+       patched([](auto& b) { std::copy(kWideHeader.begin(), kWideHeader.end(), b.begin() + 8); }),
        "image of 100000x1 pixels; edges of 1 to 8192 are supported"},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "RenderFixture.h"
 #include "platform/render/HumanoidRenderer.h"
 #include "platform/render/MeshPrimitives.h"
-#include "RenderFixture.h"
 
 using namespace Platform;
 
@@ -13,7 +13,8 @@ namespace {
 int WrongWindings(const Mesh& m) {
   int wrong = 0;
   for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-    const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+    const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                     &c = m.vertices[m.indices[t + 2]];
     const Vector3 n = Vector3::Cross(b.position - a.position, c.position - a.position);
     if (n.SqrMagnitude() < 1e-12f) continue;  // degenerate (poles, apex)
     if (Vector3::Dot(n, a.normal + b.normal + c.normal) > 0) ++wrong;
@@ -31,10 +32,10 @@ TEST_F(MeshTest, PrimitivesHaveTheirUnitSizesAndFaceOutward) {
     const char* name;
     Vector3 halfSize;
   };
-  for (const Case& c : {Case{"Box", {0.5f, 0.5f, 0.5f}}, Case{"RoundedBox", {0.5f, 0.5f, 0.5f}},
-                        Case{"Cylinder", {0.5f, 0.5f, 0.5f}}, Case{"Sphere", {0.5f, 0.5f, 0.5f}},
-                        Case{"Capsule", {0.25f, 0.5f, 0.25f}}, Case{"Cone", {0.5f, 0.5f, 0.5f}},
-                        Case{"Plane", {0.5f, 0.0f, 0.5f}}}) {
+  for (const Case& c :
+       {Case{"Box", {0.5f, 0.5f, 0.5f}}, Case{"RoundedBox", {0.5f, 0.5f, 0.5f}}, Case{"Cylinder", {0.5f, 0.5f, 0.5f}},
+        Case{"Sphere", {0.5f, 0.5f, 0.5f}}, Case{"Capsule", {0.25f, 0.5f, 0.25f}}, Case{"Cone", {0.5f, 0.5f, 0.5f}},
+        Case{"Plane", {0.5f, 0.0f, 0.5f}}}) {
     SCOPED_TRACE(c.name);
     const Mesh* m = w.Primitive(c.name);
     ASSERT_NE(m, nullptr);
@@ -136,7 +137,8 @@ TEST_F(BadRenderDataTest, BrokenFilesGiveOneErrorNamingTheFileAndPlace) {
     const char* path;
     const char* expected;
   };
-  for (const Case& c : {Case{"Models/Broken", "resources/Models/Broken.gltf: /meshes/0/primitives/0/attributes/POSITION: no accessor 5"},
+  for (const Case& c : {Case{"Models/Broken",
+                             "resources/Models/Broken.gltf: /meshes/0/primitives/0/attributes/POSITION: no accessor 5"},
                         Case{"Materials/Missing", "resources/Materials/Missing.asset.json: /shader: no shader"}}) {
     SCOPED_TRACE(c.path);
     w.log.errors.clear();

@@ -11,7 +11,8 @@ using namespace Platform;
 namespace {
 
 // One triangle: three float positions (36 bytes) and three 16-bit indices (6 bytes, 2 of padding).
-const char* kTriangleData = "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAAAAAAIA/AAABAAIAAAA=";
+const char* kTriangleData =
+    "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAAAAAAIA/AAABAAIAAAA=";
 
 // A valid one-triangle model with parts of it replaced by the case.
 struct Model {
@@ -34,7 +35,8 @@ struct Model {
 std::unique_ptr<Mesh> LoadText(const std::string& text, std::string& error) {
   const std::string root = DUSTOPOLIS_TEST_DATA_DIR "/render/resources";
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  return ModelLoader::LoadFromMemory({bytes, text.size()}, root + "/Models", root, "resources/Models/Damaged.gltf", error);
+  return ModelLoader::LoadFromMemory({bytes, text.size()}, root + "/Models", root, "resources/Models/Damaged.gltf",
+                                     error);
 }
 
 TEST(ModelLoader, TheUndamagedFixtureLoads) {
@@ -56,37 +58,53 @@ TEST(ModelLoader, DamagedIndicesCountsAndUrisFailNamingTheFileAndPlace) {
     change(m);
     cases.push_back({what, m, expected});
   };
-  add("accessor with a missing buffer view",
+  add(
+      "accessor with a missing buffer view",
       [](Model& m) { m.positionAccessor = R"({"bufferView": 7, "componentType": 5126, "count": 3, "type": "VEC3"})"; },
       "/accessors/0/bufferView: no buffer view 7");
-  add("buffer view with a missing buffer", [](Model& m) { m.positionView = R"({"buffer": 3, "byteLength": 36})"; },
+  add(
+      "buffer view with a missing buffer", [](Model& m) { m.positionView = R"({"buffer": 3, "byteLength": 36})"; },
       "/bufferViews/0/buffer: no buffer 3");
-  add("count far beyond the buffer",
+  add(
+      "count far beyond the buffer",
       [](Model& m) {
         m.positionAccessor = R"({"bufferView": 0, "componentType": 5126, "count": 1000000000000, "type": "VEC3"})";
       },
       "/accessors/0/count: 1000000000000 elements do not fit in buffer view 0");
-  add("huge count without a buffer view",
+  add(
+      "huge count without a buffer view",
       [](Model& m) { m.positionAccessor = R"({"componentType": 5126, "count": 1000000000000, "type": "VEC3"})"; },
       "/accessors/0/count: 1000000000000 elements without a buffer view");
-  add("buffer view past its buffer", [](Model& m) { m.positionView = R"({"buffer": 0, "byteOffset": 40, "byteLength": 36})"; },
+  add(
+      "buffer view past its buffer",
+      [](Model& m) { m.positionView = R"({"buffer": 0, "byteOffset": 40, "byteLength": 36})"; },
       "/bufferViews/0: reaches past the end of buffer 0");
-  add("stride shorter than an element",
+  add(
+      "stride shorter than an element",
       [](Model& m) { m.positionView = R"({"buffer": 0, "byteLength": 36, "byteStride": 4})"; },
       "/bufferViews/0/byteStride: smaller than one element");
-  add("index accessor past its view",
-      [](Model& m) { m.indexAccessor = R"({"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR", "byteOffset": 2})"; },
+  add(
+      "index accessor past its view",
+      [](Model& m) {
+        m.indexAccessor = R"({"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR", "byteOffset": 2})";
+      },
       "/accessors/1/count: 3 elements do not fit");
-  add("index past the last vertex",
+  add(
+      "index past the last vertex",
       [](Model& m) { m.positionAccessor = R"({"bufferView": 0, "componentType": 5126, "count": 2, "type": "VEC3"})"; },
       "/meshes/0/primitives/0/indices: index 2 is past the last vertex");
-  add("node cycle", [](Model& m) { m.nodes = R"([{"mesh": 0, "children": [0]}])"; }, "/nodes/0: reached twice");
-  add("shared child multiplying the mesh", [](Model& m) { m.nodes = R"([{"children": [1, 1]}, {"mesh": 0}])"; },
+  add(
+      "node cycle", [](Model& m) { m.nodes = R"([{"mesh": 0, "children": [0]}])"; }, "/nodes/0: reached twice");
+  add(
+      "shared child multiplying the mesh", [](Model& m) { m.nodes = R"([{"children": [1, 1]}, {"mesh": 0}])"; },
       "/nodes/1: reached twice");
-  add("uri up and out of the resources folder", [](Model& m) { m.uri = "../../../../CMakeLists.txt"; },
+  add(
+      "uri up and out of the resources folder", [](Model& m) { m.uri = "../../../../CMakeLists.txt"; },
       "uri '../../../../CMakeLists.txt' leaves the resources folder");
-  add("absolute uri", [](Model& m) { m.uri = "/etc/passwd"; }, "uri '");
-  add("home folder uri is not expanded", [](Model& m) { m.uri = "~/.profile"; }, "uri '~/.profile': no such file");
+  add(
+      "absolute uri", [](Model& m) { m.uri = "/etc/passwd"; }, "uri '");
+  add(
+      "home folder uri is not expanded", [](Model& m) { m.uri = "~/.profile"; }, "uri '~/.profile': no such file");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;

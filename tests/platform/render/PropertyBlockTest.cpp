@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/Shader.h"
 #include "RenderFixture.h"
+#include "platform/render/Shader.h"
 
 using namespace Platform;
 

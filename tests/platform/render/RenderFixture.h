@@ -1,9 +1,9 @@
 #pragma once
 // A headless world with the render module: renderers, cameras and the null renderer.
 #include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "support/TestWorld.h"
 
 namespace TestSupport {

@@ -1,8 +1,8 @@
 // The replay file reads back what was written, and every damaged file gets one error naming its line.
 #include <gtest/gtest.h>
 
-#include "platform/replay/ReplayFile.h"
 #include "ReplayFixture.h"
+#include "platform/replay/ReplayFile.h"
 
 using namespace Platform;
 using ReplayTests::KeyEvent;
@@ -19,8 +19,10 @@ Replay Sample() {
   r.scene = "DevKeys";
   r.level = 3;
   r.resourcesDigest = 0x00ff00ff12345678ull;
-  r.events = {{1, PointerEvent(Type::PointerDown, 640, 360)},  {2, PointerEvent(Type::PointerMove, 700.25f, 0.1f)},
-              {2, PointerEvent(Type::PointerUp, 700.25f, 0.1f, 1)}, {59, KeyEvent(Type::KeyDown, Platform::Key::Space)},
+  r.events = {{1, PointerEvent(Type::PointerDown, 640, 360)},
+              {2, PointerEvent(Type::PointerMove, 700.25f, 0.1f)},
+              {2, PointerEvent(Type::PointerUp, 700.25f, 0.1f, 1)},
+              {59, KeyEvent(Type::KeyDown, Platform::Key::Space)},
               {61, KeyEvent(Type::KeyUp, Platform::Key::Space)}};
   InputEvent axis;
   axis.type = Type::Axis;
@@ -73,7 +75,8 @@ TEST(ReplayFile, DamagedFilesAreRefusedNamingTheLine) {
   auto lines = [&] {
     std::vector<std::string> out;
     size_t at = 0;
-    for (size_t nl; (nl = good.find('\n', at)) != std::string::npos; at = nl + 1) out.push_back(good.substr(at, nl - at));
+    for (size_t nl; (nl = good.find('\n', at)) != std::string::npos; at = nl + 1)
+      out.push_back(good.substr(at, nl - at));
     return out;
   }();
   auto with = [&](size_t line, const std::string& text) {  // line from 1; empty text drops it
@@ -108,7 +111,8 @@ TEST(ReplayFile, DamagedFilesAreRefusedNamingTheLine) {
       {with(8, "1 pointer_down 640 360 7"), "r.replay:8: expected a button number 0, 1 or 2, got '7'"},
       {with(9, "1 pointer_move 1 2 3"), "r.replay:9: unexpected text '3'"},
       {with(12, "50 key_up Space"), "r.replay:12: frame numbers must not decrease"},
-      {with(12, "60 hash feedfacecafebeef 5"), "r.replay:12: expected '<frame> hash <hash> <entries> <changed entries>'"},
+      {with(12, "60 hash feedfacecafebeef 5"),
+       "r.replay:12: expected '<frame> hash <hash> <entries> <changed entries>'"},
       {with(12, "60 hash FEEDFACECAFEBEEF 5 -"), "r.replay:12: expected a state hash of 16 hex digits"},
       {with(12, "60 hash feedfacecafebeef 99999999 -"), "r.replay:12: expected a number of state entries up to"},
       {with(12, "60 hash feedfacecafebeef 5 @@@@"), "r.replay:12: the changed entries are not base64"},

@@ -45,9 +45,7 @@ struct ReplayWorld : TestSupport::TestWorld {
     types.Component<Walker>("Test::Walker");
     roots = Build(kScene);
   }
-  Walker* SecondWalker() {
-    return roots[0]->GetTransform().GetChild(1)->GetSceneObject().GetComponent<Walker>();
-  }
+  Walker* SecondWalker() { return roots[0]->GetTransform().GetChild(1)->GetSceneObject().GetComponent<Walker>(); }
   std::vector<Platform::SceneObject*> roots;
 };
 

@@ -1,9 +1,9 @@
 // A recorded play plays back frame for frame; a play that goes another way is stopped where it parts.
 #include <gtest/gtest.h>
 
+#include "ReplayFixture.h"
 #include "platform/replay/ReplaySession.h"
 #include "platform/replay/StateHash.h"
-#include "ReplayFixture.h"
 
 using namespace Platform;
 using ReplayTests::KeyEvent;

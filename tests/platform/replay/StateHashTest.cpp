@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "platform/replay/StateHash.h"
 #include "ReplayFixture.h"
+#include "platform/replay/StateHash.h"
 
 using namespace Platform;
 using ReplayTests::ReplayWorld;
@@ -21,11 +21,19 @@ TEST(StateHash, EveryKindOfStateChangesTheHashAndIsNamed) {
       {"a field", [](ReplayWorld& w) { w.SecondWalker()->steps = 3; }, "Street/Legs[1] (Test::Walker)"},
       {"a reference", [](ReplayWorld& w) { w.SecondWalker()->target = &w.roots[0]->GetTransform(); },
        "Street/Legs[1] (Test::Walker)"},
-      {"declared run-time state", [](ReplayWorld& w) { w.SecondWalker()->presses_ = 2; }, "Street/Legs[1] (Test::Walker)"},
-      {"the enabled flag", [](ReplayWorld& w) { w.SecondWalker()->SetEnabled(false); }, "Street/Legs[1] (Test::Walker)"},
-      {"a position", [](ReplayWorld& w) { w.SecondWalker()->GetTransform().SetLocalPosition({0, 0, 2.0001f}); },
+      {"declared run-time state", [](ReplayWorld& w) { w.SecondWalker()->presses_ = 2; },
+       "Street/Legs[1] (Test::Walker)"},
+      {"the enabled flag", [](ReplayWorld& w) { w.SecondWalker()->SetEnabled(false); },
+       "Street/Legs[1] (Test::Walker)"},
+      {"a position",
+       [](ReplayWorld& w) {
+         w.SecondWalker()->GetTransform().SetLocalPosition({0, 0, 2.0001f});
+       },
        "Street/Legs[1] (placement and activity)"},
-      {"a rotation", [](ReplayWorld& w) { w.roots[0]->GetTransform().SetLocalEulerAngles({0, 1, 0}); },
+      {"a rotation",
+       [](ReplayWorld& w) {
+         w.roots[0]->GetTransform().SetLocalEulerAngles({0, 1, 0});
+       },
        "Street (placement and activity)"},
       {"activity", [](ReplayWorld& w) { w.SecondWalker()->GetSceneObject().SetActive(false); },
        "Street/Legs[1] (placement and activity)"},
@@ -34,7 +42,8 @@ TEST(StateHash, EveryKindOfStateChangesTheHashAndIsNamed) {
        "Street/Legs[0] (Test::Walker)"},
       {"a new object", [](ReplayWorld& w) { w.world.CreateObject("Extra", &w.roots[0]->GetTransform()); },
        "Street/Extra (placement and activity)"},
-      {"the gameplay generator", [](ReplayWorld& w) { w.world.GetRandom().NextUInt(); }, "the gameplay random generator"},
+      {"the gameplay generator", [](ReplayWorld& w) { w.world.GetRandom().NextUInt(); },
+       "the gameplay random generator"},
   };
   ReplayWorld reference;
   const StateDigest before = StateDigest::Of(reference.world);

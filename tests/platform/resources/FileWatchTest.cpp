@@ -14,7 +14,8 @@ class FileWatchTest : public ::testing::TestWithParam<const char*> {
  protected:
   std::unique_ptr<FileWatch> Open(const std::string& folder) {
     std::string error;
-    auto w = std::string(GetParam()) == "inotify" ? CreateFileWatchInotify(folder, error) : CreateFileWatchPoll(folder, 0);
+    auto w =
+        std::string(GetParam()) == "inotify" ? CreateFileWatchInotify(folder, error) : CreateFileWatchPoll(folder, 0);
     EXPECT_TRUE(w) << error;
     return w;
   }

@@ -170,7 +170,8 @@ TEST_F(ResourcesFixture, WithoutAWorkerThreadRequestsStillCompleteOnTheNextFrame
     std::vector<std::shared_ptr<ResourceRequest>> reqs;
     void Update() override {
       if (!reqs.empty()) return;
-      for (const char* path : {"Assets/B", "Assets/Broken"}) reqs.push_back(GetWorld().Get<Resources>()->LoadAsync(path));
+      for (const char* path : {"Assets/B", "Assets/Broken"})
+        reqs.push_back(GetWorld().Get<Resources>()->LoadAsync(path));
     }
   };
   auto* loader = world.CreateObject("loader")->AddComponent<Loader>();

@@ -18,7 +18,9 @@ class Tally : public Asset {
   float rate = 1.0f;
   int reloads = 0;
   void OnReloaded() override { ++reloads; }
-  static void Describe(TypeBuilder<Tally>& t) { t.Field("initialValue", &Tally::initialValue).Field("rate", &Tally::rate); }
+  static void Describe(TypeBuilder<Tally>& t) {
+    t.Field("initialValue", &Tally::initialValue).Field("rate", &Tally::rate);
+  }
 };
 
 class Spin : public Behaviour {
@@ -30,7 +32,8 @@ class Spin : public Behaviour {
 
 const char* kTally = R"({"type": "Test::Tally", "initialValue": 3, "rate": 0.5})";
 const char* kBox = R"({"objects": [{"name": "Box", "components": [{"type": "Test::Spin", "speed": 2}]}]})";
-const char* kScene = R"({"objects": [{"name": "Wheel", "components": [{"type": "Test::Spin", "tally": {"asset": "Assets/Tally"}}]}]})";
+const char* kScene =
+    R"({"objects": [{"name": "Wheel", "components": [{"type": "Test::Spin", "tally": {"asset": "Assets/Tally"}}]}]})";
 
 class HotReloadTest : public ::testing::TestWithParam<const char*> {
  protected:
@@ -44,7 +47,8 @@ class HotReloadTest : public ::testing::TestWithParam<const char*> {
     hot = tw->world.Get<HotReload>();
     ASSERT_NE(hot, nullptr);
     std::string error;
-    hot->Watch(std::string(GetParam()) == "inotify" ? CreateFileWatchInotify(dir.Path(), error) : CreateFileWatchPoll(dir.Path(), 0));
+    hot->Watch(std::string(GetParam()) == "inotify" ? CreateFileWatchInotify(dir.Path(), error)
+                                                    : CreateFileWatchPoll(dir.Path(), 0));
     ASSERT_TRUE(hot->IsWatching()) << error;
   }
   /// One frame; returns the log lines it wrote (errors first).
@@ -93,23 +97,29 @@ TEST_P(HotReloadTest, ATemplateBuildsNewInstancesFromItsNewFile) {
   auto* box = tw->Res().Load<TemplateAsset>("Templates/Box");
   ASSERT_NE(box, nullptr);
   SceneObject* before = box->Instantiate(nullptr);
-  dir.Write("Templates/Box.template.json", R"({"objects": [{"name": "Box", "components": [{"type": "Test::Spin", "speed": 5}]}]})");
+  dir.Write("Templates/Box.template.json",
+            R"({"objects": [{"name": "Box", "components": [{"type": "Test::Spin", "speed": 5}]}]})");
   EXPECT_EQ(Frame(), Lines{"reloaded resources/Templates/Box.template.json"});
   EXPECT_EQ(before->GetComponent<Spin>()->speed, 2.0f) << "what was built stays as it is";
   EXPECT_EQ(box->Instantiate(nullptr)->GetComponent<Spin>()->speed, 5.0f);
 
   const size_t objects = tw->world.ObjectCount();
-  dir.Write("Templates/Box.template.json", R"({"objects": [{"name": "Box", "components": [{"type": "Test::Spin", "sped": 6}]}]})");
-  EXPECT_EQ(Frame(), Lines{"resources/Templates/Box.template.json: /objects/0/components/0/sped: unknown field of Test::Spin"});
-  dir.Write("Templates/Box.template.json", R"({"objects": [{"name": "Box", "children": [{"template": "Templates/Box"}]}]})");
-  EXPECT_EQ(Frame(), Lines{"resources/Templates/Box.template.json: /objects/0/children/0/template: 'Templates/Box' places an instance of itself"});
+  dir.Write("Templates/Box.template.json",
+            R"({"objects": [{"name": "Box", "components": [{"type": "Test::Spin", "sped": 6}]}]})");
+  EXPECT_EQ(Frame(),
+            Lines{"resources/Templates/Box.template.json: /objects/0/components/0/sped: unknown field of Test::Spin"});
+  dir.Write("Templates/Box.template.json",
+            R"({"objects": [{"name": "Box", "children": [{"template": "Templates/Box"}]}]})");
+  EXPECT_EQ(Frame(), Lines{"resources/Templates/Box.template.json: /objects/0/children/0/template: 'Templates/Box' "
+                           "places an instance of itself"});
   EXPECT_EQ(tw->world.ObjectCount(), objects) << "checking a file leaves nothing behind";
   EXPECT_EQ(box->Instantiate(nullptr)->GetComponent<Spin>()->speed, 5.0f) << "the last good version";
 }
 
 TEST_P(HotReloadTest, TheSceneShownIsLoadedAgainAndABrokenOneLeavesItRunning) {
   ASSERT_TRUE(LoadScene(tw->world, "Main"));
-  dir.Write("Scenes/Main.scene.json", R"({"objects": [{"name": "Wheel", "components": [{"type": "Test::Spin", "speed": 4}]}]})");
+  dir.Write("Scenes/Main.scene.json",
+            R"({"objects": [{"name": "Wheel", "components": [{"type": "Test::Spin", "speed": 4}]}]})");
   EXPECT_EQ(Frame(), Lines{"reloaded resources/Scenes/Main.scene.json"});
   ASSERT_EQ(tw->world.Roots().size(), 1u);
   EXPECT_EQ(tw->world.Roots()[0]->GetComponent<Spin>()->speed, 4.0f);

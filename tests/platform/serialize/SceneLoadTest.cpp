@@ -37,7 +37,10 @@ class Probe : public Behaviour {
   void Update() override { events.push_back("Update " + GetSceneObject().Name()); }
   void OnDestroy() override { events.push_back("OnDestroy " + GetSceneObject().Name()); }
   static void Describe(TypeBuilder<Probe>& t) {
-    t.Field("speed", &Probe::speed).Field("counter", &Probe::counter).Field("target", &Probe::target).Field("response", &Probe::response);
+    t.Field("speed", &Probe::speed)
+        .Field("counter", &Probe::counter)
+        .Field("target", &Probe::target)
+        .Field("response", &Probe::response);
   }
 };
 std::vector<std::string> Probe::events;
@@ -60,7 +63,8 @@ TEST_F(SceneFixture, LoadsASceneWiresReferencesAndRunsHooksInOrder) {
        "response": [{"target": {"asset": "Assets/Counter"}, "method": "Add"},
                     {"target": {"asset": "Assets/Counter"}, "method": "Add", "argument": 100}]}],
      "children": [{"name": "B", "position": [1, 2, 3]}]}
-  ]})", "test");
+  ]})",
+                                "test");
   auto roots = SceneReader::BuildScene(world, doc, "test");
   ASSERT_EQ(roots.size(), 1u);
   auto* p = roots[0]->GetComponent<Probe>();
@@ -128,15 +132,18 @@ TEST_F(SceneFixture, ValuesTheFieldsCannotHoldAndRepeatedKeysAreErrorsAtTheirPla
   types->Enum<Mode>("Test::Mode", {{"Walk", 0}, {"Run", 1}});
   types->Component<Settings>("Test::Settings");
   auto scene = [](const std::string& fields, const std::string& extra = "") {
-    return R"({"objects": [{"name": "A")" + extra + R"(, "components": [{"type": "Test::Settings", )" + fields + "}]}]}";
+    return R"({"objects": [{"name": "A")" + extra + R"(, "components": [{"type": "Test::Settings", )" + fields +
+           "}]}]}";
   };
   struct Case {
     std::string json;
     std::string expected;
   };
   std::vector<Case> cases = {
-      {scene(R"("level": 2, "level": 3)"), "test: /objects/0/components/0/level: the key 'level' appears twice in one object"},
-      {R"({"objects": [{"name": "A", "name": "B"}]})", "test: /objects/0/name: the key 'name' appears twice in one object"},
+      {scene(R"("level": 2, "level": 3)"),
+       "test: /objects/0/components/0/level: the key 'level' appears twice in one object"},
+      {R"({"objects": [{"name": "A", "name": "B"}]})",
+       "test: /objects/0/name: the key 'name' appears twice in one object"},
       {scene(R"("level": 18446744073709551615)"),
        "test: /objects/0/components/0/level: the integer 18446744073709551615 is outside -2147483648..2147483647"},
       {scene(R"("level": 9223372036854775808)"),
@@ -172,9 +179,11 @@ TEST_F(SceneFixture, ValuesTheFieldsCannotHoldAndRepeatedKeysAreErrorsAtTheirPla
     SceneReader::Parse(deep, "test");
     ADD_FAILURE() << "expected a load error";
   } catch (const LoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("/children/0/children/0: nested deeper than 256 levels"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("/children/0/children/0: nested deeper than 256 levels"), std::string::npos)
+        << e.what();
   }
-  auto roots = SceneReader::BuildScene(world, SceneReader::Parse(scene(R"("mode": 1, "level": -2147483648, "seed": 4294967295)"), "test"), "test");
+  auto roots = SceneReader::BuildScene(
+      world, SceneReader::Parse(scene(R"("mode": 1, "level": -2147483648, "seed": 4294967295)"), "test"), "test");
   auto* s = roots.at(0)->GetComponent<Settings>();
   EXPECT_EQ(s->mode, Mode::Run);
   EXPECT_EQ(s->level, -2147483648);
@@ -227,11 +236,14 @@ class Trigger : public Behaviour {
 
 TEST_F(SceneFixture, AResponseCanShowAndHideASceneObject) {
   types->Component<Trigger>("Test::Trigger");
-  auto roots = SceneReader::BuildScene(world, SceneReader::Parse(R"({"objects": [
+  auto roots = SceneReader::BuildScene(world,
+                                       SceneReader::Parse(R"({"objects": [
     {"name": "Hint", "active": false},
     {"name": "Button", "components": [{"type": "Test::Trigger", "onFire": [
       {"target": {"object": "Hint"}, "method": "SetActive", "argument": true}]}]}
-  ]})", "test"), "test");
+  ]})",
+                                                          "test"),
+                                       "test");
   ASSERT_EQ(roots.size(), 2u);
   EXPECT_FALSE(roots[0]->ActiveSelf());
   roots[1]->GetComponent<Trigger>()->onFire.Invoke();
@@ -315,8 +327,8 @@ TEST_F(SceneFixture, FieldTypesWithTraitsReadAsTheirStoredFormAndRefuseWhatTheir
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
-    const std::string json = std::string(R"({"objects": [{"name": "W", "components": [{"type": "Test::Walk", )") +
-                             c.fields + "}]}]}";
+    const std::string json =
+        std::string(R"({"objects": [{"name": "W", "components": [{"type": "Test::Walk", )") + c.fields + "}]}]}";
     try {
       SceneReader::BuildScene(world, SceneReader::Parse(json, "test"), "test");
       ADD_FAILURE() << "expected a load error";

@@ -5,8 +5,8 @@
 
 #include "platform/serialize/SceneReader.h"
 #include "platform/serialize/SceneWriter.h"
-#include "support/TestWorld.h"
 #include "support/LoadErrors.h"
+#include "support/TestWorld.h"
 
 using namespace Platform;
 

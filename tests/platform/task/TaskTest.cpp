@@ -51,7 +51,7 @@ TEST_F(TaskFixture, WaitsResumeAtTheirPhaseOfTheFrame) {
   };
   body().Forget();
   Step(5);
-  std::vector<std::string> expected = {"start@0",  "Update@1", "next@1",   "end@1",   "Update@2",
+  std::vector<std::string> expected = {"start@0",  "Update@1", "next@1",  "end@1",   "Update@2",
                                        "Update@3", "Update@4", "delay@4", "Update@5"};
   EXPECT_EQ(events, expected);
   EXPECT_EQ(tasks.RunningCount(), 0u);
@@ -64,8 +64,8 @@ TEST_F(TaskFixture, DelaysCountScaledTimeAndNeverEndInTheFrameTheyStart) {
     Mark("after " + std::to_string(static_cast<int>(ms)));
   };
   body(0).Forget();
-  body(100).Forget();  // 0.1 s at half speed: two frames
-  body(1000).Forget(); // twenty frames
+  body(100).Forget();   // 0.1 s at half speed: two frames
+  body(1000).Forget();  // twenty frames
   Step(25);
   std::vector<std::string> expected = {"after 0@1", "after 100@2", "after 1000@20"};
   EXPECT_EQ(events, expected);

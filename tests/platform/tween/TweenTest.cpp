@@ -27,7 +27,8 @@ TEST(EaseTest, CurvesStartAtZeroEndAtOneAndHaveTheirShape) {
       {Ease::OutBack, -1.0f, 0.0f},
       {Ease::OutBack, 2.0f, 1.0f},
   };
-  for (const auto& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-6f) << static_cast<int>(c.ease) << " " << c.t;
+  for (const auto& c : cases)
+    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-6f) << static_cast<int>(c.ease) << " " << c.t;
   for (Ease e : {Ease::Linear, Ease::OutCubic, Ease::OutBack}) {
     EXPECT_EQ(Evaluate(e, 0.0f), 0.0f);
     EXPECT_EQ(Evaluate(e, 1.0f), 1.0f);
@@ -141,8 +142,8 @@ TEST_F(TweenFixture, TasksAwaitTweensAndLearnHowTheyEnded) {
   auto* fader = obj->AddComponent<Fader>();
   std::vector<std::string> events;
   auto fade = [&](float to) {
-    return tweens.FloatTo(*fader, [fader] { return fader->alpha; }, [fader](float a) { fader->alpha = a; }, to, 0.3f,
-                          Ease::Linear);
+    return tweens.FloatTo(
+        *fader, [fader] { return fader->alpha; }, [fader](float a) { fader->alpha = a; }, to, 0.3f, Ease::Linear);
   };
   auto body = [&]() -> Task {
     bool ended = co_await fade(0.0f);

@@ -5,8 +5,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/UiModule.h"
 #include "platform/ui/TestOverlaySink.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/UiTestHelpers.h"
 #include "support/TestWorld.h"
 
@@ -21,7 +21,9 @@ class ButtonClicks : public ::testing::Test {
     TestSupport::TestOverlaySink::Install(tw.world);
     RegisterUi(tw.world, tw.types);
     canvas = TestSupport::MakeCanvas(tw.world);
-    SceneObject& obj = TestSupport::MakeRect(tw.world, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}, "Button")->GetSceneObject();
+    SceneObject& obj = TestSupport::MakeRect(tw.world, canvas,
+                                             {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}, "Button")
+                           ->GetSceneObject();
     obj.AddComponent<Image>();
     button = obj.AddComponent<Button>();
     button->OnClick().AddListener([this](const Value&) { ++responseClicks; });
@@ -65,58 +67,68 @@ TEST_P(ButtonGestures, AClickIsAPressOnTheButtonReleasedInsideIt) {
   EXPECT_EQ(streamClicks, GetParam().clicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gestures, ButtonGestures,
-    ::testing::Values(
-        Gesture{"press and release inside", [](ButtonClicks& t) { t.TapCentre(); }, 1},
-        Gesture{"press and release in the same frame",
-                [](ButtonClicks& t) {
-                  t.Press(310, 260);
-                  t.Release(310, 260);
-                  t.tw.Step();
-                },
-                1},
-        Gesture{"released outside",
-                [](ButtonClicks& t) {
-                  t.Press(400, 300);
-                  t.tw.Step();
-                  t.Release(520, 300);
-                  t.tw.Step();
-                },
-                0},
-        Gesture{"pressed outside, released inside",
-                [](ButtonClicks& t) {
-                  t.Press(290, 300);
-                  t.tw.Step();
-                  t.Release(400, 300);
-                  t.tw.Step();
-                },
-                0},
-        Gesture{"dragged out and back before the release",
-                [](ButtonClicks& t) {
-                  t.Press(400, 300);
-                  t.tw.Step();
-                  t.Move(700, 100);
-                  t.tw.Step();
-                  t.Move(450, 320);
-                  t.tw.Step();
-                  t.Release(450, 320);
-                  t.tw.Step();
-                },
-                1},
-        Gesture{"held without release", [](ButtonClicks& t) { t.Press(400, 300); t.tw.Step(5); }, 0},
-        Gesture{"two taps", [](ButtonClicks& t) { t.TapCentre(); t.TapCentre(); }, 2}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Gestures, ButtonGestures,
+                         ::testing::Values(Gesture{"press and release inside", [](ButtonClicks& t) { t.TapCentre(); },
+                                                   1},
+                                           Gesture{"press and release in the same frame",
+                                                   [](ButtonClicks& t) {
+                                                     t.Press(310, 260);
+                                                     t.Release(310, 260);
+                                                     t.tw.Step();
+                                                   },
+                                                   1},
+                                           Gesture{"released outside",
+                                                   [](ButtonClicks& t) {
+                                                     t.Press(400, 300);
+                                                     t.tw.Step();
+                                                     t.Release(520, 300);
+                                                     t.tw.Step();
+                                                   },
+                                                   0},
+                                           Gesture{"pressed outside, released inside",
+                                                   [](ButtonClicks& t) {
+                                                     t.Press(290, 300);
+                                                     t.tw.Step();
+                                                     t.Release(400, 300);
+                                                     t.tw.Step();
+                                                   },
+                                                   0},
+                                           Gesture{"dragged out and back before the release",
+                                                   [](ButtonClicks& t) {
+                                                     t.Press(400, 300);
+                                                     t.tw.Step();
+                                                     t.Move(700, 100);
+                                                     t.tw.Step();
+                                                     t.Move(450, 320);
+                                                     t.tw.Step();
+                                                     t.Release(450, 320);
+                                                     t.tw.Step();
+                                                   },
+                                                   1},
+                                           Gesture{"held without release",
+                                                   [](ButtonClicks& t) {
+                                                     t.Press(400, 300);
+                                                     t.tw.Step(5);
+                                                   },
+                                                   0},
+                                           Gesture{"two taps",
+                                                   [](ButtonClicks& t) {
+                                                     t.TapCentre();
+                                                     t.TapCentre();
+                                                   },
+                                                   2}),
+                         [](const auto& info) {
+                           std::string n = info.param.what;
+                           for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return n;
+                         });
 
 TEST_F(ButtonClicks, PressesStopAtTheTopmostElementUnlessItLetsThemThrough) {
   // A cover over the button, on a canvas that sorts above even though it was made first.
   SceneObject* high = TestSupport::MakeCanvas(tw.world, 10);
   Image* cover = TestSupport::MakeRect(tw.world, high, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, "Cover")
-                     ->GetSceneObject().AddComponent<Image>();
+                     ->GetSceneObject()
+                     .AddComponent<Image>();
   TapCentre();
   EXPECT_EQ(responseClicks, 0);
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Image.h"
-#include "platform/ui/UiModule.h"
-#include "platform/ui/TestOverlaySink.h"
-#include "platform/ui/UiTestHelpers.h"
 #include "platform/serialize/LoadError.h"
-#include "support/TestWorld.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TestOverlaySink.h"
+#include "platform/ui/UiModule.h"
+#include "platform/ui/UiTestHelpers.h"
 #include "support/LoadErrors.h"
+#include "support/TestWorld.h"
 
 using namespace Platform;
 using TestSupport::RectDesc;
@@ -34,7 +34,7 @@ TEST_F(UiDrawing, PanelGroupAlphaMultipliesTheOpacityOfEverythingUnderIt) {
   outer->SetAlpha(0.5f);
   tw.Step();
   ASSERT_EQ(sink.Quads().size(), 2u);
-  EXPECT_FLOAT_EQ(sink.Quads()[0].color.a, 0.4f);   // parents draw before children
+  EXPECT_FLOAT_EQ(sink.Quads()[0].color.a, 0.4f);  // parents draw before children
   EXPECT_FLOAT_EQ(sink.Quads()[1].color.a, 0.25f);
   EXPECT_FLOAT_EQ(sink.Quads()[1].color.g, 1.0f);
 }

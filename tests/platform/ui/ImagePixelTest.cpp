@@ -46,7 +46,8 @@ class UiPixels : public ::testing::Test {
   }
   // Pixels counted with y up from the bottom edge, like the layout; the read-back rows run from the top.
   bool IsRed(int x, int y) const {
-    const uint8_t* p = &rgba[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &rgba[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return p[0] > 250 && p[1] < 5 && p[2] < 5;
   }
   TestSupport::TestWorld tw;
@@ -59,7 +60,9 @@ class UiPixels : public ::testing::Test {
 
 TEST_F(UiPixels, AnImageCoversExactlyTheRectangleItsAnchorsGive) {
   TestSupport::MakeRect(tw.world, canvas, {{0.25f, 0.25f}, {0.75f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
-      ->GetSceneObject().AddComponent<Image>()->SetColor({1, 0, 0, 1});
+      ->GetSceneObject()
+      .AddComponent<Image>()
+      ->SetColor({1, 0, 0, 1});
   Draw();
   // Anchors (0.25, 0.25)..(0.75, 0.5) of 320 x 240: x 80..240, y 60..120.
   EXPECT_TRUE(IsRed(160, 90));
@@ -77,7 +80,8 @@ TEST_F(UiPixels, AnImageCoversExactlyTheRectangleItsAnchorsGive) {
 
 TEST_F(UiPixels, TextIsDrawnUprightFromTheGlyphAtlas) {
   Text* t = TestSupport::MakeRect(tw.world, canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
-                ->GetSceneObject().AddComponent<Text>();
+                ->GetSceneObject()
+                .AddComponent<Text>();
   t->SetText("T");
   t->SetFontSize(150);
   t->SetColor({1, 0, 0, 1});

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/TestOverlaySink.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/TestOverlaySink.h"
 #include "platform/ui/UiTestHelpers.h"
 #include "support/TestWorld.h"
 
@@ -39,10 +39,20 @@ TEST_F(UiLayout, AnchorsPivotPositionAndSizeDeltaPlaceTheRectangleOnScreen) {
       {"stretched with a margin", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}}, 10, 20, 790, 580},
       {"anchored bottom-left, pivot bottom-left", {{0, 0}, {0, 0}, {0, 0}, {5, 5}, {40, 30}}, 5, 5, 45, 35},
       {"anchored top-right, pivot top-right", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {40, 30}}, 750, 560, 790, 590},
-      {"pivot moves the rectangle, not the anchor", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 100}}, 400, 200, 500, 300},
+      {"pivot moves the rectangle, not the anchor",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 100}},
+       400,
+       200,
+       500,
+       300},
       {"full-screen placeholder anchors", {{0.1f, 0.1f}, {0.9f, 0.9f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, 80, 60, 720, 540},
       {"banner along the bottom", {{0, 0}, {1, 0.1f}, {0.5f, 0}, {0, 0}, {0, 0}}, 0, 0, 800, 60},
-      {"stretched in x only, fixed height at the top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-16, 50}}, 8, 542, 792, 592},
+      {"stretched in x only, fixed height at the top",
+       {{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-16, 50}},
+       8,
+       542,
+       792,
+       592},
   };
   SceneObject* canvas = TestSupport::MakeCanvas(tw.world);
   for (const auto& c : cases) {
@@ -65,8 +75,10 @@ TEST_F(UiLayout, OffsetsAreTheCornersRelativeToTheAnchors) {
 
 TEST_F(UiLayout, ChildrenAreLaidOutInTheirParentAndScaledAboutItsPivot) {
   SceneObject* canvas = TestSupport::MakeCanvas(tw.world);
-  RectTransform* panel = TestSupport::MakeRect(tw.world, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
-  RectTransform* child = TestSupport::MakeRect(tw.world, &panel->GetSceneObject(), {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  RectTransform* panel =
+      TestSupport::MakeRect(tw.world, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
+  RectTransform* child =
+      TestSupport::MakeRect(tw.world, &panel->GetSceneObject(), {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
   ExpectRect(child->ScreenRect(), 300, 250, 400, 350);
   // A panel scaled to half (as a pop-in tween does) shrinks about its pivot, children with it.
   panel->GetTransform().SetLocalScale({0.5f, 0.5f, 1});

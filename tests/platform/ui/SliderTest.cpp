@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Slider.h"
-#include "platform/ui/UiModule.h"
 #include "platform/ui/TestOverlaySink.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/UiTestHelpers.h"
 #include "support/TestWorld.h"
 
@@ -17,8 +17,10 @@ class Sliders : public ::testing::Test {
     TestSupport::TestOverlaySink::Install(tw.world);
     RegisterUi(tw.world, tw.types);
     SceneObject* canvas = TestSupport::MakeCanvas(tw.world);
-    RectTransform* bar = TestSupport::MakeRect(tw.world, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40}}, "Bar");
-    fill = TestSupport::MakeRect(tw.world, &bar->GetSceneObject(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, "Fill");
+    RectTransform* bar =
+        TestSupport::MakeRect(tw.world, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40}}, "Bar");
+    fill =
+        TestSupport::MakeRect(tw.world, &bar->GetSceneObject(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, "Fill");
     slider = bar->GetSceneObject().AddComponent<Slider>();
     slider->SetFillRect(fill);
     slider->OnValueChanged().AddListener([this](const Value& v) { changes.push_back(std::get<float>(v)); });
@@ -63,7 +65,12 @@ TEST_F(Sliders, AnotherRangeWholeNumbersAndDirectionsMoveTheFillAccordingly) {
   Slider* vertical = roots.at(0)->GetTransform().Find("Bar")->GetSceneObject().GetComponent<Slider>();
   ASSERT_NE(vertical, nullptr);
   EXPECT_FLOAT_EQ(vertical->GetValue(), 1.0f);
-  const Rect2D f = vertical->GetSceneObject().GetTransform().Find("Fill")->GetSceneObject().GetComponent<RectTransform>()->ScreenRect();
+  const Rect2D f = vertical->GetSceneObject()
+                       .GetTransform()
+                       .Find("Fill")
+                       ->GetSceneObject()
+                       .GetComponent<RectTransform>()
+                       ->ScreenRect();
   EXPECT_NEAR(f.YMax(), 500.0f, 1e-3f);  // bar spans y 100..500; a quarter filled from the top
   EXPECT_NEAR(f.YMin(), 400.0f, 1e-3f);
 }

@@ -4,12 +4,12 @@
 
 #include "platform/serialize/LoadError.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TestOverlaySink.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
-#include "platform/ui/TestOverlaySink.h"
 #include "platform/ui/UiTestHelpers.h"
-#include "support/TestWorld.h"
 #include "support/LoadErrors.h"
+#include "support/TestWorld.h"
 
 using namespace Platform;
 
@@ -23,8 +23,10 @@ class TextLabels : public ::testing::Test {
   }
   // A 300 x 100 label in the middle of the 800 x 600 screen: x 250..550, y 250..350.
   Text* MakeLabel(const std::string& s, int size = 20, TextAnchor a = TextAnchor::UpperLeft) {
-    auto* t = TestSupport::MakeRect(tw.world, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100}}, "Label")
-                  ->GetSceneObject().AddComponent<Text>();
+    auto* t =
+        TestSupport::MakeRect(tw.world, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100}}, "Label")
+            ->GetSceneObject()
+            .AddComponent<Text>();
     t->SetText(s);
     t->SetFontSize(size);
     t->SetAlignment(a);
@@ -87,9 +89,9 @@ struct AlignCase {
 };
 
 TEST_F(TextLabels, GlyphQuadsSitInsideTheRectangleWhereTheAlignmentPutsThem) {
-  const AlignCase cases[] = {{TextAnchor::UpperLeft, 0, 0},   {TextAnchor::MiddleCenter, 1, 1},
-                             {TextAnchor::LowerRight, 2, 2},  {TextAnchor::UpperRight, 2, 0},
-                             {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::MiddleLeft, 0, 1}};
+  const AlignCase cases[] = {{TextAnchor::UpperLeft, 0, 0},  {TextAnchor::MiddleCenter, 1, 1},
+                             {TextAnchor::LowerRight, 2, 2}, {TextAnchor::UpperRight, 2, 0},
+                             {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::MiddleLeft, 0, 1}};
   Text* t = MakeLabel("Level 1", 20);
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.anchor));
@@ -191,7 +193,8 @@ TEST(DamagedFonts, ADamagedFontIsOneErrorNamingTheFile) {
     tw.log.errors.clear();
     EXPECT_EQ(tw.Res().Load<Font>(std::string("Fonts/") + name), nullptr);
     ASSERT_EQ(tw.log.errors.size(), 1u);
-    EXPECT_EQ(tw.log.errors[0], std::string("resources/Fonts/") + name + ".ttf: not a readable TrueType or OpenType font");
+    EXPECT_EQ(tw.log.errors[0],
+              std::string("resources/Fonts/") + name + ".ttf: not a readable TrueType or OpenType font");
   }
 }
 
