@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kShortReplayFinalHash = "a675fb983abc5d5a";
+constexpr const char* kShortReplayFinalHash = "127f8873e0554c21";
 const std::string kReplays = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/replays";
 const std::string kReRecord = "; if the change is meant, run scripts/record-replays and commit the replays saying why";
 

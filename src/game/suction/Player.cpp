@@ -121,7 +121,10 @@ Suckable* Player::SuckableOf(Platform::Collider* other) const {
   return s;
 }
 
+bool Player::InPlay() const { return !gameStateController || gameStateController->GameState() == GameStates::Started; }
+
 void Player::OnVertexSuction(Platform::Collider* other) {
+  if (!InPlay()) return;
   Suckable* s = SuckableOf(other);
   if (!s || s->suckPowerNeeded >= suckingPower) return;
   Platform::Ref<Player> self(this);
@@ -131,6 +134,7 @@ void Player::OnVertexSuction(Platform::Collider* other) {
 }
 
 void Player::OnMoveSuction(Platform::Collider* other) {
+  if (!InPlay()) return;
   Suckable* s = SuckableOf(other);
   if (!s || s->suckPowerNeeded >= suckingPower) return;
   s->BeginMoveSuction(suctionHole.Get());
@@ -146,7 +150,7 @@ void Player::OnSuctionDone(Suckable& suckable) {
     puffFX->GetSceneObject().SetActive(true);
     puffFX->Play();
   }
-  if (!score) return;
+  if (!score || !InPlay()) return;
   score->SetValue(score->Value() + suckable.suckPowerNeeded + 1);
   // Read back: a subscriber (the level, on a winning score) may have rewritten it during the write.
   const size_t index = static_cast<size_t>(suckingPower - 1);

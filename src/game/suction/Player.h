@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game/flow/GameEvents.h"
+#include "game/flow/GameStateController.h"
 #include "game/flow/ReactiveValue.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
@@ -43,7 +44,8 @@ class Player : public Platform::Behaviour {
         .Field("upgradeRequirements", &Player::upgradeRequirements)
         .Field("score", &Player::score)
         .Field("suckingPowerValue", &Player::suckingPowerValue)
-        .Field("nextUpgradeValue", &Player::nextUpgradeValue);
+        .Field("nextUpgradeValue", &Player::nextUpgradeValue)
+        .Field("gameStateController", &Player::gameStateController);
   }
 
  private:
@@ -55,6 +57,7 @@ class Player : public Platform::Behaviour {
   Suckable* SuckableOf(Platform::Collider* other) const;
   void ReportMissingData();
   void PublishPower();
+  bool InPlay() const;
 
   Platform::Ref<SceneObjectEventBroadcaster> onPlayerCreated;
   float speed = 0.0f;
@@ -74,6 +77,9 @@ class Player : public Platform::Behaviour {
   /// the rest of the game (camera zoom, HUD).
   Platform::Ref<IntValue> suckingPowerValue;
   Platform::Ref<IntValue> nextUpgradeValue;
+  /// Optional: when set, the vacuum pulls, swallows and scores only while the game is Started (people
+  /// walking into the nozzle under "Tap to play" or after the win score nothing).
+  Platform::Ref<GameStateController> gameStateController;
 
   Platform::Vector3 dragStartPos;
   bool isDragStart = false;

@@ -2,6 +2,7 @@
 
 #include "SuctionFixture.h"
 #include "game/flow/GameEvents.h"
+#include "game/flow/GameStateController.h"
 #include "game/flow/ReactiveValue.h"
 #include "game/suction/Player.h"
 #include "game/suction/Suckable.h"
@@ -21,6 +22,10 @@ class Players : public SuctionTest::SuctionFixture {
     Settings().SuctionTime = 0.1f;
     score = tw.Res().Load<Game::IntValue>("Assets/Flow/Score");
     created = tw.Res().Load<Game::SceneObjectEventBroadcaster>("Assets/Flow/PlayerCreatedEvent");
+    // The template plays only while the game is Started; most cases are about play.
+    game = tw.Res().Load<Game::GameStateController>("Assets/Flow/GameStateController");
+    game->LoadGame();
+    game->StartGame();
   }
 
   Player* Spawn(const std::string& fields =
@@ -82,6 +87,7 @@ class Players : public SuctionTest::SuctionFixture {
   SceneObject* Find(const char* name) { return tw.world.Find(name); }
 
   Game::IntValue* score = nullptr;
+  Game::GameStateController* game = nullptr;
   Game::SceneObjectEventBroadcaster* created = nullptr;
   SceneObject* wall = nullptr;
 };
@@ -142,6 +148,30 @@ TEST_F(Players, ASwallowScoresItsPowerPlusOneAndUpgradesOnlyStrictlyAboveAThresh
   Swallow(2);
   EXPECT_EQ(score->Value(), 205);
   EXPECT_EQ(p->SuckingPower(), 4);
+}
+
+TEST_F(Players, NothingIsPulledSwallowedOrScoredBeforeTheStartOrAfterTheEnd) {
+  Spawn();
+  game->LoadGame();  // "Tap to play" again
+  Suckable* far = Crate(InOuterOnly());
+  Suckable* near = Crate(AtNozzle());
+  Step(10);
+  EXPECT_FALSE(far->IsBeingPulled());
+  EXPECT_FALSE(near->IsSucked());
+  EXPECT_EQ(score->Value(), 0);
+
+  // A swallow under way when the level ends finishes, but scores nothing.
+  game->StartGame();
+  Suckable* late = Crate(AtNozzle());
+  Step();
+  ASSERT_TRUE(late->IsSucked());
+  game->EndGame(true);
+  Step(10);
+  EXPECT_FALSE(late->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(score->Value(), 0);
+  Crate(AtNozzle());
+  Step(10);
+  EXPECT_EQ(score->Value(), 0);
 }
 
 TEST_F(Players, TheSwallowThatWinsComparesTheScoreTheLevelWroteBack) {
