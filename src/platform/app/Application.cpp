@@ -11,10 +11,12 @@
 #include "platform/core/World.h"
 
 #ifdef __EMSCRIPTEN__
+// The bodies are JavaScript, which the formatter would break.
+// clang-format off
 // The browser knows whether it is online, and on some phones over which kind of network.
 EM_JS(int, BrowserReachability, (), {
   if (!navigator.onLine) return 0;
-  return navigator.connection && navigator.connection.type == = 'cellular' ? 1 : 2;
+  return navigator.connection && navigator.connection.type === 'cellular' ? 1 : 2;
 });
 
 EM_JS(void, SetPageObject, (const char* json), {
@@ -23,6 +25,7 @@ EM_JS(void, SetPageObject, (const char* json), {
   state.firstFrameMs = previous && previous.firstFrameMs ? previous.firstFrameMs : performance.now();
   globalThis.dustopolis = state;
 });
+// clang-format on
 #endif
 
 #ifndef DUSTOPOLIS_APP_IDENTIFIER
