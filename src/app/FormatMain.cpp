@@ -1,11 +1,11 @@
 // dustopolis-format: rewrites data files in the layout our writer saves, so that a hand edit and a
 // tool's save differ only in what they mean to change.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/file/ReadFile.h"
+#include "platform/file/SafeWrite.h"
 #include "platform/serialize/LoadError.h"
 #include "platform/serialize/Serialization.h"
 
@@ -41,23 +41,21 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   for (const std::string& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "%s: cannot read\n", file.c_str());
+    std::string text, reason;
+    if (!Platform::ReadWholeFile(file, text, reason)) {
+      std::fprintf(stderr, "%s: %s\n", file.c_str(), reason.c_str());
       status = 1;
       continue;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string canonical;
     try {
-      canonical = Platform::CanonicalText(text.str(), file);
+      canonical = Platform::CanonicalText(text, file);
     } catch (const Platform::LoadError& e) {
       std::fprintf(stderr, "%s\n", e.what());
       status = 1;
       continue;
     }
-    if (canonical == text.str()) continue;
+    if (canonical == text) continue;
     if (check) {
       std::fprintf(stderr, "%s: not in canonical layout (dustopolis-format %s rewrites it)\n", file.c_str(),
                    file.c_str());
@@ -65,7 +63,7 @@ int main(int argc, char** argv) {
       continue;
     }
     std::string error;
-    if (!Platform::TemplateFile::Save(file, canonical, error)) {
+    if (!Platform::WriteFileSafely(file, canonical, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       status = 1;
     }

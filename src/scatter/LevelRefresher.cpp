@@ -1,10 +1,10 @@
 #include "scatter/LevelRefresher.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/World.h"
+#include "platform/file/ReadFile.h"
+#include "platform/file/SafeWrite.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/serialize/Serialization.h"
@@ -99,13 +99,8 @@ RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& op
   };
 
   std::string original;
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail(file + ": cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    original = ss.str();
-  }
+  std::string reason;
+  if (!Platform::ReadWholeFile(file, original, reason)) return fail(file + ": " + reason);
 
   World world;
   Platform::TypeRegistry& types = Platform::InstallSerialization(world, ResourcesFor(file, options));
@@ -206,7 +201,7 @@ RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& op
     return report;
   }
   std::string error;
-  if (!Platform::TemplateFile::Save(file, text, error)) return fail(error);
+  if (!Platform::WriteFileSafely(file, text, error)) return fail(error);
   report.status = RefreshReport::Status::Written;
   report.lines.push_back(file + ": refreshed (" + counts + ")");
   return report;

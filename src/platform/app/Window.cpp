@@ -15,6 +15,7 @@
 #include "platform/app/DevOverlay.h"
 #include "platform/app/SdlInput.h"
 #include "platform/core/World.h"
+#include "platform/file/SafeWrite.h"
 #include "platform/render/RenderSystem.h"
 
 namespace Platform {
@@ -121,11 +122,15 @@ void* Window::NativeWindow() const { return impl_->window; }
 void* Window::NativeContext() const { return impl_->context; }
 
 bool WritePng(const std::string& path, int width, int height, const unsigned char* rgba, std::string& error) {
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4)) {
-    error = path + ": cannot write the PNG";
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba, width * 4)) {
+    error = path + ": cannot encode the PNG";
     return false;
   }
-  return true;
+  return WriteFileSafely(path, png, error);
 }
 
 namespace {

@@ -1,10 +1,10 @@
 // What both builds share of audio decoding: reading the file, telling the formats apart, checking WAV
 // headers before a decoder trusts them, and the resource loaders.
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "platform/audio/AudioDecoder.h"
+#include "platform/file/ReadFile.h"
 #include "platform/resources/Resources.h"
 
 namespace Platform {
@@ -149,20 +149,10 @@ bool DecodeAudioMemory(std::span<const uint8_t> bytes, const std::string& displa
 }
 
 bool DecodeAudioFile(const std::string& file, const std::string& display, AudioData& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = display + ": cannot open the file";
-    return false;
-  }
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxAudioFileBytes) {
-    error = display + ": larger than " + std::to_string(kMaxAudioFileBytes >> 20) + " MB";
-    return false;
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    error = display + ": cannot read the file";
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!ReadWholeFile(file, bytes, reason, {.maxBytes = static_cast<uint64_t>(kMaxAudioFileBytes)})) {
+    error = display + ": " + reason;
     return false;
   }
   return DecodeAudioMemory(bytes, display, out, error);

@@ -1,8 +1,8 @@
 #include "platform/input/ScriptedInput.h"
 
-#include <fstream>
 #include <sstream>
 
+#include "platform/file/ReadFile.h"
 #include "platform/math/FloatText.h"
 
 namespace Platform {
@@ -89,14 +89,12 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& sourceName
 }
 
 bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = path + ": cannot open the input file";
+  std::string text, reason;
+  if (!ReadWholeFile(path, text, reason, {.maxBytes = kMaxFileBytes, .streams = true})) {
+    error = (path.empty() ? "--input" : path) + ": " + reason;
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return Parse(ss.str(), path, error);
+  return Parse(text, path, error);
 }
 
 void ScriptedInput::Poll(uint64_t frame, std::vector<InputEvent>& out) {

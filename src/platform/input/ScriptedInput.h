@@ -19,6 +19,9 @@ class ScriptedInput : public InputBackend {
   static constexpr uint64_t kMaxFrame = 60ull * 60 * 60 * 24;
   /// Parses text; on failure returns false and sets error to "<source>:<line>: <reason>".
   bool Parse(const std::string& text, const std::string& sourceName, std::string& error);
+  /// Longest input file read (a pipe too): a day of dense input stays far below it, an endless stream stops there.
+  static constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
+  /// Parses a file (or a pipe); "<path>: <reason>" when it cannot be read.
   bool LoadFile(const std::string& path, std::string& error);
   /// Reads one event line (not blank, not a comment); false with the reason, without file or line.
   static bool ParseLine(std::string_view line, uint64_t& frame, InputEvent& out, std::string& reason);

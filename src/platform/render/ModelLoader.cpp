@@ -4,11 +4,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <tuple>
 
 #include "platform/core/World.h"
+#include "platform/file/ReadFile.h"
 #include "platform/resources/Resources.h"
 
 namespace Platform::ModelLoader {
@@ -305,16 +305,9 @@ struct FileGate {
   static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
     auto* gate = static_cast<FileGate*>(user);
     if (!gate->Allows(path)) return false;
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxModelFileBytes) {
-      if (err) *err += "uri '" + gate->Uri(path) + "' is too large or unreadable\n";
-      return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    out->resize(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(size))) {
-      if (err) *err += "cannot read uri '" + gate->Uri(path) + "'\n";
+    std::string reason;
+    if (!ReadWholeFile(path, *out, reason, {.maxBytes = kMaxModelFileBytes})) {
+      if (err) *err += "uri '" + gate->Uri(path) + "': " + reason + "\n";
       return false;
     }
     return true;
@@ -380,16 +373,10 @@ std::unique_ptr<Mesh> LoadFromMemory(std::span<const uint8_t> bytes, const std::
 
 std::unique_ptr<Mesh> Load(const std::string& file, const std::string& displayName, const std::string& rootDir,
                            std::string& error) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0 || static_cast<size_t>(size) > kMaxModelFileBytes) {
-    error = displayName + (size < 0 ? ": cannot open the file" : ": larger than 256 MB");
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    error = displayName + ": cannot read the file";
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!ReadWholeFile(file, bytes, reason, {.maxBytes = kMaxModelFileBytes})) {
+    error = displayName + ": " + reason;
     return nullptr;
   }
   return LoadFromMemory(bytes, fs::path(file).parent_path().string(), rootDir, displayName, error);

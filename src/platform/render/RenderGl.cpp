@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/core/World.h"
+#include "platform/file/ReadFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -34,15 +34,6 @@ constexpr GLuint kInstanceVec4s = 8;  // model (4), color, hole, swallow, extra
 struct SpriteVertex {
   float x, y, z, u, v, r, g, b, a;
 };
-
-bool ReadText(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
 
 /// Whether a shader compiled or a program linked; on failure frees it and gives the driver's log,
 /// without trailing blank space. get/getLog/free are the shader or the program calls.
@@ -243,8 +234,8 @@ bool RenderGl::ReadShader(const std::string& path, const char* suffix, std::stri
   }
   std::string reason;
   const std::string file = res->ResolveFile(path, suffix, reason);
-  if (file.empty() || !ReadText(file, text)) {
-    error = display + ": cannot read shader: " + (reason.empty() ? "unreadable file" : reason);
+  if (file.empty() || !ReadWholeFile(file, text, reason)) {
+    error = display + ": cannot read shader: " + reason;
     return false;
   }
   return true;

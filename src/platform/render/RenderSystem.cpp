@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "platform/core/World.h"
+#include "platform/file/ReadFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/RenderBackend.h"
@@ -13,18 +13,6 @@
 #include "platform/resources/Resources.h"
 
 namespace Platform {
-
-namespace {
-bool ReadBytes(const std::string& file, std::vector<uint8_t>& out) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > (std::streamoff{1} << 30)) return false;
-  out.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
-}
-}  // namespace
 
 namespace {
 
@@ -282,8 +270,8 @@ TextureId RenderSystem::MaterialTexture(const Material& m) {
   std::vector<uint8_t> bytes;
   if (file.empty()) {
     error = display + ": " + (error.empty() ? "no resource loader" : error);
-  } else if (!ReadBytes(file, bytes)) {
-    error = display + ": cannot read the file";
+  } else if (std::string reason; !ReadWholeFile(file, bytes, reason)) {
+    error = display + ": " + reason;
   } else if (DecodePng(bytes, display, image, error)) {
     // GL wants the bottom row first.
     const size_t row = static_cast<size_t>(image.width) * 4;

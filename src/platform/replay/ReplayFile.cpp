@@ -4,13 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "platform/file/ReadFile.h"
+#include "platform/file/SafeWrite.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/math/FloatText.h"
 #include "platform/replay/StateHash.h"
-#include "platform/serialize/Serialization.h"
 
 namespace Platform {
 
@@ -301,18 +300,16 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
 }
 
 bool LoadReplay(const std::string& path, Replay& out, std::string& error, bool anyVersion) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = path + ": cannot open the file";
+  std::string text, reason;
+  if (!ReadWholeFile(path, text, reason, {.maxBytes = Replay::kMaxFileBytes, .streams = true})) {
+    error = (path.empty() ? "--replay" : path) + ": " + reason;
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ParseReplay(ss.str(), path, out, error, anyVersion);
+  return ParseReplay(text, path, out, error, anyVersion);
 }
 
 bool SaveReplay(const std::string& path, const Replay& replay, std::string& error) {
-  return SaveTextFile(path, FormatReplay(replay), error);
+  return WriteFileSafely(path, FormatReplay(replay), error);
 }
 
 std::string FormatReplay(const Replay& replay) {

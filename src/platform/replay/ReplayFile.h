@@ -34,6 +34,8 @@ struct Replay {
   /// Longest replay read (a day at 60 frames a second, as for scripted input), so a damaged frame number
   /// cannot make a replay run for ever.
   static constexpr uint64_t kMaxFrames = ScriptedInput::kMaxFrame;
+  /// Longest replay file read (a pipe too), as for scripted input.
+  static constexpr uint64_t kMaxFileBytes = ScriptedInput::kMaxFileBytes;
   /// Most state entries a checkpoint may count (what a reader allocates for it).
   static constexpr uint32_t kMaxEntries = 1u << 22;
 
@@ -69,12 +71,11 @@ uint16_t FoldEntryHash(uint64_t hash);
 /// which case the rest is read as our version.
 bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& out, std::string& error,
                  bool anyVersion = false);
-/// Reads a replay file (see ParseReplay); a file that cannot be read gives "<file>: cannot open the file".
+/// Reads a replay file or pipe (see ParseReplay); one that cannot be read gives "<file>: <reason>".
 bool LoadReplay(const std::string& path, Replay& out, std::string& error, bool anyVersion = false);
 /// The text of a replay file.
 std::string FormatReplay(const Replay& replay);
-/// Writes a replay file through a temporary file and a rename, so a failed write leaves no half file;
-/// false with "<file>: <reason>".
+/// Writes a replay file through WriteFileSafely; false with "<file>: <reason>".
 bool SaveReplay(const std::string& path, const Replay& replay, std::string& error);
 
 }  // namespace Platform

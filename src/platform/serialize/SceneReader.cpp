@@ -1,10 +1,10 @@
 #include "platform/serialize/SceneReader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <sstream>
 
+#include "platform/file/ReadFile.h"
 #include "platform/resources/HotReload.h"
 #include "platform/resources/Resources.h"
 #include "platform/serialize/JsonCodec.h"
@@ -435,11 +435,9 @@ Json SceneReader::Parse(const std::string& text, const std::string& displayFile)
 }
 
 Json SceneReader::ParseFile(const std::string& file, const std::string& displayFile) {
-  std::ifstream f(file, std::ios::binary);
-  if (!f) throw LoadError(displayFile + ": cannot open the file");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return Parse(ss.str(), displayFile);
+  std::string text, reason;
+  if (!ReadWholeFile(file, text, reason)) throw LoadError(displayFile + ": " + reason);
+  return Parse(text, displayFile);
 }
 
 std::unique_ptr<Asset> SceneReader::ReadAsset(World& world, const Json& doc, const std::string& displayFile) {

@@ -1,8 +1,5 @@
 #include "platform/serialize/SceneWriter.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
 #include "platform/serialize/JsonCodec.h"
@@ -208,30 +205,6 @@ Json SceneWriter::WriteAsset(World& world, const Asset& asset, const Json* origi
   if (!info) return out;
   WriteContext ctx(types_, {});
   return WriteFields(world, asset, *info, std::move(out), original, ctx);
-}
-
-bool SceneWriter::SaveText(const std::string& file, const std::string& text, std::string& error) {
-  const std::string tmp = file + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) {
-      error = file + ": cannot write";
-      return false;
-    }
-    f << text;
-    f.flush();
-    if (!f) {
-      error = file + ": write failed";
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-    error = file + ": cannot replace the file";
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace Platform

@@ -22,8 +22,6 @@ class SceneWriter {
   Json WriteObject(World& world, const SceneObject& obj, const Json* original, const WriteContext& ctx) const;
   /// Fields of an asset (with its "type"), merged with the original document like objects.
   Json WriteAsset(World& world, const Asset& asset, const Json* original) const;
-  /// Saves text to file through a temporary file, so a failed write never leaves a half-written file.
-  static bool SaveText(const std::string& file, const std::string& text, std::string& error);
 
  private:
   Json WriteComponent(World& world, const Component& c, const Json* original, const WriteContext& ctx) const;

@@ -53,12 +53,4 @@ std::string TemplateFile::Write(World& world, const TypeRegistry& types, const s
   return DumpJson(SceneWriter(types).WriteFile(world, roots, &template_->Document()));
 }
 
-bool SaveTextFile(const std::string& file, const std::string& text, std::string& error) {
-  return SceneWriter::SaveText(file, text, error);
-}
-
-bool TemplateFile::Save(const std::string& file, const std::string& text, std::string& error) {
-  return SceneWriter::SaveText(file, text, error);
-}
-
 }  // namespace Platform

@@ -30,10 +30,6 @@ std::vector<SceneObject*> BuildSceneFromText(World& world, const std::string& te
 /// again as they are. What no serialized field holds (run-time state) is not in it.
 std::string WriteSceneSnapshot(World& world, const std::vector<SceneObject*>& roots);
 
-/// Saves text to file through a temporary file and a rename, so a failed write never leaves half a file;
-/// false with "<file>: <reason>".
-bool SaveTextFile(const std::string& file, const std::string& text, std::string& error);
-
 /// A template file kept as it was read, for tools that build it, change what they built and save it
 /// back: every value that still equals the file keeps the file's text, so the diff shows only the change.
 /// The text in the layout the writer saves (two-space indent, plain arrays on one line, keys in file
@@ -51,8 +47,6 @@ class TemplateFile {
   SceneObject* BuildNested(World& world, Transform* parent) const;
   /// The file's text (canonical layout) with roots as they are now.
   std::string Write(World& world, const TypeRegistry& types, const std::vector<SceneObject*>& roots) const;
-  /// Saves text through a temporary file and a rename, so a failed write never leaves half a file.
-  static bool Save(const std::string& file, const std::string& text, std::string& error);
 
  private:
   std::unique_ptr<JsonTemplate> template_;

@@ -1,10 +1,10 @@
 #include "platform/ui/UiModule.h"
 
-#include <fstream>
 #include <iterator>
 #include <memory>
 
 #include "platform/core/World.h"
+#include "platform/file/ReadFile.h"
 #include "platform/resources/Resources.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -29,13 +29,8 @@ void AddFontLoader(Resources& res) {
   loader.suffix = ".ttf";
   loader.decode = [](const std::string& file, const std::string&,
                      std::string& error) -> std::unique_ptr<DecodedResource> {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      error = "cannot open the file";
-      return nullptr;
-    }
     auto out = std::make_unique<FontBytes>();
-    out->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!ReadWholeFile(file, out->bytes, error)) return nullptr;
     return out;
   };
   loader.finish = [](World&, const std::string&, const std::string&, std::unique_ptr<DecodedResource> decoded,

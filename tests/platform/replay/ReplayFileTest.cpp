@@ -150,7 +150,7 @@ TEST(ReplayFile, AMissingFileIsNamed) {
   Replay out;
   std::string error;
   EXPECT_FALSE(LoadReplay("/nonexistent/x.replay", out, error));
-  EXPECT_EQ(error, "/nonexistent/x.replay: cannot open the file");
+  EXPECT_EQ(error, "/nonexistent/x.replay: cannot open the file (No such file or directory)");
 }
 
 }  // namespace
