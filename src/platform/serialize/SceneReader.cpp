@@ -1,6 +1,10 @@
 #include "platform/serialize/SceneReader.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -309,9 +313,11 @@ void SceneReader::ReadFields(const Json& j, Object& target, const TypeInfo& info
 
 namespace {
 
-// Builds the document as the library's own builder does, and stops at what that builder lets through: a
-// key given twice in one object (the last would silently win) and a number beyond single precision. Both
-// are reported with the JSON pointer of the value, which the library's exceptions do not carry.
+// Builds the document and stops at what the library's own builder lets through: a key given twice in
+// one object (the last would silently win), a number single precision cannot hold as written, and text
+// after the document. Each is reported with the JSON pointer of the value, which the library's
+// exceptions do not carry. Members are appended without the ordered map's lookup, which is linear: an
+// object of n keys built through it takes n^2 steps.
 class StrictSax {
  public:
   using number_integer_t = Json::number_integer_t;
@@ -320,41 +326,40 @@ class StrictSax {
   using string_t = Json::string_t;
   using binary_t = Json::binary_t;
 
-  StrictSax(Json& doc, const std::string& text) : dom_(doc, true), text_(text) {}
+  StrictSax(Json& doc, const std::string& text) : doc_(doc), text_(text) {}
 
-  bool null() { return Value() && dom_.null(); }
-  bool boolean(bool v) { return Value() && dom_.boolean(v); }
-  bool number_integer(number_integer_t v) { return Value() && dom_.number_integer(v); }
-  bool number_unsigned(number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
-  bool number_float(number_float_t v, const string_t& s) { return Value() && dom_.number_float(v, s); }
-  bool string(string_t& v) { return Value() && dom_.string(v); }
-  bool binary(binary_t& v) { return Value() && dom_.binary(v); }
-  bool start_object(std::size_t n) {
-    if (!Value() || TooDeep()) return false;
-    frames_.push_back({true, {}, 0, {}});
-    return dom_.start_object(n);
-  }
-  bool key(string_t& k) {
-    Frame& f = frames_.back();
-    f.key = k;
-    if (!f.keys.insert(k).second) {
-      problem_ = Pointer() + ": the key '" + k + "' appears twice in one object";
+  bool null() { return Put(nullptr); }
+  bool boolean(bool v) { return Put(v); }
+  bool number_integer(number_integer_t v) { return Put(v); }
+  bool number_unsigned(number_unsigned_t v) { return Put(v); }
+  bool number_float(number_float_t v, const string_t& s) {
+    if (!HeldExactly(v, s)) {
+      problem_ = ValuePointer() + ": the number " + s + " is not held exactly in single precision (the nearest is " +
+                 Json(v).dump() + ")";
       return false;
     }
-    return dom_.key(k);
+    return Put(v);
+  }
+  bool string(string_t& v) { return Put(std::move(v)); }
+  bool binary(binary_t&) { return false; }
+  bool start_object(std::size_t) { return Open(Json::object(), true); }
+  bool key(string_t& k) {
+    Frame& f = frames_.back();
+    f.key = std::move(k);
+    if (!f.keys.insert(f.key).second) {
+      problem_ = Pointer() + ": the key '" + f.key + "' appears twice in one object";
+      return false;
+    }
+    return true;
   }
   bool end_object() {
     frames_.pop_back();
-    return dom_.end_object();
+    return true;
   }
-  bool start_array(std::size_t n) {
-    if (!Value() || TooDeep()) return false;
-    frames_.push_back({false, {}, 0, {}});
-    return dom_.start_array(n);
-  }
+  bool start_array(std::size_t) { return Open(Json::array(), false); }
   bool end_array() {
     frames_.pop_back();
-    return dom_.end_array();
+    return true;
   }
   bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
     if (e.id == 406) {
@@ -374,21 +379,67 @@ class StrictSax {
 
  private:
   struct Frame {
+    Json* value;
     bool object;
     std::string key;
     size_t next;  // arrays: index of the next element
     std::set<std::string> keys;
   };
+
+  // A number read as single precision must print back as the same number, or a tool that rewrites the
+  // file would round it silently. Compared at long double, finer than any float.
+  static bool HeldExactly(float v, const std::string& text) {
+    // Six significant digits always survive the trip through a normal float (FLT_DIG).
+    int digits = 0;
+    bool nonzero = false;
+    for (char c : text) {
+      if (c == 'e' || c == 'E') break;
+      if (c < '0' || c > '9') continue;
+      nonzero = nonzero || c != '0';
+      digits += nonzero;
+    }
+    if (digits <= std::numeric_limits<float>::digits10 && (v == 0.0f ? !nonzero : std::fabs(v) >= FLT_MIN)) return true;
+    const std::string printed = Json(v).dump();
+    return std::strtold(printed.c_str(), nullptr) == std::strtold(text.c_str(), nullptr);
+  }
+
+  template <class V>
+  bool Put(V&& v) {
+    Add(std::forward<V>(v));
+    return true;
+  }
+  // Adds a value where the document is now: the root, the next element of an array or the member of
+  // the key just read.
+  template <class V>
+  Json& Add(V&& v) {
+    if (frames_.empty()) {
+      doc_ = Json(std::forward<V>(v));
+      return doc_;
+    }
+    Frame& f = frames_.back();
+    if (f.object) {
+      // Keys are unique (checked as they came), so the member is appended without a lookup.
+      auto& members = static_cast<Json::object_t::Container&>(f.value->get_ref<Json::object_t&>());
+      members.emplace_back(f.key, Json(std::forward<V>(v)));  // the key stays for the pointers of errors
+      return members.back().second;
+    }
+    ++f.next;
+    auto& elements = f.value->get_ref<Json::array_t&>();
+    elements.emplace_back(std::forward<V>(v));
+    return elements.back();
+  }
+  // Only the innermost open container gains values, so pointers to the outer ones stay valid.
+  bool Open(Json empty, bool object) {
+    if (TooDeep()) return false;
+    Json& added = Add(std::move(empty));
+    frames_.push_back({&added, object, {}, 0, {}});
+    return true;
+  }
   // Readers walk the document recursively: a file nested without end would exhaust the stack.
   static constexpr size_t kMaxDepth = 256;
   bool TooDeep() {
     if (frames_.size() < kMaxDepth) return false;
-    problem_ = Pointer() + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
-    return true;
-  }
-  // Called as a value starts: in an array it takes the next index.
-  bool Value() {
-    if (!frames_.empty() && !frames_.back().object) ++frames_.back().next;
+    problem_ = ValuePointer() + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
     return true;
   }
   static void Append(std::string& p, const std::string& part) {
@@ -400,7 +451,7 @@ class StrictSax {
     for (const Frame& f : frames_) Append(p, f.object ? f.key : std::to_string(f.next - 1));
     return p.empty() ? "/" : p;
   }
-  // The pointer of the value being read when the error came (before its own event).
+  // The pointer of the value being read when the error came (before it was added).
   std::string ValuePointer() {
     if (!frames_.empty() && !frames_.back().object) ++frames_.back().next;
     return Pointer();
@@ -416,7 +467,7 @@ class StrictSax {
     return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
   }
 
-  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  Json& doc_;
   const std::string& text_;
   std::vector<Frame> frames_;
   std::string problem_;
@@ -427,7 +478,8 @@ class StrictSax {
 Json SceneReader::Parse(const std::string& text, const std::string& displayFile) {
   Json doc;
   StrictSax sax(doc, text);
-  if (!Json::sax_parse(text, &sax, Json::input_format_t::json, false) || !sax.Problem().empty()) {
+  // Strict: text after the document (a second document, a merge marker) is an error at its place.
+  if (!Json::sax_parse(text, &sax, Json::input_format_t::json, true) || !sax.Problem().empty()) {
     if (sax.Problem().empty()) throw LoadError(displayFile + ": not a JSON document");
     throw LoadError(displayFile + ": " + sax.Problem());
   }

@@ -161,6 +161,19 @@ TEST_F(SceneFixture, ValuesTheFieldsCannotHoldAndRepeatedKeysAreErrorsAtTheirPla
       {R"({"objects": [], "x": 1e39})", "test: /x: the number 1e39 is beyond single precision (line 1, column 22)"},
       {R"({"objects": [{"layer": 1000000000000000000000000000000000000000}]})",
        "test: /objects/0/layer: the number 1000000000000000000000000000000000000000 is beyond single precision"},
+      // A formatting tool would round these silently: refused instead.
+      {scene("", R"(, "position": [0.123456789, 0, 0])"),
+       "test: /objects/0/position/0: the number 0.123456789 is not held exactly in single precision (the nearest "
+       "is 0.12345679)"},
+      {scene("", R"(, "scale": [1, 16777217.0, 1])"),
+       "test: /objects/0/scale/1: the number 16777217.0 is not held exactly in single precision"},
+      {scene("", R"(, "position": [1e-50, 0, 0])"),
+       "test: /objects/0/position/0: the number 1e-50 is not held exactly in single precision"},
+      {R"({"objects": [{"layer": 18446744073709551616}]})",
+       "test: /objects/0/layer: the number 18446744073709551616 is not held exactly in single precision"},
+      // Text after the document: a second document, a merge marker.
+      {"{\"objects\": []}\n{\"objects\": [{\"name\": \"B\"}]}\n", "test: line 2, column 1: syntax error"},
+      {"{\"objects\": []}\n>>>>>>> theirs\n", "test: line 2, column 1: syntax error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json.substr(0, 200));
@@ -181,6 +194,11 @@ TEST_F(SceneFixture, ValuesTheFieldsCannotHoldAndRepeatedKeysAreErrorsAtTheirPla
   } catch (const LoadError& e) {
     EXPECT_NE(std::string(e.what()).find("/children/0/children/0: nested deeper than 256 levels"), std::string::npos)
         << e.what();
+  }
+  // What single precision holds as written reads as it is, however it is spelled.
+  for (const char* held : {"0.1", "1.50", "1e2", "3.4e38", "0.12345679", "1.1754944e-38", "-0"}) {
+    SCOPED_TRACE(held);
+    EXPECT_NO_THROW(SceneReader::Parse(std::string("[") + held + "]", "test"));
   }
   auto roots = SceneReader::BuildScene(
       world, SceneReader::Parse(scene(R"("mode": 1, "level": -2147483648, "seed": 4294967295)"), "test"), "test");
