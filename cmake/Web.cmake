@@ -3,7 +3,7 @@
 #   - SDL2, Bullet, FreeType, Ogg and Vorbis: cross-built from Debian's sources into prefixes under
 #     build/web-deps/
 #   - OpenAL and WebGL 2 (GLES 3 headers): emscripten's own, built in
-#   - nlohmann-json, glm, stb, tinygltf: the installed Debian headers, through a folder of links to them;
+#   - nlohmann-json, stb, tinygltf: the installed Debian headers, through a folder of links to them;
 #     the stb and tinygltf implementations are compiled here (natively they come as shared libraries)
 # No emscripten port is used: they download.
 
@@ -84,8 +84,6 @@ add_library(Emscripten::Emscripten INTERFACE IMPORTED)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${DUSTOPOLIS_WEB_HEADERS}")
-add_library(glm::glm INTERFACE IMPORTED)
-set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${DUSTOPOLIS_WEB_HEADERS}")
 
 add_library(dustopolis_web_stb STATIC "${PROJECT_SOURCE_DIR}/cmake/web/StbImplementation.c")
 target_include_directories(dustopolis_web_stb SYSTEM PUBLIC "${DUSTOPOLIS_WEB_HEADERS}/stb")
