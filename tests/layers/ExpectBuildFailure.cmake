@@ -3,7 +3,7 @@
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${TARGET}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(result EQUAL 0)
-  message(FATAL_ERROR "${TARGET} compiled, but it includes a header of a module it does not link")
+  message(FATAL_ERROR "${TARGET} compiled, but it includes a header it must not see")
 endif()
 string(FIND "${out}" "${EXPECT}: No such file or directory" at)
 if(at EQUAL -1)

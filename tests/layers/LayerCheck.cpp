@@ -90,6 +90,11 @@ class Checker {
     return best;
   }
 
+  /// A module's internal/ folder is for itself and for the test folder that mirrors it.
+  static bool SeesInternals(const Target& t, const Target& module) {
+    return &t == &module || (!Under(t.dir, "src") && t.dir == "tests" + module.dir.substr(3));
+  }
+
   const std::vector<std::string>& DirectLinks(const Target& t) const {
     return t.type == "INTERFACE_LIBRARY" ? t.interface : t.links;
   }
@@ -219,6 +224,8 @@ class Checker {
         const Target* owner = Owner(*r);
         if (owner && owner != &t && !visible.count(owner->name))
           Error(at + "includes \"" + inc.name + "\" of " + owner->name + ", which " + t.name + " does not link");
+        else if (owner && Under(*r, owner->dir + "/internal") && !SeesInternals(t, *owner))
+          Error(at + "includes \"" + inc.name + "\", internal to " + owner->name);
       }
       for (const auto& [lib, hop] : Reach(f)) {
         const bool linked = Links(t, *lib);

@@ -43,6 +43,8 @@ Files ReadTree(const std::string& root);
 
 /// Every broken rule, one line each, naming the file and line:
 ///  - a file includes a header of a module its target neither links nor inherits through public links;
+///  - a file includes a header in another module's internal/ folder (only the module and the tests that
+///    mirror its folder may);
 ///  - a file reaches (directly or through our headers) a third-party header of a library that its target
 ///    does not link itself, or, under src/, outside the modules that wrap the library;
 ///  - an <include> that belongs to no declared library, a "include" that names no file;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/anim/Animation.h"
-#include "platform/anim/PoseLibrary.h"
+#include "platform/anim/internal/PoseLibrary.h"
 #include "platform/core/World.h"
 
 namespace Platform {

@@ -13,7 +13,7 @@
 #endif
 
 #include "platform/app/DevOverlay.h"
-#include "platform/app/SdlInput.h"
+#include "platform/app/internal/SdlInput.h"
 #include "platform/core/World.h"
 #include "platform/file/SafeWrite.h"
 #include "platform/render/RenderSystem.h"

@@ -7,7 +7,7 @@
 
 #include "platform/core/World.h"
 #include "platform/draw/Overlay.h"
-#include "platform/particles/ParticleSimulation.h"
+#include "platform/particles/internal/ParticleSimulation.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Platform {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/core/World.h"
-#include "platform/particles/ParticleSimulation.h"
+#include "platform/particles/internal/ParticleSimulation.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/serialize/TypeRegistry.h"
 

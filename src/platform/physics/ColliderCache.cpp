@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
-#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/internal/PhysicsImpl.h"
 #include "platform/physics/RigidBody.h"
 
 namespace Platform {

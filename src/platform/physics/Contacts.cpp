@@ -1,7 +1,7 @@
 // Contact reports after a step, and ray casts.
 #include <cmath>
 
-#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/internal/PhysicsImpl.h"
 
 namespace Platform {
 

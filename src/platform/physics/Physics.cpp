@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/internal/PhysicsImpl.h"
 #include "platform/physics/RigidBody.h"
 
 namespace Platform {

@@ -1,6 +1,6 @@
 // Trigger detection: which (trigger, collider) pairs overlap after a step, and the reports of entries
 // and exits to both objects.
-#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/internal/PhysicsImpl.h"
 
 namespace Platform {
 

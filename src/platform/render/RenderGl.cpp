@@ -17,7 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/RenderBackend.h"
+#include "platform/render/internal/RenderBackend.h"
 #include "platform/resources/Resources.h"
 
 namespace Platform {

@@ -1,7 +1,7 @@
 #include "platform/serialize/Serialization.h"
 
 #include "platform/resources/Resources.h"
-#include "platform/serialize/HotReloadJson.h"
+#include "platform/serialize/internal/HotReloadJson.h"
 #include "platform/serialize/SceneReader.h"
 #include "platform/serialize/SceneWriter.h"
 #include "platform/serialize/TypeRegistry.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Application.h"
-#include "platform/app/SdlInput.h"
+#include "platform/app/internal/SdlInput.h"
 
 using namespace Platform;
 

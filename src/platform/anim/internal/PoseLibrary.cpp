@@ -1,4 +1,4 @@
-#include "platform/anim/PoseLibrary.h"
+#include "platform/anim/internal/PoseLibrary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/app/SdlInput.h"
+#include "platform/app/internal/SdlInput.h"
 
 namespace Platform {
 

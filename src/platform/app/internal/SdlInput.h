@@ -1,5 +1,5 @@
 #pragma once
-// Private to the app module (and its tests): SDL events to our input events.
+// SDL events to our input events.
 #include <SDL.h>
 
 #include <vector>

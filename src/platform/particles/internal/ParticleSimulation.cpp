@@ -1,4 +1,4 @@
-#include "platform/particles/ParticleSimulation.h"
+#include "platform/particles/internal/ParticleSimulation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,4 @@
 #pragma once
-// Private to the physics module.
 #include <cstddef>
 #include <memory>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/physics/DynamicsWorld.h"
+#include "platform/physics/internal/DynamicsWorld.h"
 
 namespace Platform::PhysicsDetail {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Private to the physics module: the library's world as we run it, and the pair filter it uses.
+// The library's world as we run it, and the pair filter it uses.
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/physics/GridBroadphase.h"
+#include "platform/physics/internal/GridBroadphase.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #pragma once
-// Private to the physics module: a broadphase for many small, slowly moving objects.
+// A broadphase for many small, slowly moving objects.
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "platform/physics/BlockVector.h"
+#include "platform/physics/internal/BlockVector.h"
 
 namespace Platform::PhysicsDetail {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Private to the physics module: the set of (trigger, collider) pairs currently overlapping.
+// The set of (trigger, collider) pairs currently overlapping.
 #include <cstdint>
 #include <vector>
 

@@ -1,8 +1,8 @@
 #pragma once
-// Private to the physics module: what Physics keeps behind its public header. The work is split by
-// concern: ColliderCache.cpp (entries, shapes, placement sync), Triggers.cpp (trigger overlaps and
-// their reports), Contacts.cpp (contact reports and ray casts), DynamicsWorld.cpp (the library's world),
-// Physics.cpp (the step in order, settings and body queries).
+// What Physics keeps behind its public header. The work is split by concern: ColliderCache.cpp (entries,
+// shapes, placement sync), Triggers.cpp (trigger overlaps and their reports), Contacts.cpp (contact reports
+// and ray casts), internal/DynamicsWorld.cpp (the library's world), Physics.cpp (the step in order,
+// settings and body queries).
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -11,12 +11,12 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/SmallBlocks.h"
-#include "platform/physics/BlockVector.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/DynamicsWorld.h"
-#include "platform/physics/GridBroadphase.h"
-#include "platform/physics/PairTable.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/internal/BlockVector.h"
+#include "platform/physics/internal/DynamicsWorld.h"
+#include "platform/physics/internal/GridBroadphase.h"
+#include "platform/physics/internal/PairTable.h"
 
 namespace Platform {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Private to the render module: what the render system asks of a drawing backend.
+// What the render system asks of a drawing backend.
 #include <memory>
 #include <string>
 #include <vector>

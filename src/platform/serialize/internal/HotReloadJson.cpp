@@ -1,4 +1,4 @@
-#include "platform/serialize/HotReloadJson.h"
+#include "platform/serialize/internal/HotReloadJson.h"
 
 #include "platform/resources/HotReload.h"
 #include "platform/resources/Resources.h"
