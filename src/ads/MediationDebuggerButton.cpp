@@ -11,13 +11,12 @@ void MediationDebuggerButton::Awake() {
   Platform::World& world = GetWorld();
   auto* button = GetComponent<Platform::Button>();
   if (!button) {
-    world.GetLog().Error("MediationDebuggerButton on '" + GetSceneObject().Name() +
-                         "': the object has no Platform::Button");
+    world.GetLog().Error(Label() + ": the object has no Platform::Button");
     return;
   }
   auto* tasks = world.Get<Platform::Tasks>();
   if (!tasks) {
-    world.GetLog().Error("MediationDebuggerButton on '" + GetSceneObject().Name() + "': the world has no task system");
+    world.GetLog().Error(Label() + ": the world has no task system");
     return;
   }
   const Platform::Observable<Platform::Unit> clicks = button->OnClickAsObservable();

@@ -22,8 +22,7 @@ void AdManager::Awake() {
   _config = Secret::SecretConfigRegistry::Of(world).Create();
   sdk = world.Get<Platform::AdMediationSdk>();
   if (!sdk) {
-    world.GetLog().Error("Moxel::HcAd::AdManager on '" + GetSceneObject().Name() +
-                         "': the world has no advertising mediation SDK");
+    world.GetLog().Error(Label() + ": the world has no advertising mediation SDK");
     return;
   }
   handlers.Add(sdk->OnSdkInitialized().Subscribe([this](const Platform::AdSdkConfiguration&) {

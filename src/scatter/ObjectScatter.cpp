@@ -105,8 +105,7 @@ ObjectScatterPath* ObjectScatter::Path() {
 
 void ObjectScatter::Refresh(bool forceFullRefresh) {
   std::string error;
-  if (!TryRefresh(forceFullRefresh, error))
-    GetWorld().GetLog().Error("ObjectScatter on '" + GetSceneObject().Name() + "': " + error);
+  if (!TryRefresh(forceFullRefresh, error)) GetWorld().GetLog().Error(Label() + ": " + error);
 }
 
 bool ObjectScatter::TryRefresh(bool forceFullRefresh, std::string& error) {

@@ -297,7 +297,7 @@ TEST_F(Policy, FiveQuickTapsOnTheHiddenButtonOpenTheDebuggerOnce) {
 TEST_F(Policy, TheDebuggerButtonNeedsAButtonOnItsObject) {
   w.tw.Build(R"({"objects": [{"name": "Gesture", "components": [{"type": "Game::UI::MediationDebuggerButton"}]}]})");
   ASSERT_EQ(w.tw.log.errors.size(), 1u);
-  EXPECT_EQ(w.tw.log.errors[0], "MediationDebuggerButton on 'Gesture': the object has no Platform::Button");
+  EXPECT_EQ(w.tw.log.errors[0], "Game::UI::MediationDebuggerButton on 'Gesture': the object has no Platform::Button");
 }
 
 }  // namespace

@@ -163,10 +163,11 @@ TEST_F(GameAds, MissingReferencesAreNamedOnceAndNothingBreaks) {
       {"type": "Game::AdMoments", "gameStartedEvent": {"asset": "Assets/Flow/GameStartedEvent"}},
       {"type": "Game::InterstitialBreak"}]}]})");
   w.Step(3);
-  EXPECT_EQ(w.tw.log.errors, (std::vector<std::string>{
-                                 "AdMoments on 'Ads': gameEndedEvent is not set; the ad policy gets no game moments",
-                                 "AdMoments on 'Ads': levelNumber is not set; the ad policy gets no game moments",
-                                 "InterstitialBreak on 'Ads': levelNumber is not set; no level is skipped"}));
+  EXPECT_EQ(w.tw.log.errors,
+            (std::vector<std::string>{
+                "Game::AdMoments on 'Ads': gameEndedEvent is not set; the ad policy gets no game moments",
+                "Game::AdMoments on 'Ads': levelNumber is not set; the ad policy gets no game moments",
+                "Game::InterstitialBreak on 'Ads': levelNumber is not set; no level is skipped"}));
   EXPECT_EQ(GameAdManager::Existing(), nullptr) << "unfed, the moments create no manager";
 }
 

@@ -86,7 +86,7 @@ TEST(BadInputSweep, OneDamagedFileGivesOneErrorNamingItAndNoCrash) {
        "resources/LevelBundles/Default.asset.json: /Levels/0/template: resources/Levels/Level01.template.json: "
        "/objects/",
        "is beyond single precision (line ",
-       "LevelManager on 'LevelManager': no level bundle in resources/LevelBundles"},
+       "Game::LevelManager on 'LevelManager': no level bundle in resources/LevelBundles"},
       {"a key given twice in the animator every pedestrian uses",
        [](auto&, auto& r) {
          Replace(r / "Animators/Pedestrian.asset.json", "\"ikPass\": false,", "\"ikPass\": false, \"ikPass\": true,");

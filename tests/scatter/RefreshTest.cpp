@@ -106,7 +106,7 @@ TEST_F(RefreshFixture, APathWithoutPointsOrNoPathStopsBeforeAnythingIsCleared) {
   s->Path()->points.clear();
   s->Refresh(true);
   ASSERT_EQ(tw.log.errors.size(), 1u);
-  EXPECT_EQ(tw.log.errors[0], "ObjectScatter on 'Scatter': its path has no points");
+  EXPECT_EQ(tw.log.errors[0], "ObjectScatter::ObjectScatter on 'Scatter': its path has no points");
   EXPECT_EQ(Copies(*s), before);
 
   SceneObject* bare = world.CreateObject("Bare");

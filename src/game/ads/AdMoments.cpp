@@ -29,8 +29,7 @@ void AdMoments::Start() {
   auto require = [&](bool set, const char* field) {
     if (set) return;
     complete = false;
-    GetWorld().GetLog().Error("AdMoments on '" + GetSceneObject().Name() + "': " + field +
-                              " is not set; the ad policy gets no game moments");
+    GetWorld().GetLog().Error(Label() + ": " + field + " is not set; the ad policy gets no game moments");
   };
   require(static_cast<bool>(gameStartedEvent), "gameStartedEvent");
   require(static_cast<bool>(gameEndedEvent), "gameEndedEvent");

@@ -14,9 +14,7 @@ void InterstitialBreak::Describe(Platform::TypeBuilder<InterstitialBreak>& t) {
 }
 
 void InterstitialBreak::Start() {
-  if (!levelNumber)
-    GetWorld().GetLog().Error("InterstitialBreak on '" + GetSceneObject().Name() +
-                              "': levelNumber is not set; no level is skipped");
+  if (!levelNumber) GetWorld().GetLog().Error(Label() + ": levelNumber is not set; no level is skipped");
 }
 
 void InterstitialBreak::Begin() {

@@ -36,7 +36,7 @@ void Outfit::Describe(Platform::TypeBuilder<Outfit>& t) {
 void Outfit::Awake() {
   Platform::HumanoidRenderer* h = humanoid.Get();
   if (!h) {
-    GetWorld().GetLog().Error("Outfit on '" + GetSceneObject().Name() + "': humanoid is not set");
+    GetWorld().GetLog().Error(Label() + ": humanoid is not set");
     return;
   }
   Platform::Random& random = GetWorld().GetCosmeticRandom();

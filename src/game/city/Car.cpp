@@ -13,8 +13,8 @@ void Car::Update() {
   if (!StepAlongLoop(GetTransform(), Points, CurrentIdx, IsCounter, speed * GetWorld().GetTime().DeltaTime()) &&
       !reported_) {
     reported_ = true;
-    GetWorld().GetLog().Error("Car on '" + GetSceneObject().Name() + "': no way point " + std::to_string(CurrentIdx) +
-                              " among " + std::to_string(Points.size()));
+    GetWorld().GetLog().Error(Label() + ": no way point " + std::to_string(CurrentIdx) + " among " +
+                              std::to_string(Points.size()));
   }
 }
 

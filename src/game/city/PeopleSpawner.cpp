@@ -28,8 +28,7 @@ void PeopleSpawner::Spawn() {
   const float t = std::clamp(random.Range(0.0f, 1.0f), 0.0f, 1.0f);
   Platform::TemplateAsset* tmpl = personTemplate.Get();
   if (!tmpl || count == 0) {
-    world.GetLog().Error("PeopleSpawner on '" + GetSceneObject().Name() +
-                         "': " + (tmpl ? "no way points" : "no person template"));
+    world.GetLog().Error(Label() + ": " + (tmpl ? "no way points" : "no person template"));
     return;
   }
   Platform::SceneObject* copy = tmpl->Instantiate(GetTransform().GetParent(), false);
@@ -39,8 +38,7 @@ void PeopleSpawner::Spawn() {
   if (p && q) copy->GetTransform().SetPosition(p->Position() + (q->Position() - p->Position()) * t);
   Person* person = copy->GetComponent<Person>();
   if (!person) {
-    world.GetLog().Error("PeopleSpawner on '" + GetSceneObject().Name() + "': template " + tmpl->Path() +
-                         " has no Game::Person on its root");
+    world.GetLog().Error(Label() + ": template " + tmpl->Path() + " has no Game::Person on its root");
     return;
   }
   person->SetCurrentIdx(idx);

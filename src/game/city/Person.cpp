@@ -66,8 +66,7 @@ void Person::ReportNoPoint(int index, int count) {
   // Bad data would stop the walker silently; say so once.
   if (reported_) return;
   reported_ = true;
-  GetWorld().GetLog().Error("Person on '" + GetSceneObject().Name() + "': no way point " + std::to_string(index) +
-                            " among " + std::to_string(count));
+  GetWorld().GetLog().Error(Label() + ": no way point " + std::to_string(index) + " among " + std::to_string(count));
 }
 
 int NextIndex(int currentIdx, bool isCounter, int count) {

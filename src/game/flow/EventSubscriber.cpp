@@ -2,14 +2,13 @@
 
 namespace Game {
 
-void Detail::ReportMissingSource(Platform::Component& c, const char* type, const char* field) {
-  c.GetWorld().GetLog().Error(std::string(type) + " on '" + c.GetSceneObject().Name() + "': " + field +
-                              " is not set; it will not answer");
+void Detail::ReportMissingSource(Platform::Component& c, const char* field) {
+  c.GetWorld().GetLog().Error(c.Label() + ": " + field + " is not set; it will not answer");
 }
 
 void VoidEventSubscriber::Awake() {
   if (!voidEvent) {
-    Detail::ReportMissingSource(*this, "VoidEventSubscriber", "voidEvent");
+    Detail::ReportMissingSource(*this, "voidEvent");
     return;
   }
   subscription = voidEvent->Subscribe([this](const Platform::Unit&) { response.Invoke(); });

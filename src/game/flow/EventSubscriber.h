@@ -10,7 +10,7 @@ namespace Game {
 
 namespace Detail {
 /// One error line for a subscriber placed without a source: it would otherwise never answer.
-void ReportMissingSource(Platform::Component& c, const char* type, const char* field);
+void ReportMissingSource(Platform::Component& c, const char* field);
 }  // namespace Detail
 
 /// Forwards a channel or reactive value to an editor-configured response while enabled.
@@ -22,7 +22,7 @@ class EventSubscriber : public Platform::Behaviour {
 
   void OnEnable() override {
     if (!eventSource) {
-      Detail::ReportMissingSource(*this, "EventSubscriber", "eventSource");
+      Detail::ReportMissingSource(*this, "eventSource");
       return;
     }
     subscription = eventSource->Subscribe([this](const T& value) { response.Invoke(value); });

@@ -7,7 +7,7 @@ namespace Game {
 
 void GameManager::Start() {
   if (!gameStateController) {
-    GetWorld().GetLog().Error("GameManager on '" + GetSceneObject().Name() + "': gameStateController is not set");
+    GetWorld().GetLog().Error(Label() + ": gameStateController is not set");
     return;
   }
   gameStateController->LoadGame();

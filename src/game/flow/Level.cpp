@@ -10,7 +10,7 @@ namespace Game {
 void Level::Awake() {
   SetEnabled(false);
   if (!PlayerScore || !LevelNumber) {
-    GetWorld().GetLog().Error("Level on '" + GetSceneObject().Name() + "': PlayerScore and LevelNumber must be set");
+    GetWorld().GetLog().Error(Label() + ": PlayerScore and LevelNumber must be set");
     return;
   }
   // Subscribing runs the check at once with the current score.
@@ -38,7 +38,7 @@ void Level::End(bool success) {
   const int shown = LevelNumber ? LevelNumber->Value() + 1 : 0;
   GetWorld().GetLog().Info("level " + std::to_string(shown) + (success ? " won" : " lost"));
   if (levelEndedEvent) levelEndedEvent->Raise(success);
-  else GetWorld().GetLog().Error("Level on '" + GetSceneObject().Name() + "': levelEndedEvent is not set");
+  else GetWorld().GetLog().Error(Label() + ": levelEndedEvent is not set");
 }
 
 }  // namespace Game

@@ -79,11 +79,11 @@ void LevelManager::LoadLevel() {
   Platform::Log& log = GetWorld().GetLog();
   if (!levelBundle) levelBundle = LoadLevelBundle();
   if (!levelBundle) {
-    log.Error("LevelManager on '" + GetSceneObject().Name() + "': no level bundle in resources/" + kBundleFolder);
+    log.Error(Label() + ": no level bundle in resources/" + kBundleFolder);
     return;
   }
   if (!levelNumber) {
-    log.Error("LevelManager on '" + GetSceneObject().Name() + "': levelNumber is not set");
+    log.Error(Label() + ": levelNumber is not set");
     return;
   }
   if (Level* previous = currentLevel.Get(); previous && previous->IsSuccess())

@@ -24,7 +24,7 @@ void MessMaker::OnTriggerEnter(Platform::Collider& other) {
   Objects.clear();
   MessMakerPoole& pool = *messMakerPoole;
   if (Number > 0 && pool.KindCount() == 0) {
-    GetWorld().GetLog().Error("MessMaker on '" + GetSceneObject().Name() + "': its pool has no PooledObjects");
+    GetWorld().GetLog().Error(Label() + ": its pool has no PooledObjects");
     return;
   }
   Platform::Random& random = GetWorld().GetRandom();

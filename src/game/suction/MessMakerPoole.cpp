@@ -35,15 +35,14 @@ void MessMakerPoole::ResolveLayer() {
   const double index = mask == 0 ? 0.0 : std::nearbyint(std::log2(static_cast<double>(mask)));
   Layer = static_cast<int>(std::clamp(index, 0.0, 31.0));
   if (std::popcount(mask) != 1)
-    GetWorld().GetLog().Error("MessMakerPoole on '" + GetSceneObject().Name() +
-                              "': MessMakerLayer must name exactly one layer; using layer " + std::to_string(Layer));
+    GetWorld().GetLog().Error(Label() + ": MessMakerLayer must name exactly one layer; using layer " +
+                              std::to_string(Layer));
 }
 
 void MessMakerPoole::LimitDrawDistance() {
   Platform::Camera* camera = Platform::Camera::Main(GetWorld());
   if (!camera) {
-    GetWorld().GetLog().Error("MessMakerPoole on '" + GetSceneObject().Name() +
-                              "': no main camera, the clutter's draw distance is not limited");
+    GetWorld().GetLog().Error(Label() + ": no main camera, the clutter's draw distance is not limited");
     return;
   }
   std::array<float, 32> distances{};
@@ -60,8 +59,7 @@ void MessMakerPoole::LimitDrawDistance() {
 SceneObject* MessMakerPoole::MakeCopy(int kind) {
   Platform::TemplateAsset* tmpl = PooledObjects[static_cast<size_t>(kind)].Get();
   if (!tmpl) {
-    GetWorld().GetLog().Error("MessMakerPoole on '" + GetSceneObject().Name() + "': PooledObjects[" +
-                              std::to_string(kind) + "] is not a template");
+    GetWorld().GetLog().Error(Label() + ": PooledObjects[" + std::to_string(kind) + "] is not a template");
     return nullptr;
   }
   SceneObject* copy = tmpl->Instantiate(&GetTransform(), false);
@@ -79,8 +77,7 @@ int MessMakerPoole::CopyCount(int kind) const {
 SceneObject* MessMakerPoole::TakeFromPoole(int objNumber, const Platform::Vector3& pos) {
   Prepare();
   if (objNumber < 0 || objNumber >= KindCount()) {
-    GetWorld().GetLog().Error("MessMakerPoole on '" + GetSceneObject().Name() + "': no clutter kind " +
-                              std::to_string(objNumber));
+    GetWorld().GetLog().Error(Label() + ": no clutter kind " + std::to_string(objNumber));
     return nullptr;
   }
   for (auto& ref : Poole[static_cast<size_t>(objNumber)]) {

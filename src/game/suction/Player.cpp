@@ -31,7 +31,7 @@ void Player::ReportMissingData() {
   need(static_cast<bool>(score), "score");
   need(upgradeModels.size() >= 3, "upgradeModels (3 entries)");
   need(upgradeRequirements.size() >= 3, "upgradeRequirements (3 entries)");
-  if (!missing.empty()) GetWorld().GetLog().Error("Player on '" + GetSceneObject().Name() + "': not set: " + missing);
+  if (!missing.empty()) GetWorld().GetLog().Error(Label() + ": not set: " + missing);
 }
 
 void Player::Awake() {

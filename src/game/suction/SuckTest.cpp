@@ -10,8 +10,7 @@ namespace Game {
 
 void SuckTest::Awake() {
   if (!settings || !hole || !meshRenderer)
-    GetWorld().GetLog().Error("SuckTest on '" + GetSceneObject().Name() +
-                              "': settings, hole and meshRenderer must be set");
+    GetWorld().GetLog().Error(Label() + ": settings, hole and meshRenderer must be set");
   Platform::Ref<SuckTest> self(this);
   Platform::DevOverlay::Get(GetWorld())
       .AddSlider(

@@ -22,11 +22,9 @@ void Suckable::Awake() {
   // The swallow feeds every slot each frame; room made now keeps those frames free of allocations.
   materialPropertyBlock.Reserve(SwallowShaderIds::kCount);
   for (Platform::Renderer* r : found) r->ReservePropertyBlocks(SwallowShaderIds::kCount);
-  if (!settings)
-    GetWorld().GetLog().Error("Suckable on '" + GetSceneObject().Name() + "': settings is not set; it cannot be taken");
+  if (!settings) GetWorld().GetLog().Error(Label() + ": settings is not set; it cannot be taken");
   if (suckTimeModifier <= 0.0f)
-    GetWorld().GetLog().Error("Suckable on '" + GetSceneObject().Name() +
-                              "': suckTimeModifier must be greater than 0, using 1");
+    GetWorld().GetLog().Error(Label() + ": suckTimeModifier must be greater than 0, using 1");
   if (suckTimeModifier <= 0.0f) suckTimeModifier = 1.0f;
 }
 

@@ -9,8 +9,7 @@ using Platform::Vector3;
 void VacuumParticles::Start() {
   Platform::ParticleSystem* ps = GetComponent<Platform::ParticleSystem>();
   if (!ps) {
-    GetWorld().GetLog().Error("VacuumParticles on '" + GetSceneObject().Name() +
-                              "' needs a particle system on the same object");
+    GetWorld().GetLog().Error(Label() + " needs a particle system on the same object");
     return;
   }
   partSys = ps;

@@ -32,7 +32,7 @@ std::string GameUIManager::ScoreLabel(int score, int level) {
 }
 
 void GameUIManager::ReportMissing(const char* field) const {
-  GetWorld().GetLog().Error("GameUIManager on '" + GetSceneObject().Name() + "': " + field + " is not set");
+  GetWorld().GetLog().Error(Label() + ": " + field + " is not set");
 }
 
 void GameUIManager::Awake() {

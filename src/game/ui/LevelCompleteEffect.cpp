@@ -19,7 +19,7 @@ void LevelCompleteEffect::Describe(Platform::TypeBuilder<LevelCompleteEffect>& t
 
 void LevelCompleteEffect::Show() {
   // The sequence is not tied to the component: what it needs is copied now, as the scene set it.
-  const std::string owner = "LevelCompleteEffect on '" + GetSceneObject().Name() + "'";
+  const std::string owner = Label();
   Detail::PanelSequence(owner, canvasGroup, Appear(owner, canvasGroup, levelCompleteParticle, GetWorld()),
                         kHoldMilliseconds, animationFinishedEvent)
       .Forget(GetWorld());

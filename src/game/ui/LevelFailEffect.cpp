@@ -19,7 +19,7 @@ void LevelFailEffect::Describe(Platform::TypeBuilder<LevelFailEffect>& t) {
 
 void LevelFailEffect::Show() {
   // The sequence is not tied to the component: what it needs is copied now, as the scene set it.
-  const std::string owner = "LevelFailEffect on '" + GetSceneObject().Name() + "'";
+  const std::string owner = Label();
   Detail::PanelSequence(owner, canvasGroup, Appear(owner, failText, background, GetWorld()), kHoldMilliseconds,
                         animationFinishedEvent)
       .Forget(GetWorld());

@@ -15,7 +15,7 @@ void LevelNumberText::Describe(Platform::TypeBuilder<LevelNumberText>& t) {
 
 void LevelNumberText::Set(int level) {
   if (!levelText) {
-    GetWorld().GetLog().Error("LevelNumberText on '" + GetSceneObject().Name() + "': levelText is not set");
+    GetWorld().GetLog().Error(Label() + ": levelText is not set");
     return;
   }
   // Widened first so the largest level number does not overflow when shown counted from 1.

@@ -40,7 +40,7 @@ float PowerBadge::NextProgress(int s, int next) {
 
 void PowerBadge::Awake() {
   if (!power) {
-    GetWorld().GetLog().Error("PowerBadge on '" + GetSceneObject().Name() + "': power is not set");
+    GetWorld().GetLog().Error(Label() + ": power is not set");
     return;
   }
   if (banner) banner->SetActive(false);

@@ -41,7 +41,7 @@ void SwallowPopups::Awake() {
       if (o) player = &o->GetTransform();
     }));
   if (!score) {
-    GetWorld().GetLog().Error("SwallowPopups on '" + owner.Name() + "': score is not set");
+    GetWorld().GetLog().Error(Label() + ": score is not set");
     return;
   }
   owner.AddDisposable(score->Subscribe([this](const int& v) { OnScore(v); }));

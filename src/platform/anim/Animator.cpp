@@ -76,14 +76,14 @@ void Animator::Play(std::string_view state, int layer) {
   const AnimatorController* c = controller.Get();
   if (Stale()) Reset();
   if (!c || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) {
-    GetWorld().GetLog().Error("Animator on '" + GetSceneObject().Name() + "': no layer " + std::to_string(layer) +
-                              " to play '" + std::string(state) + "'");
+    GetWorld().GetLog().Error(Label() + ": no layer " + std::to_string(layer) + " to play '" + std::string(state) +
+                              "'");
     return;
   }
   const int index = c->Layers()[static_cast<size_t>(layer)].Find(state);
   if (index < 0) {
-    GetWorld().GetLog().Error("Animator on '" + GetSceneObject().Name() + "': no state '" + std::string(state) +
-                              "' in " + (c->Path().empty() ? std::string("its controller") : c->Path()));
+    GetWorld().GetLog().Error(Label() + ": no state '" + std::string(state) + "' in " +
+                              (c->Path().empty() ? std::string("its controller") : c->Path()));
     return;
   }
   LayerRun& run = layers_[static_cast<size_t>(layer)];
@@ -123,8 +123,7 @@ void Animator::SetBool(std::string_view name, bool value) {
   if (Stale()) Reset();
   const int i = ParameterIndex(name);
   if (i < 0) {
-    GetWorld().GetLog().Error("Animator on '" + GetSceneObject().Name() + "': no parameter '" + std::string(name) +
-                              "'");
+    GetWorld().GetLog().Error(Label() + ": no parameter '" + std::string(name) + "'");
     return;
   }
   paramValues_[static_cast<size_t>(i)] = value ? 1 : 0;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string>
 
 #include "platform/core/Object.h"
 
@@ -38,6 +39,9 @@ class Component : public Object {
   SceneObject& GetSceneObject() const { return *owner_; }
   Transform& GetTransform() const;
   World& GetWorld() const;
+  /// How messages name this component: "Game::Player on 'Player'", the type's registered name (its C++
+  /// name in a world without a type registry) and the object's name.
+  std::string Label() const;
   /// Enabled flag; a disabled component gets no frame hooks. Enable/disable hooks fire on change.
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool enabled);

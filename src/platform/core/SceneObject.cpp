@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/core/SmallBlocks.h"
+#include "platform/core/TypeName.h"
 
 namespace Platform {
 
@@ -47,6 +48,10 @@ Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 void* Component::operator new(std::size_t size) { return SmallBlocks::Allocate(size); }
 void Component::operator delete(void* p, std::size_t size) noexcept { SmallBlocks::Release(p, size); }
 World& Component::GetWorld() const { return owner_->GetWorld(); }
+std::string Component::Label() const {
+  const TypeNames* names = GetWorld().Get<TypeNames>();
+  return (names ? names->NameOf(typeid(*this)) : TypeNameOf(typeid(*this))) + " on '" + owner_->Name() + "'";
+}
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {

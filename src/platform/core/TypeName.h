@@ -8,4 +8,13 @@ namespace Platform {
 /// demangled.
 std::string TypeNameOf(const std::type_info& type);
 
+/// The names types are known by in files (the type registry, a world service); messages use them so
+/// that an error names what the scene file says.
+class TypeNames {
+ public:
+  virtual ~TypeNames() = default;
+  /// The registered name of type, or TypeNameOf(type) when it has none.
+  virtual std::string NameOf(const std::type_info& type) const = 0;
+};
+
 }  // namespace Platform

@@ -52,8 +52,7 @@ size_t World::NextServiceId() {
 void World::MakeCurrent() { currentWorld = this; }
 
 void World::ReportHookFailure(Component& c, const char* hook, const char* what) {
-  log_.Error(std::string(hook) + " failed in " + TypeNameOf(typeid(c)) + " on '" + c.GetSceneObject().Name() +
-             "': " + what);
+  log_.Error(std::string(hook) + " failed in " + c.Label() + ": " + what);
 }
 
 SceneObject* World::CreateObject(std::string name, Transform* parent) {

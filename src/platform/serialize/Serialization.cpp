@@ -1,10 +1,10 @@
 #include "platform/serialize/Serialization.h"
 
 #include "platform/resources/Resources.h"
-#include "platform/serialize/internal/HotReloadJson.h"
 #include "platform/serialize/SceneReader.h"
 #include "platform/serialize/SceneWriter.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/serialize/internal/HotReloadJson.h"
 
 namespace Platform {
 
@@ -13,6 +13,7 @@ TypeRegistry& InstallSerialization(World& world, const std::string& resourcesRoo
   TypeRegistry* types = world.Get<TypeRegistry>();
   if (!types) {
     types = &world.AddSystem(std::make_unique<TypeRegistry>());
+    world.Alias<TypeNames>(*types);
     // Scene objects are valid response targets: an event list can show or hide an object.
     TypeBuilder<SceneObject> b(*types, types->Abstract<SceneObject>("Platform::SceneObject"));
     b.Method("SetActive", &SceneObject::SetActive);

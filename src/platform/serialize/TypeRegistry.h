@@ -11,6 +11,7 @@
 #include "platform/core/Asset.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/System.h"
+#include "platform/core/TypeName.h"
 #include "platform/serialize/FieldKind.h"
 #include "platform/serialize/LoadError.h"
 #include "platform/serialize/Value.h"
@@ -170,7 +171,7 @@ template <class T>
 class TypeBuilder;
 
 /// Type names to factories, fields and methods. One per world (a world service); filled at start-up.
-class TypeRegistry : public System {
+class TypeRegistry : public System, public TypeNames {
  public:
   /// Registers a concrete component type; T::Describe(TypeBuilder<T>&) declares its fields, if present.
   template <class T>
@@ -205,7 +206,7 @@ class TypeRegistry : public System {
     return it == enums_.end() ? nullptr : &it->second;
   }
   /// Display name of a C++ type for messages (registered name or demangled).
-  std::string NameOf(const std::type_info& t) const;
+  std::string NameOf(const std::type_info& t) const override;
 
  private:
   template <class T>

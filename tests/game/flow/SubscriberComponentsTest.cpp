@@ -89,7 +89,7 @@ TEST_F(SubscriberComponents, WiringErrorsAreReportedWithTheirPlace) {
   // A subscriber without a source says so once instead of staying silent.
   BuildOne(R"({"name": "Lonely", "components": [{"type": "Game::BoolEventSubscriber"}]})");
   ASSERT_EQ(tw.log.errors.size(), 1u);
-  EXPECT_EQ(tw.log.errors[0], "EventSubscriber on 'Lonely': eventSource is not set; it will not answer");
+  EXPECT_EQ(tw.log.errors[0], "Game::BoolEventSubscriber on 'Lonely': eventSource is not set; it will not answer");
 }
 
 }  // namespace
