@@ -5,7 +5,7 @@
 namespace Moxel::HcAd::Secret {
 
 std::unique_ptr<SecretConfig> SecretConfigRegistry::Create() const {
-  return factory_ ? factory_() : std::make_unique<SecretConfig>();
+  return factory ? factory() : std::make_unique<SecretConfig>();
 }
 
 SecretConfigRegistry& SecretConfigRegistry::Of(Platform::World& world) {

@@ -30,16 +30,16 @@ class SecretConfigRegistry : public Platform::System {
  public:
   template <class T>
   void Register() {
-    factory_ = [] { return std::unique_ptr<SecretConfig>(std::make_unique<T>()); };
+    factory = [] { return std::unique_ptr<SecretConfig>(std::make_unique<T>()); };
   }
-  bool HasRegistration() const { return factory_ != nullptr; }
+  bool HasRegistration() const { return factory != nullptr; }
   /// A new instance of the registered class, or of the empty base when none is registered.
   std::unique_ptr<SecretConfig> Create() const;
   /// The world's registry, added (empty) if missing.
   static SecretConfigRegistry& Of(Platform::World& world);
 
  private:
-  std::unique_ptr<SecretConfig> (*factory_)() = nullptr;
+  std::unique_ptr<SecretConfig> (*factory)() = nullptr;
 };
 
 /// Registers the concrete settings class of this build, if it was configured with an ad settings file

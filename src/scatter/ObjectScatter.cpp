@@ -109,7 +109,7 @@ void ObjectScatter::Refresh(bool forceFullRefresh) {
 }
 
 bool ObjectScatter::TryRefresh(bool forceFullRefresh, std::string& error) {
-  created_ = destroyed_ = 0;
+  created = destroyed = 0;
   std::erase_if(instancesCache, [](const Platform::Ref<Transform>& r) {
     const Transform* t = r.Get();
     return !t || t->GetSceneObject().IsDestroyQueued();
@@ -179,14 +179,14 @@ bool ObjectScatter::TryRefresh(bool forceFullRefresh, std::string& error) {
   fullRestart = false;
   previousIntensity = intensity;
   previousMode = spread;
-  namesKnown_ = false;
-  childNames_.clear();
-  nameCounters_.clear();
+  namesKnown = false;
+  childNames.clear();
+  nameCounters.clear();
   return true;
 }
 
 void ObjectScatter::DestroyCopy(SceneObject& copy) {
-  ++destroyed_;
+  ++destroyed;
   // An authoring tool edits a world that runs no frames: the copy goes at once. While the game runs,
   // at the end of the frame.
   if (GetWorld().FrameNumber() == 0) GetWorld().DestroyImmediate(&copy);
@@ -281,19 +281,19 @@ void ObjectScatter::AddPoint(Vector2 point) {
 }
 
 std::string ObjectScatter::UniqueCopyName(const std::string& base) {
-  if (!namesKnown_) {
-    childNames_.clear();
-    nameCounters_.clear();
-    for (const Transform* c : GetTransform().Children()) childNames_.insert(c->GetSceneObject().Name());
-    namesKnown_ = true;
+  if (!namesKnown) {
+    childNames.clear();
+    nameCounters.clear();
+    for (const Transform* c : GetTransform().Children()) childNames.insert(c->GetSceneObject().Name());
+    namesKnown = true;
   }
-  int& counter = nameCounters_[base];
+  int& counter = nameCounters[base];
   std::string name;
   do {
     ++counter;
     name = base + (counter < 10 ? "0" : "") + std::to_string(counter);
-  } while (childNames_.count(name));
-  childNames_.insert(name);
+  } while (childNames.count(name));
+  childNames.insert(name);
   return name;
 }
 
@@ -307,7 +307,7 @@ bool ObjectScatter::CreateItem(PointScatter pointScatter, int at) {
   SceneObject* copy = source->Instantiate(&GetTransform(), true);
   if (!copy) return false;  // the template's load error is logged by the loader
   copy->SetName(UniqueCopyName(copy->Name()));
-  ++created_;
+  ++created;
   instancesCache.emplace_back(&copy->GetTransform());
   pointScatter.obj = copy;
   if (at >= 0 && static_cast<size_t>(at) < instances.size()) instances[static_cast<size_t>(at)] = pointScatter;

@@ -127,8 +127,8 @@ class ObjectScatter : public Platform::Behaviour {
   const std::vector<PointScatter>& Instances() const { return instances; }
   const std::vector<Platform::Ref<Platform::Transform>>& InstancesCache() const { return instancesCache; }
   /// Copies created and destroyed by the last refresh (for tools and benchmarks).
-  int CreatedByLastRefresh() const { return created_; }
-  int DestroyedByLastRefresh() const { return destroyed_; }
+  int CreatedByLastRefresh() const { return created; }
+  int DestroyedByLastRefresh() const { return destroyed; }
 
   static void Describe(Platform::TypeBuilder<ObjectScatter>& t);
 
@@ -154,11 +154,11 @@ class ObjectScatter : public Platform::Behaviour {
 
   // Names of this object's children while copies are being created, so every copy gets its own
   // (object references in files are paths of names).
-  std::unordered_set<std::string> childNames_;
-  std::unordered_map<std::string, int> nameCounters_;
-  bool namesKnown_ = false;
-  int created_ = 0;
-  int destroyed_ = 0;
+  std::unordered_set<std::string> childNames;
+  std::unordered_map<std::string, int> nameCounters;
+  bool namesKnown = false;
+  int created = 0;
+  int destroyed = 0;
 };
 
 }  // namespace ObjectScatter

@@ -11,8 +11,8 @@ void Car::Describe(Platform::TypeBuilder<Car>& t) {
 
 void Car::Update() {
   if (!StepAlongLoop(GetTransform(), Points, CurrentIdx, IsCounter, speed * GetWorld().GetTime().DeltaTime()) &&
-      !reported_) {
-    reported_ = true;
+      !reported) {
+    reported = true;
     GetWorld().GetLog().Error(Label() + ": no way point " + std::to_string(CurrentIdx) + " among " +
                               std::to_string(Points.size()));
   }

@@ -21,7 +21,7 @@ class Car : public Platform::Behaviour {
 
  private:
   float speed = 1.0f;
-  bool reported_ = false;
+  bool reported = false;
 };
 
 }  // namespace Game

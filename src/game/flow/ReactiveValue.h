@@ -12,14 +12,14 @@ class IReadonlyReactiveValue : public IGameObservable<T> {
   const T& Value() const { return reactiveProperty.Value(); }
   /// Resets to initialValue through the ordinary write: present subscribers hear only a change.
   void OnEnable() override {
-    startedFrom_ = initialValue;
+    startedFrom = initialValue;
     reactiveProperty.SetValue(initialValue);
   }
   /// A hot reload changed initialValue: a value still where it started follows it (subscribers hear
   /// the change); a value the game has changed since keeps what the game made of it.
   void OnReloaded() override {
-    if (reactiveProperty.Value() == startedFrom_) reactiveProperty.SetValue(initialValue);
-    startedFrom_ = initialValue;
+    if (reactiveProperty.Value() == startedFrom) reactiveProperty.SetValue(initialValue);
+    startedFrom = initialValue;
   }
   /// Number of live subscriptions (tools and tests).
   size_t SubscriberCount() const { return reactiveProperty.ObserverCount(); }
@@ -34,7 +34,7 @@ class IReadonlyReactiveValue : public IGameObservable<T> {
 
  private:
   T initialValue{};
-  T startedFrom_{};
+  T startedFrom{};
 };
 
 /// A writable reactive value.

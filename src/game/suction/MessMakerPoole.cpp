@@ -13,8 +13,8 @@ using Platform::SceneObject;
 void MessMakerPoole::Start() { Prepare(); }
 
 void MessMakerPoole::Prepare() {
-  if (prepared_) return;
-  prepared_ = true;
+  if (prepared) return;
+  prepared = true;
   ResolveLayer();
   LimitDrawDistance();
   Poole.clear();

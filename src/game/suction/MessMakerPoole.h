@@ -63,5 +63,5 @@ class MessMakerPoole : public Platform::Behaviour {
 
   int Layer = 0;
   std::vector<std::vector<Platform::Ref<Platform::SceneObject>>> Poole;
-  bool prepared_ = false;
+  bool prepared = false;
 };
