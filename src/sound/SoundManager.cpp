@@ -11,11 +11,22 @@
 
 namespace Moxel {
 
-SoundManager* SoundManager::instance = nullptr;
+namespace {
+
+// The reference lives in the world, so it goes with it; a destroyed manager reads as null.
+struct CurrentManager : Platform::System {
+  Platform::Ref<SoundManager> manager;
+};
+
+}  // namespace
 
 SoundManager::SoundManager() = default;
-SoundManager::~SoundManager() {
-  if (instance == this) instance = nullptr;
+SoundManager::~SoundManager() = default;
+
+SoundManager* SoundManager::Instance() {
+  Platform::World* world = Platform::World::Current();
+  auto* current = world ? world->Get<CurrentManager>() : nullptr;
+  return current ? current->manager.Get() : nullptr;
 }
 
 void SoundManager::Describe(Platform::TypeBuilder<SoundManager>& t) {
@@ -56,7 +67,9 @@ void SoundManager::Awake() {
     loader = ownLoader.get();
   }
   clipManager = std::make_unique<ClipManager>(assetRootPath, clipCacheSize, *loader, GetWorld().GetLog());
-  instance = this;
+  auto* current = GetWorld().Get<CurrentManager>();
+  if (!current) current = &GetWorld().AddSystem(std::make_unique<CurrentManager>());
+  current->manager = this;
 }
 
 void SoundManager::Update() {
@@ -65,7 +78,8 @@ void SoundManager::Update() {
 
 void SoundManager::OnDestroy() {
   Dispose();
-  if (instance == this) instance = nullptr;
+  if (auto* current = GetWorld().Get<CurrentManager>(); current && current->manager.Get() == this)
+    current->manager = nullptr;
 }
 
 void SoundManager::Dispose() {

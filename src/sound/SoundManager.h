@@ -34,8 +34,9 @@ class SoundManager : public Platform::Behaviour {
   ~SoundManager() override;
   static void Describe(Platform::TypeBuilder<SoundManager>& t);
 
-  /// The last manager created, until it is destroyed; null otherwise.
-  static SoundManager* Instance() { return instance; }
+  /// The manager of the world current on this thread: the last one awoken there, until it is destroyed;
+  /// null otherwise. Each world has its own.
+  static SoundManager* Instance();
 
   /// Switches BGM to the named clip. Durations in seconds, volume in dB.
   void PlayBgm(std::string_view name, float volume = 0.0f, bool loop = true, float fadeOutDuration = 0.5f,
@@ -108,8 +109,6 @@ class SoundManager : public Platform::Behaviour {
   void PlaySeNamed(const std::string& name) { PlaySe(name); }
   void StopSeNamed(const std::string& name) { StopSe(name); }
   void StopAllDefault() { StopAll(); }
-
-  static SoundManager* instance;
 
   int seChannelCount = 4;
   float masterVolume = 0.0f;

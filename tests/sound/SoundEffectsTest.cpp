@@ -26,6 +26,23 @@ TEST_F(SoundEffects, TheManagerBuildsItsChannelsAsChildObjectsAndIsTheInstance) 
   EXPECT_EQ(loader->unloaded, std::vector<std::string>{"a"});
 }
 
+TEST_F(SoundEffects, EachWorldHasItsOwnInstance) {
+  Make();
+  {
+    TestSupport::TestWorld other;
+    Moxel::RegisterSound(other.world, other.types);
+    auto* otherSm = other.Build(R"({"objects": [{"name": "Sound", "components": [{"type": "Moxel::SoundManager"}]}]})")
+                        .at(0)
+                        ->GetComponent<SoundManager>();
+    other.world.MakeCurrent();
+    EXPECT_EQ(SoundManager::Instance(), otherSm);
+    tw.world.MakeCurrent();
+    EXPECT_EQ(SoundManager::Instance(), sm);  // a manager made later in another world does not take over
+  }
+  tw.world.MakeCurrent();
+  EXPECT_EQ(SoundManager::Instance(), sm);
+}
+
 TEST_F(SoundEffects, StopSameRestartsOnTheSameChannelOtherwiseASecondChannelPlays) {
   struct Case {
     bool stopSame;
