@@ -75,8 +75,8 @@ void SoundManager::Channel::ManualUpdate(float deltaTime, float volumeModifier, 
   if (!playing) return;
   // An infinite speed (a stop with no fade) times a zero step is not a number; a zero step changes nothing.
   if (fadeSpeed != 0.0f && deltaTime > 0.0f) {
-    const float top = std::max(0.0f, baseVolume);
-    fadedVolume = std::clamp(fadedVolume + fadeSpeed * deltaTime, silenceDb, top);
+    // A fade never goes above full scale, even from a request above 0 dB.
+    fadedVolume = std::clamp(fadedVolume + fadeSpeed * deltaTime, silenceDb, 0.0f);
     if (fadeSpeed > 0.0f && fadedVolume >= baseVolume) {
       // A fade-in ends at the request's own level.
       fadedVolume = baseVolume;

@@ -31,11 +31,11 @@ void SoundManager::Clip::ManualUpdate(float) {
   if (!Loading()) return;
   if (!loadRequest || !loadRequest->IsDone()) return;
   std::string error;
+  std::string reason;
   Platform::Asset* asset = loadRequest->GetAsset();
   if (!asset) {
     error = "can't load asset name=" + name;
-    const std::string reason = loadRequest->Error();
-    if (!reason.empty()) error += " (" + reason + ")";
+    reason = loadRequest->Error();
   } else if (auto* clip = dynamic_cast<Platform::AudioClip*>(asset)) {
     audioClip = clip;
     loaded = true;
@@ -45,6 +45,8 @@ void SoundManager::Clip::ManualUpdate(float) {
   }
   exception.emplace(error);
   log->Error(error);
+  // The clip's text stays as callers match it; the loader's reason (file and place) follows on its own line.
+  if (!reason.empty()) log->Error(reason);
 }
 
 void SoundManager::Clip::Dispose() {

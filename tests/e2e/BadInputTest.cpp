@@ -92,8 +92,10 @@ TEST(BadInputSweep, OneDamagedFileGivesOneErrorNamingItAndNoCrash) {
          Replace(r / "Animators/Pedestrian.asset.json", "\"ikPass\": false,", "\"ikPass\": false, \"ikPass\": true,");
        },
        0, "resources/", "resources/Animators/Pedestrian.asset.json: /layers/0/ikPass: the key 'ikPass' appears twice"},
-      {"the music cut short", [](auto&, auto& r) { fs::resize_file(r / "Sounds/Bgm/city_loop.ogg", 1500); }, 0, "",
-       "resources/Sounds/Bgm/city_loop.ogg: truncated"},
+      // The clip's own line, then the decoder's reason naming the file.
+      {"the music cut short", [](auto&, auto& r) { fs::resize_file(r / "Sounds/Bgm/city_loop.ogg", 1500); }, 0,
+       "can't load asset name=Sounds/Bgm/city_loop", "",
+       "resources/Sounds/Bgm/city_loop.ogg: truncated Ogg stream: it ends before its last page"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

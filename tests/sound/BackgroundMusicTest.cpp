@@ -54,6 +54,20 @@ TEST_F(BackgroundMusic, OverlapStartsTheNewPieceEarlierAndAFadeInRisesToItsLevel
   EXPECT_EQ(Bgm(1).FadeSpeed(), 0.0f);
 }
 
+TEST_F(BackgroundMusic, AFadeStaysAtOrBelowFullScaleForAPieceAbove0Db) {
+  sm->PlayBgm("a", 6.0f);  // no fade: heard at its own level
+  EXPECT_FLOAT_EQ(Bgm(0).FadedVolume(), 6.0f);
+  sm->StopBgm(4.0f);
+  Frames();
+  EXPECT_FLOAT_EQ(Bgm(0).FadedVolume(), 0.0f);  // 6 - 86/4 * 0.125 = 3.3 dB, held at 0 dB
+  Frames();
+  EXPECT_FLOAT_EQ(Bgm(0).FadedVolume(), -2.6875f);
+
+  sm->PlayBgm("b", 6.0f, true, 0.0f, 0.25f);  // fades in at 86 / 0.25 dB per second
+  Frames(3);
+  EXPECT_FLOAT_EQ(Bgm(1).FadedVolume(), 0.0f);
+}
+
 TEST_F(BackgroundMusic, TheSamePieceIsIgnoredUntilStopBgmEmptiesTheCurrentChannel) {
   sm->PlayBgm("a");
   Frames(2);

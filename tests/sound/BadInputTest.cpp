@@ -30,11 +30,13 @@ TEST(SoundBadInput, BrokenOrMissingClipsFailOnceWithTheFileNamedAndTheGameGoesOn
   for (const Case& c : cases) sm->PlaySe(c.name, 0, false, false);  // refused, no new line
   tw.Step(3);
 
-  ASSERT_EQ(tw.log.errors.size(), 3u);
+  // Each failure: the clip's own line, then the loader's reason naming the file.
+  ASSERT_EQ(tw.log.errors.size(), 6u);
   for (const Case& c : cases) {
-    const std::string line = std::string("can't load asset name=") + c.name + " (";
+    const std::string line = std::string("can't load asset name=") + c.name;
     int found = 0;
-    for (const auto& e : tw.log.errors) found += e.rfind(line, 0) == 0 && e.find(c.detail) != std::string::npos;
+    for (size_t i = 0; i + 1 < tw.log.errors.size(); ++i)
+      found += tw.log.errors[i] == line && tw.log.errors[i + 1].find(c.detail) != std::string::npos;
     EXPECT_EQ(found, 1) << c.name;
   }
   bool toneHeard = false;

@@ -95,13 +95,15 @@ TEST_F(ClipCache, FailuresAreKeptLoggedOnceAndNotRetried) {
   }
 }
 
-TEST_F(ClipCache, AFailureCarriesTheLoadersReasonAfterTheName) {
+TEST_F(ClipCache, AFailureKeepsItsTextAndLogsTheLoadersReasonOnALineOfItsOwn) {
   Make(32);
   auto clip = cache->Load("broken");
   loader.Fail("Sounds/broken", "resources/Sounds/broken.wav: truncated");
   cache->ManualUpdate(0.0f);
   ASSERT_NE(clip->Exception(), nullptr);
-  EXPECT_STREQ(clip->Exception()->what(), "can't load asset name=broken (resources/Sounds/broken.wav: truncated)");
+  EXPECT_STREQ(clip->Exception()->what(), "can't load asset name=broken");
+  EXPECT_EQ(tw.log.errors,
+            (std::vector<std::string>{"can't load asset name=broken", "resources/Sounds/broken.wav: truncated"}));
 }
 
 TEST_F(ClipCache, OneClipOverTheSizeEvictsExactlyTheLeastRecentlyRequested) {
