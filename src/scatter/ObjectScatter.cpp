@@ -62,7 +62,6 @@ void MinMaxVector3::Describe(Platform::TypeBuilder<MinMaxVector3>& t) {
 }
 
 void ObjectScatter::PointScatter::Describe(Platform::TypeBuilder<PointScatter>& t) {
-  // The offset, angle and scale fields are always zero: a file would only repeat three zero vectors per copy.
   t.Field("pathPoint", &PointScatter::pathPoint).Field("obj", &PointScatter::obj);
 }
 
@@ -252,7 +251,7 @@ bool ObjectScatter::GenerateBlueNoisePositions() {
     accepted.swap(kept);
   }
   instances.reserve(instances.size() + accepted.size());
-  for (const Vector2& p : accepted) instances.push_back({p, {}, {}, {}, nullptr});
+  for (const Vector2& p : accepted) instances.push_back({p, nullptr});
   return true;
 }
 
@@ -277,7 +276,7 @@ bool ObjectScatter::Accepts(Vector2 point) {
 }
 
 void ObjectScatter::AddPoint(Vector2 point) {
-  if (Accepts(point)) instances.push_back({point, {}, {}, {}, nullptr});
+  if (Accepts(point)) instances.push_back({point, nullptr});
 }
 
 std::string ObjectScatter::UniqueCopyName(const std::string& base) {

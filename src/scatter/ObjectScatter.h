@@ -52,10 +52,6 @@ class ObjectScatter : public Platform::Behaviour {
   struct PointScatter {
     /// The point in the scatter object's local plane ((x, y) stands for local (x, 0, y)).
     Platform::Vector2 pathPoint;
-    // Always zero: nothing sets or reads them, and files leave them out.
-    Platform::Vector3 positionOffset;
-    Platform::Vector3 rotationAngle;
-    Platform::Vector3 scale;
     Platform::Ref<Platform::SceneObject> obj;
     static void Describe(Platform::TypeBuilder<PointScatter>& t);
   };

@@ -5,6 +5,7 @@
 #include "game/suction/Suckable.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
+#include "platform/math/Mathf.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
@@ -16,7 +17,6 @@ using Platform::Vector3;
 
 namespace {
 constexpr float kWallDistance = 0.61f;
-constexpr float kRadToDeg = 57.29578f;
 constexpr int kMaxPower = 4;
 }  // namespace
 
@@ -96,7 +96,7 @@ void Player::Update() {
   if (dir.SqrMagnitude() > 0.0f) {
     Platform::Transform& t = GetTransform();
     t.SetPosition(t.Position() + dir.Normalized() * (speed * world.GetTime().DeltaTime()));
-    const float yaw = std::atan2(-dir.z, dir.x) * kRadToDeg + 90.0f;
+    const float yaw = std::atan2(-dir.z, dir.x) * Platform::Mathf::Rad2Deg + 90.0f;
     t.SetEulerAngles({0.0f, yaw, 0.0f});
   }
 
