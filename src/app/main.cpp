@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -34,40 +36,58 @@ std::string DefaultResourcesDir() {
   return DUSTOPOLIS_SOURCE_RESOURCES_DIR;
 }
 
-// In the browser the frames run after main has returned (see Platform::RunWindowed): the world and the
-// input it reads must live on there.
-#ifdef __EMSCRIPTEN__
-#define OUTLIVES_MAIN static
-#else
-#define OUTLIVES_MAIN
-#endif
-
 // Replays name their file in every line they print.
 std::string ReplayLine(const std::string& file, const std::string& text) { return "replay " + file + ": " + text; }
 
-int Run(App::Options options) {
-  OUTLIVES_MAIN Platform::World world;
-  world.MakeCurrent();
-  world.GetLog().SetLevel(options.logLevel);
-
-  std::string resources = options.resourcesDir.empty() ? DefaultResourcesDir() : options.resourcesDir;
-  std::error_code ec;
-  if (!fs::is_directory(resources, ec)) {
-    std::fprintf(stderr, "dustopolis: --resources: '%s' is not a folder\n", resources.c_str());
-    return 2;
+// One run of the game, in the order Run() takes its steps. A step that returns an exit code ends the run.
+class GameRun {
+ public:
+  explicit GameRun(App::Options opts) : options(std::move(opts)), bot(world, BotSettings(options)) {
+    world.MakeCurrent();
+    world.GetLog().SetLevel(options.logLevel);
   }
-  resources = fs::absolute(resources, ec).lexically_normal().string();
+
+  int Run() {
+    if (auto stop = FindResources()) return *stop;
+    if (auto stop = CheckReplay()) return *stop;
+    SetUpWorld();
+    if (auto stop = ChooseInput()) return *stop;
+    if (!App::LoadGame(world, options.scene, seed, options.level)) return 1;
+    world.GetLog().Info("scene " + options.scene + " loaded");
+    WatchResources();
+    StartRecording();
+    return Finish(RunFrames());
+  }
+
+ private:
+  static App::AutoplayBot::Settings BotSettings(const App::Options& options) {
+    App::AutoplayBot::Settings settings;
+    settings.levelLimit = options.levels;
+    return settings;
+  }
+
+  std::optional<int> FindResources() {
+    resources = options.resourcesDir.empty() ? DefaultResourcesDir() : options.resourcesDir;
+    std::error_code ec;
+    if (!fs::is_directory(resources, ec)) {
+      std::fprintf(stderr, "dustopolis: --resources: '%s' is not a folder\n", resources.c_str());
+      return 2;
+    }
+    resources = fs::absolute(resources, ec).lexically_normal().string();
 #ifdef __EMSCRIPTEN__
-  // A page has no files to record to or replay from, and its frames run after Run has returned.
-  if (!options.recordFile.empty() || !options.replayFile.empty()) {
-    std::fprintf(stderr, "dustopolis: --record and --replay are not available in the browser\n");
-    return 2;
-  }
+    // A page has no files to record to or replay from, and its frames run after Run has returned.
+    if (!options.recordFile.empty() || !options.replayFile.empty()) {
+      std::fprintf(stderr, "dustopolis: --record and --replay are not available in the browser\n");
+      return 2;
+    }
 #endif
+    return std::nullopt;
+  }
 
-  // A replay is refused before anything runs when it cannot be played faithfully here.
-  Platform::Replay replay;
-  if (!options.replayFile.empty()) {
+  // A replay is refused before anything runs when it cannot be played faithfully here; one that plays
+  // sets the run's seed, step, scene and level.
+  std::optional<int> CheckReplay() {
+    if (options.replayFile.empty()) return std::nullopt;
     std::string error;
     if (!Platform::LoadReplay(options.replayFile, replay, error, options.forceReplay)) {
       Platform::Replay other;
@@ -88,51 +108,53 @@ int Run(App::Options options) {
     options.fixedDt = replay.fixedDt;
     options.scene = replay.scene;
     options.level = replay.level;
+    return std::nullopt;
   }
-  // A recording replays at one fixed step, so a windowed recording runs at one too.
-  if (!options.recordFile.empty() && options.fixedDt <= 0.0f) options.fixedDt = 1.0f / 60.0f;
 
-  world.SetEditor(options.editor);
-  App::SetUpWorld(world, resources);
+  void SetUpWorld() {
+    // A recording replays at one fixed step, so a windowed recording runs at one too.
+    if (!options.recordFile.empty() && options.fixedDt <= 0.0f) options.fixedDt = 1.0f / 60.0f;
+    world.SetEditor(options.editor);
+    App::SetUpWorld(world, resources);
+    seed = options.seed ? *options.seed
+                        : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    world.GetLog().Info("seed " + std::to_string(seed));
+  }
 
-  const uint32_t seed =
-      options.seed ? *options.seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  world.GetLog().Info("seed " + std::to_string(seed));
-
-  OUTLIVES_MAIN Platform::ScriptedInput script;
-  App::AutoplayBot::Settings botSettings;
-  botSettings.levelLimit = options.levels;
-  OUTLIVES_MAIN App::AutoplayBot bot(world, botSettings);
-  std::unique_ptr<Platform::ReplayPlayer> player;
-  if (!options.replayFile.empty()) {
-    player = std::make_unique<Platform::ReplayPlayer>(world, replay);
-    world.GetInput().SetBackend(player.get());
-  } else if (!options.inputFile.empty()) {
-    std::string error;
-    if (!script.LoadFile(options.inputFile, error)) {
-      world.GetLog().Error(error);
-      return 1;
+  // The replay's input, a script, the bot, or (none of them) the player's own.
+  std::optional<int> ChooseInput() {
+    if (!options.replayFile.empty()) {
+      player = std::make_unique<Platform::ReplayPlayer>(world, replay);
+      world.GetInput().SetBackend(player.get());
+    } else if (!options.inputFile.empty()) {
+      std::string error;
+      if (!script.LoadFile(options.inputFile, error)) {
+        world.GetLog().Error(error);
+        return 1;
+      }
+      world.GetInput().SetBackend(&script);
+    } else if (options.autoplay) {
+      world.GetInput().SetBackend(&bot);
     }
-    world.GetInput().SetBackend(&script);
-  } else if (options.autoplay) {
-    world.GetInput().SetBackend(&bot);
+    return std::nullopt;
   }
 
-  if (!App::LoadGame(world, options.scene, seed, options.level)) return 1;
-  world.GetLog().Info("scene " + options.scene + " loaded");
   // Development builds take changed resource files while they run, but not while a play is recorded or
   // replayed: those must see the files they started with.
+  void WatchResources() {
 #ifndef __EMSCRIPTEN__  // a page's files do not change under it
-  if (Platform::Application::IsDevelopmentBuild() && options.recordFile.empty() && options.replayFile.empty())
+    if (!Platform::Application::IsDevelopmentBuild() || !options.recordFile.empty() || !options.replayFile.empty())
+      return;
     if (auto* hot = world.Get<Platform::HotReload>()) {
       std::string note;
       hot->Watch(Platform::CreateFileWatch(resources, note));
       world.GetLog().Info("hot reload: " + note);
     }
 #endif
+  }
 
-  std::unique_ptr<Platform::ReplayRecorder> recorder;
-  if (!options.recordFile.empty()) {
+  void StartRecording() {
+    if (options.recordFile.empty()) return;
     Platform::Replay header;
     header.build = App::BuildId();
     header.seed = seed;
@@ -142,8 +164,9 @@ int Run(App::Options options) {
     header.resourcesDigest = Platform::ResourcesDigest(resources);
     recorder = std::make_unique<Platform::ReplayRecorder>(world, std::move(header));
   }
-  int replayStatus = 0;
-  auto afterFrame = [&](Platform::World&) {
+
+  // After every frame: the recorder takes it, the replay checks it. False ends the run.
+  bool AfterFrame() {
     if (recorder) recorder->AfterFrame();
     if (!player) return true;
     switch (player->AfterFrame()) {
@@ -160,40 +183,55 @@ int Run(App::Options options) {
         return false;
     }
     return true;
-  };
+  }
 
-  int status = 0;
-  if (!options.headless) {
-    status = App::RunWindowed(world, options, afterFrame);
-  } else {
+  int RunFrames() {
+    auto afterFrame = [this](Platform::World&) { return AfterFrame(); };
+    if (!options.headless) return App::RunWindowed(world, options, afterFrame);
     if (!options.screenshot.empty()) world.GetLog().Info("--screenshot is ignored with --headless: nothing is drawn");
     const uint64_t limit = player           ? replay.EndFrame()
                            : options.frames ? *options.frames
                            : options.autoplay
                                ? App::kAutoplayFrameLimit
                                : App::DefaultFrameLimit(options.inputFile.empty() ? 0 : script.LastFrame());
-    status = App::RunHeadless(world, options, limit, afterFrame);
+    const int status = App::RunHeadless(world, options, limit, afterFrame);
     if (options.autoplay && !bot.IsFinished())
       std::printf("autoplay: stopped after %llu frames with %d level(s) won\n",
                   static_cast<unsigned long long>(world.FrameNumber()), bot.LevelsWon());
+    return status;
   }
-  if (player && player->GetStatus() == Platform::ReplayPlayer::Status::Running) {
-    world.GetLog().Error(ReplayLine(options.replayFile, "stopped at frame " + std::to_string(player->Frames()) +
-                                                            " of " + std::to_string(replay.EndFrame()) +
-                                                            " before its end"));
-    replayStatus = 1;
-  }
-  if (recorder) {
-    const Platform::Replay& recorded = recorder->Finish();
-    std::string error;
-    if (!Platform::SaveReplay(options.recordFile, recorded, error)) {
-      world.GetLog().Error("--record: " + error);
-      return 1;
+
+  // A replay that ran out before its end fails; a recording is saved.
+  int Finish(int status) {
+    if (player && player->GetStatus() == Platform::ReplayPlayer::Status::Running) {
+      world.GetLog().Error(ReplayLine(options.replayFile, "stopped at frame " + std::to_string(player->Frames()) +
+                                                              " of " + std::to_string(replay.EndFrame()) +
+                                                              " before its end"));
+      replayStatus = 1;
     }
-    world.GetLog().Info("recorded " + std::to_string(recorded.EndFrame()) + " frames to " + options.recordFile);
+    if (recorder) {
+      const Platform::Replay& recorded = recorder->Finish();
+      std::string error;
+      if (!Platform::SaveReplay(options.recordFile, recorded, error)) {
+        world.GetLog().Error("--record: " + error);
+        return 1;
+      }
+      world.GetLog().Info("recorded " + std::to_string(recorded.EndFrame()) + " frames to " + options.recordFile);
+    }
+    return status != 0 ? status : replayStatus;
   }
-  return status != 0 ? status : replayStatus;
-}
+
+  App::Options options;
+  Platform::World world;
+  Platform::ScriptedInput script;
+  App::AutoplayBot bot;
+  std::string resources;
+  uint32_t seed = 0;
+  Platform::Replay replay;
+  std::unique_ptr<Platform::ReplayPlayer> player;
+  std::unique_ptr<Platform::ReplayRecorder> recorder;
+  int replayStatus = 0;
+};
 
 }  // namespace
 
@@ -209,5 +247,12 @@ int main(int argc, char** argv) {
     std::fputs(App::Usage().c_str(), stdout);
     return 0;
   }
-  return Run(options);
+#ifdef __EMSCRIPTEN__
+  // The frames run after main has returned (see Platform::RunWindowed): the run, its world and the input
+  // it reads must live on.
+  static GameRun run(std::move(options));
+#else
+  GameRun run(std::move(options));
+#endif
+  return run.Run();
 }

@@ -105,7 +105,25 @@ class RenderGl : public RenderBackend {
   static void FreeTarget(Target& t);
   void EnsureShadowMap(int size);
   Matrix4x4 LightMatrix(const FrameData& frame, const RenderSettings& s) const;
-  void DrawBatches(RenderSystem& rs, const FrameData& frame, bool shadowPass, const Matrix4x4& lightVP,
+  /// What a pass over the batches draws: depth into the shadow map, or the lit scene, with or without
+  /// sampling the shadow map (none is drawn when the frame has no sun, camera or batches).
+  enum class Pass { ShadowMap, Lit, LitWithShadows };
+  // Where the scene is drawn this frame: a multisampled target, a smaller one scaled up at the end, both, or
+  // the window (scene size w x h).
+  struct SceneTargets {
+    bool msaa = false;
+    bool down = false;
+    bool scaled = false;
+    int w = 0, h = 0;
+  };
+  void UploadInstances(const FrameData& frame);
+  /// Draws the shadow map when the frame casts shadows; false when it does not.
+  bool DrawShadowMap(RenderSystem& rs, const FrameData& frame, const RenderSettings& s, Matrix4x4& lightVP);
+  SceneTargets BindSceneTargets(const RenderSettings& s, int w, int h);
+  void DrawScene(RenderSystem& rs, const FrameData& frame, const std::vector<Billboard>& billboards, bool shadows,
+                 const Matrix4x4& lightVP, const RenderSettings& s);
+  void ResolveSceneTargets(const SceneTargets& t, int w, int h);
+  void DrawBatches(RenderSystem& rs, const FrameData& frame, Pass pass, const Matrix4x4& lightVP,
                    const RenderSettings& s);
   void DrawSky(const FrameData& frame, const RenderSettings& s);
   void DrawBillboards(RenderSystem& rs, const FrameData& frame, const std::vector<Billboard>& billboards);
@@ -499,8 +517,9 @@ Matrix4x4 RenderGl::LightMatrix(const FrameData& frame, const RenderSettings& s)
   return proj * view;
 }
 
-void RenderGl::DrawBatches(RenderSystem& rs, const FrameData& frame, bool shadowPass, const Matrix4x4& lightVP,
+void RenderGl::DrawBatches(RenderSystem& rs, const FrameData& frame, Pass pass, const Matrix4x4& lightVP,
                            const RenderSettings& s) {
+  const bool shadowPass = pass == Pass::ShadowMap;
   const Program* current = nullptr;
   for (const DrawBatch& b : frame.batches) {
     const GLsizei count = static_cast<GLsizei>(shadowPass ? b.shadowCount : b.count);
@@ -523,7 +542,7 @@ void RenderGl::DrawBatches(RenderSystem& rs, const FrameData& frame, bool shadow
         glUniform3f(p.fogColor, s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b);
         glUniform2f(p.fogRange, s.fogStart, s.fogEnd);
         glUniform3f(p.cameraPosition, frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
-        glUniform1i(p.shadowOn, frame.shadows ? 1 : 0);
+        glUniform1i(p.shadowOn, pass == Pass::LitWithShadows ? 1 : 0);
         glUniform1f(p.shadowStrength, frame.shadowStrength);
         const float texel = 1.0f / static_cast<float>(std::max(1, shadowSize_));
         glUniform2f(p.shadowTexel, texel, texel);
@@ -667,7 +686,23 @@ void RenderGl::Draw(RenderSystem& rs, const FrameData& frame, std::vector<Overla
   lastW_ = w;
   lastH_ = h;
 
-  // Instances go up once per frame; every pass and batch reads its range of the same buffer.
+  UploadInstances(frame);
+  Matrix4x4 lightVP;
+  const bool shadows = DrawShadowMap(rs, frame, s, lightVP);
+  const SceneTargets targets = BindSceneTargets(s, w, h);
+  DrawScene(rs, frame, billboards, shadows, lightVP, s);
+  ResolveSceneTargets(targets, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  DrawOverlay(rs, quads, w, h);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+// Instances go up once per frame; every pass and batch reads its range of the same buffer.
+void RenderGl::UploadInstances(const FrameData& frame) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t bytes = frame.instances.size() * sizeof(InstanceData);
   if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
@@ -675,27 +710,29 @@ void RenderGl::Draw(RenderSystem& rs, const FrameData& frame, std::vector<Overla
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
   }
+}
 
-  Matrix4x4 lightVP;
-  const bool shadows = frame.camera && frame.shadows && frame.hasSun && !frame.batches.empty();
-  if (shadows) {
-    EnsureShadowMap(std::max(256, s.shadowMapSize));
-    lightVP = LightMatrix(frame, s);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    DrawBatches(rs, frame, true, lightVP, s);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
+bool RenderGl::DrawShadowMap(RenderSystem& rs, const FrameData& frame, const RenderSettings& s, Matrix4x4& lightVP) {
+  if (!frame.camera || !frame.shadows || !frame.hasSun || frame.batches.empty()) return false;
+  EnsureShadowMap(std::max(256, s.shadowMapSize));
+  lightVP = LightMatrix(frame, s);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  DrawBatches(rs, frame, Pass::ShadowMap, lightVP, s);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
+}
 
-  // The scene goes to a multisampled target, a smaller one (scaled up at the end), both, or the window.
+RenderGl::SceneTargets RenderGl::BindSceneTargets(const RenderSettings& s, int w, int h) {
+  SceneTargets t;
   const float scale = std::clamp(s.resolutionScale, 0.25f, 1.0f);
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
@@ -705,53 +742,50 @@ void RenderGl::Draw(RenderSystem& rs, const FrameData& frame, std::vector<Overla
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::min(samples, static_cast<int>(maxSamples));
   }
-  const bool scaled = sw != w || sh != h;
+  t.scaled = sw != w || sh != h;
   // Without multisampling support the scene is drawn plainly.
-  const bool msaa = samples > 1 && EnsureTarget(msaa_, sw, sh, samples, true);
-  if (!msaa) FreeTarget(msaa_);
+  t.msaa = samples > 1 && EnsureTarget(msaa_, sw, sh, samples, true);
+  if (!t.msaa) FreeTarget(msaa_);
   // OpenGL ES resolves multisampling only into a buffer of the same format, which the window's need not
   // be: resolve into our own, then copy.
-  const bool down = (scaled || (msaa && !desktop_)) && EnsureTarget(scaled_, sw, sh, 1, !msaa);
-  if (!down) FreeTarget(scaled_);
-  const int vw = down || msaa ? sw : w, vh = down || msaa ? sh : h;
-  glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaa_.fbo : down ? scaled_.fbo : 0);
-  glViewport(0, 0, vw, vh);
+  t.down = (t.scaled || (t.msaa && !desktop_)) && EnsureTarget(scaled_, sw, sh, 1, !t.msaa);
+  if (!t.down) FreeTarget(scaled_);
+  t.w = t.down || t.msaa ? sw : w;
+  t.h = t.down || t.msaa ? sh : h;
+  glBindFramebuffer(GL_FRAMEBUFFER, t.msaa ? msaa_.fbo : t.down ? scaled_.fbo : 0);
+  glViewport(0, 0, t.w, t.h);
+  return t;
+}
+
+void RenderGl::DrawScene(RenderSystem& rs, const FrameData& frame, const std::vector<Billboard>& billboards,
+                         bool shadows, const Matrix4x4& lightVP, const RenderSettings& s) {
   glClearColor(s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawSky(frame, s);
-  if (frame.camera) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_ ? shadowTex_ : white_);
-    FrameData& f = const_cast<FrameData&>(frame);
-    const bool keep = f.shadows;
-    f.shadows = shadows;  // no shadow map was drawn: sample none
-    DrawBatches(rs, frame, false, lightVP, s);
-    f.shadows = keep;
-    glActiveTexture(GL_TEXTURE0);
-    DrawBillboards(rs, frame, billboards);
-  }
-  if (msaa) {
+  if (!frame.camera) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_ ? shadowTex_ : white_);
+  DrawBatches(rs, frame, shadows ? Pass::LitWithShadows : Pass::Lit, lightVP, s);
+  glActiveTexture(GL_TEXTURE0);
+  DrawBillboards(rs, frame, billboards);
+}
+
+void RenderGl::ResolveSceneTargets(const SceneTargets& t, int w, int h) {
+  if (t.msaa) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, down ? scaled_.fbo : 0);
-    glBlitFramebuffer(0, 0, vw, vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.down ? scaled_.fbo : 0);
+    glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  if (down) {
+  if (t.down) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, t.scaled ? GL_LINEAR : GL_NEAREST);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, w, h);
-  DrawOverlay(rs, quads, w, h);
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
-  glBindVertexArray(0);
-  glUseProgram(0);
 }
 
 bool RenderGl::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
