@@ -82,6 +82,116 @@ bool Selected(const SceneObject& obj, const std::vector<std::string>& only) {
   return false;
 }
 
+/// The refresher's world: as inside the editor, with physics for the rays, the game's types and the
+/// scatter types.
+Platform::TypeRegistry& SetUpEditorWorld(World& world, const std::string& file, const RefreshOptions& options) {
+  Platform::TypeRegistry& types = Platform::InstallSerialization(world, ResourcesFor(file, options));
+  world.SetEditor(true);
+  Platform::RegisterPhysics(world, types, RefresherPhysics());
+  if (options.registerTypes) options.registerTypes(world, types);
+  RegisterScatter(world, types);
+  return types;
+}
+
+/// The scatters that only names (all when it is empty); a name that matches none is an error line.
+std::vector<ObjectScatter*> Select(const std::vector<ObjectScatter*>& all, const std::string& file,
+                                   const std::vector<std::string>& only, std::vector<std::string>& lines) {
+  std::vector<ObjectScatter*> scatters;
+  for (ObjectScatter* s : all)
+    if (Selected(s->GetSceneObject(), only)) scatters.push_back(s);
+  for (const std::string& name : only) {
+    bool found = false;
+    for (ObjectScatter* s : scatters) found = found || Selected(s->GetSceneObject(), {name});
+    if (!found) lines.push_back(file + ": no ObjectScatter named '" + name + "'");
+  }
+  return scatters;
+}
+
+/// What would stop or cripple a refresh, reported for every scatter before any of them runs. True when
+/// one of them projects onto colliders (and so needs the collision view).
+bool CheckBeforeRefresh(const std::vector<ObjectScatter*>& scatters, const std::string& file,
+                        std::vector<std::string>& lines) {
+  bool needsView = false;
+  for (ObjectScatter* s : scatters) {
+    const std::string where = file + ": " + PathOf(s->GetSceneObject()) + ": ";
+    ObjectScatterPath* path = s->Path();
+    if (!path) lines.push_back(where + "no ObjectScatter::ObjectScatterPath on the same object");
+    else if (path->points.empty()) lines.push_back(where + "its path has no points");
+    if (s->templates.empty()) lines.push_back(where + "the template list is empty");
+    for (size_t i = 0; i < s->templates.size(); ++i)
+      if (!s->templates[i]) lines.push_back(where + "templates/" + std::to_string(i) + " is empty");
+    needsView = needsView || s->projection == ProjectionMode::Colliders;
+  }
+  return needsView;
+}
+
+/// Refreshes one scatter twice from its own seed. The second pass keeps the copies the first one made and
+/// draws their placement again from the same seed: exactly what a later run will do, so that run changes
+/// nothing.
+bool RefreshTwice(World& world, ObjectScatter& s, uint32_t seed, bool fullRefresh, RefreshReport& report,
+                  std::string& error) {
+  world.GetRandom().Seed(seed);
+  bool ok = s.TryRefresh(fullRefresh, error);
+  report.created += s.CreatedByLastRefresh();
+  report.destroyed += s.DestroyedByLastRefresh();
+  if (!ok) return false;
+  world.GetRandom().Seed(seed);
+  ok = s.TryRefresh(false, error);
+  report.created += s.CreatedByLastRefresh();
+  report.destroyed += s.DestroyedByLastRefresh();
+  return ok;
+}
+
+void RefreshAll(World& world, const Platform::TemplateFile& source, const std::vector<ObjectScatter*>& all,
+                const std::vector<ObjectScatter*>& scatters, bool needsView, const std::string& file,
+                const RefreshOptions& options, RefreshReport& report) {
+  SceneObject* view = needsView ? BuildCollisionView(world, source) : nullptr;
+  // Copies made now stay out of the simulation (their scatter is inactive), so no scatter's rays meet
+  // another's copies and the order of the scatters in the file does not matter.
+  std::vector<std::pair<SceneObject*, bool>> activity;
+  for (ObjectScatter* s : all) {
+    activity.emplace_back(&s->GetSceneObject(), s->GetSceneObject().ActiveSelf());
+    s->GetSceneObject().SetActive(false);
+  }
+  for (ObjectScatter* s : scatters) {
+    const std::string name = PathOf(s->GetSceneObject());
+    std::string error;
+    if (!RefreshTwice(world, *s, options.seed ^ Fnv1a(name), options.fullRefresh, report, error))
+      report.lines.push_back(file + ": " + name + ": " + error);
+    ++report.scatters;
+  }
+  for (ObjectScatter* s : scatters)
+    for (const auto& t : s->InstancesCache())
+      if (t) Sleep(world, t->GetSceneObject());
+  for (auto& [obj, active] : activity) obj->SetActive(active);
+  if (view) world.DestroyImmediate(view);
+}
+
+/// Compares the refreshed text with the file and writes it when it differs (unless only checking).
+void WriteBack(const std::string& file, const std::string& original, const std::string& text,
+               const RefreshOptions& options, RefreshReport& report) {
+  const std::string counts = std::to_string(report.scatters) + " scatter(s), " + std::to_string(report.created) +
+                             " copies created, " + std::to_string(report.destroyed) + " destroyed";
+  if (text == original) {
+    report.status = RefreshReport::Status::Unchanged;
+    report.lines.push_back(file + ": up to date (" + counts + ")");
+    return;
+  }
+  if (options.check) {
+    report.status = RefreshReport::Status::OutOfDate;
+    report.lines.push_back(file + ": out of date: a refresh would change it (" + counts + ")");
+    return;
+  }
+  std::string error;
+  if (!Platform::WriteFileSafely(file, text, error)) {
+    report.status = RefreshReport::Status::Failed;
+    report.lines.push_back(error);
+    return;
+  }
+  report.status = RefreshReport::Status::Written;
+  report.lines.push_back(file + ": refreshed (" + counts + ")");
+}
+
 }  // namespace
 
 Platform::PhysicsDesc RefresherPhysics() {
@@ -103,11 +213,7 @@ RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& op
   if (!Platform::ReadWholeFile(file, original, reason)) return fail(file + ": " + reason);
 
   World world;
-  Platform::TypeRegistry& types = Platform::InstallSerialization(world, ResourcesFor(file, options));
-  world.SetEditor(true);
-  Platform::RegisterPhysics(world, types, RefresherPhysics());
-  if (options.registerTypes) options.registerTypes(world, types);
-  RegisterScatter(world, types);
+  Platform::TypeRegistry& types = SetUpEditorWorld(world, file, options);
   std::vector<std::string> logged;
   world.GetLog().SetSink([&logged](Platform::LogLevel level, std::string_view line) {
     if (level == Platform::LogLevel::Error) logged.emplace_back(line);
@@ -122,64 +228,16 @@ RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& op
     return fail(e.what());
   }
 
-  std::vector<ObjectScatter*> all, scatters;
+  std::vector<ObjectScatter*> all;
   root->GetComponentsInChildren(all, true);
-  for (ObjectScatter* s : all)
-    if (Selected(s->GetSceneObject(), options.only)) scatters.push_back(s);
-  for (const std::string& name : options.only) {
-    bool found = false;
-    for (ObjectScatter* s : scatters) found = found || Selected(s->GetSceneObject(), {name});
-    if (!found) report.lines.push_back(file + ": no ObjectScatter named '" + name + "'");
-  }
-  // What would stop or cripple a refresh is reported for every scatter before any of them runs.
-  bool needsView = false;
-  for (ObjectScatter* s : scatters) {
-    const std::string where = file + ": " + PathOf(s->GetSceneObject()) + ": ";
-    ObjectScatterPath* path = s->Path();
-    if (!path) report.lines.push_back(where + "no ObjectScatter::ObjectScatterPath on the same object");
-    else if (path->points.empty()) report.lines.push_back(where + "its path has no points");
-    if (s->templates.empty()) report.lines.push_back(where + "the template list is empty");
-    for (size_t i = 0; i < s->templates.size(); ++i)
-      if (!s->templates[i]) report.lines.push_back(where + "templates/" + std::to_string(i) + " is empty");
-    needsView = needsView || s->projection == ProjectionMode::Colliders;
-  }
+  const std::vector<ObjectScatter*> scatters = Select(all, file, options.only, report.lines);
+  const bool needsView = CheckBeforeRefresh(scatters, file, report.lines);
   if (!report.lines.empty()) {
     report.status = RefreshReport::Status::Failed;
     return report;
   }
 
-  SceneObject* view = needsView ? BuildCollisionView(world, *source) : nullptr;
-  // Copies made now stay out of the simulation (their scatter is inactive), so no scatter's rays meet
-  // another's copies and the order of the scatters in the file does not matter.
-  std::vector<std::pair<SceneObject*, bool>> activity;
-  for (ObjectScatter* s : all) {
-    activity.emplace_back(&s->GetSceneObject(), s->GetSceneObject().ActiveSelf());
-    s->GetSceneObject().SetActive(false);
-  }
-  for (ObjectScatter* s : scatters) {
-    const std::string name = PathOf(s->GetSceneObject());
-    const uint32_t seed = options.seed ^ Fnv1a(name);
-    std::string error;
-    // The second pass keeps the copies the first one made and draws their placement again from the
-    // same seed: exactly what a later run will do, so that run changes nothing.
-    world.GetRandom().Seed(seed);
-    bool ok = s->TryRefresh(options.fullRefresh, error);
-    report.created += s->CreatedByLastRefresh();
-    report.destroyed += s->DestroyedByLastRefresh();
-    if (ok) {
-      world.GetRandom().Seed(seed);
-      ok = s->TryRefresh(false, error);
-      report.created += s->CreatedByLastRefresh();
-      report.destroyed += s->DestroyedByLastRefresh();
-    }
-    if (!ok) report.lines.push_back(file + ": " + name + ": " + error);
-    ++report.scatters;
-  }
-  for (ObjectScatter* s : scatters)
-    for (const auto& t : s->InstancesCache())
-      if (t) Sleep(world, t->GetSceneObject());
-  for (auto& [obj, active] : activity) obj->SetActive(active);
-  if (view) world.DestroyImmediate(view);
+  RefreshAll(world, *source, all, scatters, needsView, file, options, report);
   for (const std::string& line : logged) report.lines.push_back(line);
   if (!report.lines.empty()) {
     report.status = RefreshReport::Status::Failed;
@@ -188,22 +246,7 @@ RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& op
 
   const std::string text = source->Write(world, types, {root});
   world.DestroyImmediate(root);
-  const std::string counts = std::to_string(report.scatters) + " scatter(s), " + std::to_string(report.created) +
-                             " copies created, " + std::to_string(report.destroyed) + " destroyed";
-  if (text == original) {
-    report.status = RefreshReport::Status::Unchanged;
-    report.lines.push_back(file + ": up to date (" + counts + ")");
-    return report;
-  }
-  if (options.check) {
-    report.status = RefreshReport::Status::OutOfDate;
-    report.lines.push_back(file + ": out of date: a refresh would change it (" + counts + ")");
-    return report;
-  }
-  std::string error;
-  if (!Platform::WriteFileSafely(file, text, error)) return fail(error);
-  report.status = RefreshReport::Status::Written;
-  report.lines.push_back(file + ": refreshed (" + counts + ")");
+  WriteBack(file, original, text, options, report);
   return report;
 }
 
