@@ -59,6 +59,7 @@ std::string Usage() {
   --frame-times       at the end, print the mean time per frame of the game's logic (and, windowed, of
                       drawing and of the whole frame)
   --editor            run as inside the editor
+  --version           print the version and the build id
   --help              show this text
 )";
 }
@@ -77,6 +78,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (flag == "--autoplay") o.autoplay = true;
     else if (flag == "--frame-times") o.frameTimes = true;
     else if (flag == "--help" || flag == "-h") o.help = true;
+    else if (flag == "--version") o.version = true;
     else if (flag == "--frames") {
       uint64_t n = 0;
       if (!value(v)) return false;

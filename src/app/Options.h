@@ -31,6 +31,7 @@ struct Options {
   std::string replayFile;    // --replay: play a replay back and check its state hashes
   bool forceReplay = false;  // --force-replay: play a replay of another build, format or resources
   bool help = false;
+  bool version = false;  // --version: print the version and build, then quit
 };
 
 /// Parses argv; on a bad command line returns false with a message naming the flag.

@@ -1,7 +1,9 @@
 #include "app/Setup.h"
 
+#include "app/BuildInfo.h"
 #include "app/Modules.h"
 #include "game/flow/ReactiveValue.h"
+#include "platform/app/DevOverlay.h"
 #include "platform/serialize/Serialization.h"
 
 namespace App {
@@ -13,6 +15,8 @@ constexpr const char* kLevelNumber = "Assets/Flow/LevelNumber";
 Platform::TypeRegistry& SetUpWorld(Platform::World& world, const std::string& resourcesDir) {
   Platform::TypeRegistry& types = Platform::InstallSerialization(world, resourcesDir);
   RegisterModules(world, types);
+  // A bug report made from the overlay's screen says which release it came from.
+  Platform::DevOverlay::Get(world).SetCaption(VersionLine());
   return types;
 }
 

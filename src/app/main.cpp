@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/BuildInfo.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #include "app/ReplayCheck.h"
@@ -25,15 +26,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A "resources" folder beside the executable wins over the source tree's, so an installed copy runs alone.
-std::string DefaultResourcesDir() {
+// Where the resources are, first found: a "resources" folder beside the executable (a copy that runs
+// alone), the installed data folder at its place relative to the executable (so a staged or moved
+// install works), and the source tree's, but only for the executable where the build put it: an
+// installed or copied game never reads a checkout. Empty when none is there; `looked` lists the places.
+std::string DefaultResourcesDir(std::string& looked) {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  std::vector<fs::path> places;
   if (!ec) {
-    const fs::path beside = exe.parent_path() / "resources";
-    if (fs::is_directory(beside, ec)) return beside.string();
+    places.push_back(exe.parent_path() / "resources");
+    places.push_back((exe.parent_path() / DUSTOPOLIS_INSTALLED_RESOURCES_DIR).lexically_normal());
+    if (exe.parent_path() == fs::path(DUSTOPOLIS_BUILD_EXE_DIR)) places.push_back(DUSTOPOLIS_SOURCE_RESOURCES_DIR);
+  } else {
+    places.push_back(DUSTOPOLIS_SOURCE_RESOURCES_DIR);  // no /proc: the browser's packed files
   }
-  return DUSTOPOLIS_SOURCE_RESOURCES_DIR;
+  for (const fs::path& p : places) {
+    if (fs::is_directory(p, ec)) return p.string();
+    looked += (looked.empty() ? "" : ", ") + p.string();
+  }
+  return {};
 }
 
 // Replays name their file in every line they print.
@@ -67,7 +79,13 @@ class GameRun {
   }
 
   std::optional<int> FindResources() {
-    resources = options.resourcesDir.empty() ? DefaultResourcesDir() : options.resourcesDir;
+    std::string looked;
+    resources = options.resourcesDir.empty() ? DefaultResourcesDir(looked) : options.resourcesDir;
+    if (resources.empty()) {
+      std::fprintf(stderr, "dustopolis: cannot find the game's resources (looked in %s); give --resources DIR\n",
+                   looked.c_str());
+      return 2;
+    }
     std::error_code ec;
     if (!fs::is_directory(resources, ec)) {
       std::fprintf(stderr, "dustopolis: --resources: '%s' is not a folder\n", resources.c_str());
@@ -119,6 +137,7 @@ class GameRun {
     seed = options.seed ? *options.seed
                         : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     world.GetLog().Info("seed " + std::to_string(seed));
+    world.GetLog().Info("resources " + resources);
   }
 
   // The replay's input, a script, the bot, or (none of them) the player's own.
@@ -157,6 +176,7 @@ class GameRun {
     if (options.recordFile.empty()) return;
     Platform::Replay header;
     header.build = App::BuildId();
+    header.version = App::Version();
     header.seed = seed;
     header.fixedDt = options.fixedDt;
     header.scene = options.scene;
@@ -245,6 +265,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(App::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s\n", App::VersionLine().c_str());
     return 0;
   }
 #ifdef __EMSCRIPTEN__

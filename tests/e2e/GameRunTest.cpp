@@ -89,4 +89,15 @@ TEST(GameRun, ABadCommandLineExitsWithStatus2AndNamesTheFlag) {
   }
 }
 
+// Bug reports quote this line: the version is the one the top CMakeLists.txt gives, the build a commit.
+TEST(GameRun, VersionPrintsTheReleaseAndTheBuildAndQuits) {
+  GameOutput r = RunGame("--version --headless");
+  EXPECT_EQ(r.status, 0);
+  ASSERT_EQ(r.out.size(), 1u);
+  const std::string head = "dustopolis " DUSTOPOLIS_VERSION " (build ";
+  EXPECT_EQ(r.out[0].rfind(head, 0), 0u) << r.out[0];
+  EXPECT_GT(r.out[0].size(), head.size() + 1) << "a build id";
+  EXPECT_EQ(r.out[0].back(), ')');
+}
+
 }  // namespace

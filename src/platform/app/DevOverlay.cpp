@@ -148,6 +148,7 @@ void DevOverlay::Draw(float frameSeconds) {
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.8f);
   ImGui::Begin("Development (F1)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+  if (!caption_.empty()) ImGui::TextUnformatted(caption_.c_str());
   ImGui::Text("frame %.2f ms (%.0f fps)", smoothedMs_, smoothedMs_ > 0 ? 1000.0f / smoothedMs_ : 0.0f);
   if (auto* rs = world_.Get<RenderSystem>()) {
     const RenderStats& s = rs->Stats();

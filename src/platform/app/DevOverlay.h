@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -66,6 +67,10 @@ class DevOverlay : public System {
   /// Panels whose owner still exists, in the order they were added.
   const std::vector<Panel>& Panels();
 
+  /// The first line of the overlay (the game's version and build).
+  void SetCaption(std::string caption) { caption_ = std::move(caption); }
+  const std::string& Caption() const { return caption_; }
+
   bool IsVisible() const { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
 
@@ -85,6 +90,7 @@ class DevOverlay : public System {
   bool visible_ = false;
   bool attached_ = false;
   float smoothedMs_ = 0;
+  std::string caption_;
 };
 
 }  // namespace Platform

@@ -210,8 +210,10 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
   }
 
   // Header: each key once, before the first frame line.
-  const char* keys[] = {"build", "seed", "fixed-dt", "scene", "level", "resources"};
-  bool seen[6] = {};
+  // The last key is optional; the others are required.
+  const char* keys[] = {"build", "seed", "fixed-dt", "scene", "level", "resources", "version"};
+  constexpr size_t kKeys = 7, kRequired = 6;
+  bool seen[kKeys] = {};
   bool inBody = false;
   bool ended = false;
   uint64_t lastFrame = 0;
@@ -222,8 +224,8 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
     if (!frameLine) {
       if (inBody) return fail("expected '<frame> <event>' after the first frame line");
       size_t k = 0;
-      while (k < 6 && w[0] != keys[k]) ++k;
-      if (k == 6) return fail("unknown header line '" + std::string(w[0]) + "'");
+      while (k < kKeys && w[0] != keys[k]) ++k;
+      if (k == kKeys) return fail("unknown header line '" + std::string(w[0]) + "'");
       if (seen[k]) return fail("'" + std::string(w[0]) + "' given twice");
       if (w.size() != 2) return fail("expected '" + std::string(keys[k]) + " <value>'");
       seen[k] = true;
@@ -248,11 +250,12 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
           if (!ParseHash(v, replay.resourcesDigest))
             return fail("expected a resources digest of 16 hex digits, got '" + std::string(v) + "'");
           break;
+        case 6: replay.version = std::string(v); break;
       }
       continue;
     }
     if (!inBody) {
-      for (size_t k = 0; k < 6; ++k)
+      for (size_t k = 0; k < kRequired; ++k)
         if (!seen[k]) return fail("the header has no '" + std::string(keys[k]) + "' line");
       inBody = true;
     }
@@ -285,7 +288,7 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
     replay.events.emplace_back(frame, std::move(e));
   }
   if (!inBody) {
-    for (size_t k = 0; k < 6; ++k)
+    for (size_t k = 0; k < kRequired; ++k)
       if (!seen[k]) {
         r.Step();
         return fail("the header has no '" + std::string(keys[k]) + "' line");
@@ -316,6 +319,7 @@ std::string FormatReplay(const Replay& replay) {
   std::string out;
   out += std::string(kMagic) + " " + std::to_string(replay.formatVersion) + "\n";
   out += "build " + replay.build + "\n";
+  if (!replay.version.empty()) out += "version " + replay.version + "\n";
   out += "seed " + std::to_string(replay.seed) + "\n";
   out += "fixed-dt " + FloatText(replay.fixedDt) + "\n";
   out += "scene " + replay.scene + "\n";

@@ -16,6 +16,7 @@ namespace Platform {
 /// The file is text, one item per line:
 ///   dustopolis-replay 1                     format version
 ///   build <id>                              the game build that recorded it
+///   version <x.y.z>                         its release version (optional: older replays have none)
 ///   seed <n>                                seed of the gameplay generator
 ///   fixed-dt <seconds>                      seconds per frame (shortest text that reads back exactly)
 ///   scene <name>                            scene under resources/Scenes
@@ -50,6 +51,7 @@ struct Replay {
 
   int formatVersion = kFormatVersion;
   std::string build;
+  std::string version;  // empty when the file has no version line
   uint32_t seed = 0;
   float fixedDt = 1.0f / 60.0f;
   std::string scene = "Game";

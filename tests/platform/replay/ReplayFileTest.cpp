@@ -70,6 +70,24 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(FormatReplay(back), text) << "one spelling per replay";
 }
 
+// Replays recorded before releases had versions carry no version line, and still read.
+TEST(ReplayFile, TheReleaseVersionIsAnOptionalHeaderLine) {
+  for (const std::string version : {"", "1.4.2"}) {
+    Replay r = Sample();
+    r.version = version;
+    const std::string text = FormatReplay(r);
+    EXPECT_EQ(text.find("\nversion ") != std::string::npos, !version.empty()) << text;
+    if (!version.empty()) {
+      EXPECT_NE(text.find("\nversion 1.4.2\n"), std::string::npos) << text;
+    }
+    Replay back;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(text, "v.replay", back, error)) << error;
+    EXPECT_EQ(back.version, version);
+    EXPECT_EQ(FormatReplay(back), text);
+  }
+}
+
 TEST(ReplayFile, DamagedFilesAreRefusedNamingTheLine) {
   const std::string good = FormatReplay(Sample());
   auto lines = [&] {
