@@ -96,7 +96,7 @@ target_link_libraries(dustopolis_web_tinygltf PRIVATE dustopolis_web_stb)
 target_compile_options(dustopolis_web_tinygltf PRIVATE -w)
 add_library(TinyGLTF::TinyGLTF ALIAS dustopolis_web_tinygltf)
 
-# dustopolis_web_page(TARGET): makes TARGET the page in DUSTOPOLIS_WEB_PAGE_DIR: web/index.html,
+# dustopolis_web_page(TARGET): makes TARGET the page in DUSTOPOLIS_WEB_PAGE_DIR: web/index.html (with the version),
 # TARGET.js and TARGET.wasm, and the resources folder packed as resources.data with its loader
 # resources.js. The package is made apart from the link, so an edited level only repacks.
 function(dustopolis_web_page target)
@@ -122,8 +122,9 @@ function(dustopolis_web_page target)
     VERBATIM)
   add_custom_command(
     OUTPUT "${dir}/index.html"
-    COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/web/index.html" "${dir}/index.html"
-    DEPENDS "${PROJECT_SOURCE_DIR}/web/index.html"
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/web/index.html -DOUT=${dir}/index.html
+            -DDUSTOPOLIS_VERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/ConfigurePage.cmake
+    DEPENDS "${PROJECT_SOURCE_DIR}/web/index.html" "${PROJECT_SOURCE_DIR}/cmake/ConfigurePage.cmake"
     VERBATIM)
   add_custom_target(${target}_page DEPENDS "${dir}/resources.data" "${dir}/resources.js" "${dir}/index.html")
   add_dependencies(${target} ${target}_page)
