@@ -6,6 +6,7 @@
 
 #include "platform/file/ReadFile.h"
 #include "platform/file/SafeWrite.h"
+#include "platform/log/Log.h"
 #include "platform/serialize/LoadError.h"
 #include "platform/serialize/Serialization.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     try {
       canonical = Platform::CanonicalText(text, file);
     } catch (const Platform::LoadError& e) {
-      std::fprintf(stderr, "%s\n", e.what());
+      Platform::Log::WriteToConsole(Platform::LogLevel::Error, e.what());  // it quotes the file
       status = 1;
       continue;
     }

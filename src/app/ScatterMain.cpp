@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Modules.h"
+#include "platform/log/Log.h"
 #include "scatter/LevelRefresher.h"
 
 namespace {
@@ -87,9 +88,10 @@ int main(int argc, char** argv) {
     const bool failed = report.status == ObjectScatter::RefreshReport::Status::Failed;
     const bool stale = report.status == ObjectScatter::RefreshReport::Status::OutOfDate;
     if (failed || stale) status = 1;
+    // The lines quote the file: shown escaped.
     for (const std::string& line : report.lines)
-      if (failed || stale) std::fprintf(stderr, "%s\n", line.c_str());
-      else if (!quiet) std::printf("%s\n", line.c_str());
+      if (failed || stale) Platform::Log::WriteToConsole(Platform::LogLevel::Error, line);
+      else if (!quiet) Platform::Log::WriteToConsole(Platform::LogLevel::Info, line);
   }
   return status;
 }

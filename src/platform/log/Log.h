@@ -20,11 +20,16 @@ class Log {
   /// Lines below this level are dropped before they reach the sink.
   void SetLevel(LogLevel level) { level_ = level; }
   LogLevel GetLevel() const { return level_; }
+  /// Writes a line as Printable makes it, with a newline: info to stdout, errors to stderr.
   static void WriteToConsole(LogLevel level, std::string_view line);
 
  private:
   Sink sink_;
   LogLevel level_ = LogLevel::Info;
 };
+
+/// line with control characters (but tabs) and bytes that are not UTF-8 written as "\xNN", so that text
+/// quoted from a file cannot move the cursor or recolour the terminal it is shown on.
+std::string Printable(std::string_view line);
 
 }  // namespace Platform

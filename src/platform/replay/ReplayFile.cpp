@@ -274,9 +274,22 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
         error = r.Error();
         return false;
       }
+      // Checkpoints every kCheckpointFrames frames and the end within the next ones: a damaged frame
+      // number would otherwise play on unchecked.
+      ended = w[1] == "end";
+      const uint64_t due = (replay.checkpoints.size() + 1) * Replay::kCheckpointFrames;
+      if (!ended && frame != due)
+        return fail("a checkpoint at frame " + std::to_string(frame) + "; the next one belongs at frame " +
+                    std::to_string(due));
+      if (ended && frame > due)
+        return fail("the end at frame " + std::to_string(frame) + " leaves frames " +
+                    std::to_string(due - Replay::kCheckpointFrames + 1) + " to " + std::to_string(frame) +
+                    " unchecked; a checkpoint belongs at frame " + std::to_string(due));
+      if (replay.checkpoints.empty() && cp.changed.size() != cp.entryCount)
+        return fail("the first checkpoint lists " + std::to_string(cp.changed.size()) + " of its " +
+                    std::to_string(cp.entryCount) + " state entries; it must list them all");
       lastCheckpoint = frame;
       replay.checkpoints.push_back(std::move(cp));
-      ended = w[1] == "end";
       continue;
     }
     if (!replay.checkpoints.empty() && frame <= lastCheckpoint)

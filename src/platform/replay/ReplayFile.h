@@ -26,8 +26,9 @@ namespace Platform {
 ///   <frame> hash <16 hex> <entries> <base64> a checkpoint: the state hash, the number of state entries
 ///                                           and the entries that changed since the previous checkpoint
 ///   <frame> end <16 hex> <entries> <base64>  the last recorded frame, with its checkpoint
-/// Frames never decrease. The changed entries are pairs of (gap to the previous changed index, as an
-/// unsigned LEB128 number; the entry's hash folded to 16 bits, little-endian).
+/// Frames never decrease; the checkpoints fall every kCheckpointFrames frames, the end within the
+/// kCheckpointFrames after the last, and the first lists every entry. The changed entries are pairs of (gap to the
+/// previous changed index, as an unsigned LEB128 number; the entry's hash folded to 16 bits, little-endian).
 struct Replay {
   static constexpr int kFormatVersion = 1;
   /// Checkpoints are recorded every this many frames.

@@ -104,11 +104,13 @@ ReplayPlayer::Status ReplayPlayer::AfterFrame() {
   ApplyCheckpoint(cp, recorded_);
   const StateDigest digest = StateDigest::Of(world_);
   lastHash_ = digest.Total();
-  if (lastHash_ != cp.hash) {
-    const auto& ours = digest.Entries();
-    size_t first = 0;
-    const size_t common = std::min(ours.size(), recorded_.size());
-    while (first < common && FoldEntryHash(ours[first].hash) == recorded_[first]) ++first;
+  // The entries are compared too: a damaged recording whose hash still matches must not pass.
+  const auto& ours = digest.Entries();
+  size_t first = 0;
+  const size_t common = std::min(ours.size(), recorded_.size());
+  while (first < common && FoldEntryHash(ours[first].hash) == recorded_[first]) ++first;
+  const bool entriesMatch = first == common && ours.size() == recorded_.size();
+  if (lastHash_ != cp.hash || !entriesMatch) {
     std::string where;
     if (first < ours.size() && (first < common || ours.size() != recorded_.size()))
       where = " at " + digest.Describe(first);
@@ -117,6 +119,7 @@ ReplayPlayer::Status ReplayPlayer::AfterFrame() {
               std::to_string(ours.size());
     else where = " (no single entry can be named)";
     mismatch_ = "frame " + std::to_string(frame) + ": the state differs" + where;
+    if (lastHash_ == cp.hash) mismatch_ += " (the state hash matches: the recording is damaged)";
     return status_ = Status::Mismatched;
   }
   ++matched_;

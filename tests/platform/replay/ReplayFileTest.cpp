@@ -139,6 +139,13 @@ TEST(ReplayFile, DamagedFilesAreRefusedNamingTheLine) {
       {with(12, "60 hash feedfacecafebeef 5 /////////w"), "r.replay:12: the changed entries are cut short or damaged"},
       {with(13, "60 key_down A"), "r.replay:13: an event of frame 60 after that frame's checkpoint"},
       {with(last, ""), "r.replay:" + std::to_string(last) + ": the replay has no end line (cut short?)"},
+      // Checkpoints at the spacing recorders keep, so that no stretch of a play goes unchecked.
+      {with(12, "61" + lines[11].substr(2)), "r.replay:12: a checkpoint at frame 61; the next one belongs at frame 60"},
+      {with(last - 1, ""), "r.replay:" + std::to_string(last - 1) + ": the end at frame 130 leaves frames 61 to 130"},
+      {with(last, "5184000 end 0000000000000002 200 -"),
+       "r.replay:" + std::to_string(last) + ": the end at frame 5184000 leaves frames 121 to 5184000 unchecked"},
+      {with(12, "60 hash feedfacecafebeef 6" + lines[11].substr(lines[11].rfind(' '))),
+       "r.replay:12: the first checkpoint lists 5 of its 6 state entries"},
       {good + "131 key_down A\n", "r.replay:" + std::to_string(last + 1) + ": text after the end line"},
       {good.substr(0, good.size() / 2), "r.replay:"},
       {with(9, std::string("2 key_down A\0", 13)), "r.replay:9: a NUL byte: not a text file"},

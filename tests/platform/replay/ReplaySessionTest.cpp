@@ -96,6 +96,37 @@ TEST(ReplaySession, APlayThatPartsIsStoppedNamingTheFrameAndTheObject) {
   }
 }
 
+// The hashes alone let a damaged recording pass: a flipped entry or count must stop it too.
+TEST(ReplaySession, ARecordingWhoseEntriesDoNotMatchItsStateIsStopped) {
+  const Replay good = Record(0, 200);
+  ASSERT_GE(good.checkpoints[0].changed.size(), 2u);
+  struct Case {
+    const char* what;
+    std::function<void(Replay&)> damage;
+    const char* mismatch;
+  };
+  const Case cases[] = {
+      {"an entry's hash", [](Replay& r) { r.checkpoints[0].changed[1].second ^= 0x10; },
+       "frame 60: the state differs at "},
+      {"the count of entries", [](Replay& r) { r.checkpoints[1].entryCount += 1; },
+       "frame 120: the state differs: the recording has "},
+      {"a changed entry moved",
+       [](Replay& r) {
+         auto& c = r.checkpoints[0].changed;
+         std::swap(c[0].second, c[1].second);
+       },
+       "frame 60: the state differs at "},
+  };
+  for (const Case& c : cases) {
+    Replay damaged = good;
+    c.damage(damaged);
+    const Outcome out = PlayBack(damaged);
+    EXPECT_EQ(out.status, ReplayPlayer::Status::Mismatched) << c.what;
+    EXPECT_EQ(out.mismatch.rfind(c.mismatch, 0), 0u) << c.what << ": " << out.mismatch;
+    EXPECT_NE(out.mismatch.find("the state hash matches: the recording is damaged"), std::string::npos) << c.what;
+  }
+}
+
 TEST(ReplaySession, TheFocusLossReleaseIsRecordedAndPlayedBack) {
   ReplayWorld w;
   w.world.GetRandom().Seed(9);
