@@ -2,6 +2,8 @@
 # the cache variable DUSTOPOLIS_AD_SETTINGS, with five string values:
 #   {"sdkKey": "...", "interstitialAdUnitId": "...", "rewardedAdUnitId": "...",
 #    "bannerAdUnitId": "...", "attributionApiKey": "..."}
+# and, optionally, "webPublisherId": the web page's ad placement publisher, which the release page packer
+# (web/pack.py) reads from the same file; the game's code never holds it.
 # dustopolis_ad_settings_source(<settings file or empty> <output .cpp>) writes the source that registers
 # the build's settings class (or, without a file, registers none). A malformed or incomplete file stops
 # the configuration with an error naming the file and the key. The values never appear in a message.
@@ -11,6 +13,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 set(DUSTOPOLIS_AD_SETTING_KEYS sdkKey interstitialAdUnitId rewardedAdUnitId bannerAdUnitId attributionApiKey)
+set(DUSTOPOLIS_AD_SETTING_OPTIONAL_KEYS webPublisherId)
 
 string(REPLACE ";" ", " DUSTOPOLIS_AD_SETTING_KEYS_TEXT "${DUSTOPOLIS_AD_SETTING_KEYS}")
 
@@ -45,7 +48,7 @@ function(dustopolis_ad_settings_source settings output)
     math(EXPR last "${count} - 1")
     foreach(i RANGE ${last})
       string(JSON key MEMBER "${text}" ${i})
-      if(NOT key IN_LIST DUSTOPOLIS_AD_SETTING_KEYS)
+      if(NOT key IN_LIST DUSTOPOLIS_AD_SETTING_KEYS AND NOT key IN_LIST DUSTOPOLIS_AD_SETTING_OPTIONAL_KEYS)
         _dustopolis_ad_settings_fail("${settings}" "/${key}" "unknown key (expected ${DUSTOPOLIS_AD_SETTING_KEYS_TEXT})")
       endif()
     endforeach()

@@ -96,9 +96,11 @@ target_link_libraries(dustopolis_web_tinygltf PRIVATE dustopolis_web_stb)
 target_compile_options(dustopolis_web_tinygltf PRIVATE -w)
 add_library(TinyGLTF::TinyGLTF ALIAS dustopolis_web_tinygltf)
 
-# dustopolis_web_page(TARGET): makes TARGET the page in DUSTOPOLIS_WEB_PAGE_DIR: web/index.html (with the version),
-# TARGET.js and TARGET.wasm, and the resources folder packed as resources.data with its loader
-# resources.js. The package is made apart from the link, so an edited level only repacks.
+# dustopolis_web_page(TARGET): makes TARGET the page in DUSTOPOLIS_WEB_PAGE_DIR: web/index.html (with the version) and its
+# parts (web/page/*.js), TARGET.js and TARGET.wasm, and the resources folder packed as resources.data by
+# web/pack.py (which refuses a link that leaves the folder). The package is made apart from the link, so
+# an edited level only repacks. The release build (DUSTOPOLIS_STORE_BUILD) leaves out the development
+# scenes; scripts/build-web --release then makes dist/web/ from this folder.
 function(dustopolis_web_page target)
   set(dir "${DUSTOPOLIS_WEB_PAGE_DIR}")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${dir}")
@@ -106,26 +108,38 @@ function(dustopolis_web_page target)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    # The resources arrive as a separate package (below), loaded into the file system before main.
+    # The page fills the file system with the resources before main.
     -sFORCE_FILESYSTEM=1
     # Frames run from the browser's main loop after main returns: keep the runtime.
     -sEXIT_RUNTIME=0)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(leave_out "")
+  if(DUSTOPOLIS_STORE_BUILD)
+    set(leave_out --leave-out Scenes/DevKeys.scene.json --leave-out Scenes/SuckTest.scene.json)
+  endif()
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/*")
   add_custom_command(
-    OUTPUT "${dir}/resources.data" "${dir}/resources.js"
+    OUTPUT "${dir}/resources.data"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
-    COMMAND ${CMAKE_COMMAND} -E env "NODE_PATH=${DUSTOPOLIS_WEB_NODE_PATH}"
-            "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py" "${dir}/resources.data"
-            --preload "${PROJECT_SOURCE_DIR}/resources@/resources" --js-output=${dir}/resources.js --no-node
-    DEPENDS ${resources}
+    COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/web/pack.py" resources "${PROJECT_SOURCE_DIR}/resources"
+            "${dir}/resources.data" ${leave_out}
+    DEPENDS ${resources} "${PROJECT_SOURCE_DIR}/web/pack.py"
     COMMENT "Packing resources/ for the web page"
     VERBATIM)
+  file(GLOB parts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/web/page/*.js")
+  set(copies "")
+  foreach(part ${parts})
+    get_filename_component(name "${part}" NAME)
+    add_custom_command(OUTPUT "${dir}/page/${name}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${part}" "${dir}/page/${name}" DEPENDS "${part}" VERBATIM)
+    list(APPEND copies "${dir}/page/${name}")
+  endforeach()
   add_custom_command(
     OUTPUT "${dir}/index.html"
     COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/web/index.html -DOUT=${dir}/index.html
             -DDUSTOPOLIS_VERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/ConfigurePage.cmake
     DEPENDS "${PROJECT_SOURCE_DIR}/web/index.html" "${PROJECT_SOURCE_DIR}/cmake/ConfigurePage.cmake"
     VERBATIM)
-  add_custom_target(${target}_page DEPENDS "${dir}/resources.data" "${dir}/resources.js" "${dir}/index.html")
+  add_custom_target(${target}_page DEPENDS "${dir}/resources.data" "${dir}/index.html" ${copies})
   add_dependencies(${target} ${target}_page)
 endfunction()

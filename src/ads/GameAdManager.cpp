@@ -4,6 +4,7 @@
 
 #include "ads/AdsDevPanel.h"
 #include "ads/SecretConfig.h"
+#include "platform/ads/AdMediationSdk.h"
 #include "platform/app/AppFacts.h"
 #include "platform/math/FloatText.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -57,6 +58,12 @@ void GameAdManager::Initialize(Platform::SceneObject* /*dummyAdObject*/, bool em
     return;
   }
   world.GetLog().Info("#AD# initializing the advertising SDK");
+  auto* sdk = world.Get<Platform::AdMediationSdk>();
+  if (sdk && sdk->TakesSettingsFromHost()) {
+    // The host names the publisher; the unit ids only label the two kinds of break. No banner.
+    _inner->Initialize("host", "between-levels", "reward", "", "");
+    return;
+  }
   _inner->Initialize(_config->sdkKey(), _config->interstitialAdUnitId(), _config->rewardedAdUnitId(),
                      _config->bannerAdUnitId(), _config->attributionApiKey());
 }

@@ -23,10 +23,10 @@ export function findChromium() {
   throw new Error('no chromium on PATH (scripts/bootstrap web installs it, or set CHROMIUM)');
 }
 
-/// web/serve.py on 127.0.0.1 and a port the system picks; resolves with {server, url}.
-export function serve(pageDir) {
+/// web/serve.py on 127.0.0.1 and the given port (default: one the system picks); resolves with {server, url}.
+export function serve(pageDir, port = 0) {
   return new Promise((ok, fail) => {
-    const server = spawn('python3', [join(root, 'web', 'serve.py'), '--port', '0', '--dir', pageDir],
+    const server = spawn('python3', [join(root, 'web', 'serve.py'), '--port', String(port), '--dir', pageDir],
       { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
     server.stdout.on('data', (d) => {
@@ -40,7 +40,17 @@ export function serve(pageDir) {
 
 /// Headless Chromium with WebGL 2 in software (SwiftShader) and nothing that reaches for the network.
 export function launch() {
-  return chromium.launch({
+  return chromium.launch(launchOptions());
+}
+
+/// The same with a profile in dir that keeps its service workers and caches (an incognito context is
+/// never installable).
+export function launchPersistent(dir, options) {
+  return chromium.launchPersistentContext(dir, { ...launchOptions(), ...options });
+}
+
+function launchOptions() {
+  return {
     executablePath: findChromium(),
     headless: true,
     // Chromium's sandbox cannot start as root; for anyone else it stays on.
@@ -52,5 +62,5 @@ export function launch() {
       '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
       '--disable-quic', '--disable-features=MediaRouter,OptimizationHints',
     ],
-  });
+  };
 }

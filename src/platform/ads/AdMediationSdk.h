@@ -95,6 +95,9 @@ class AdMediationSdk : public System {
   explicit AdMediationSdk(World& world) : world_(world) {}
   ~AdMediationSdk() override = default;
 
+  /// True where the host (the web page) holds the ad settings: the game then passes no keys or unit
+  /// ids of its own (see GameAdManager::Initialize).
+  virtual bool TakesSettingsFromHost() const { return false; }
   /// The key that identifies the app to the SDK. Never logged.
   virtual void SetSdkKey(std::string_view sdkKey) = 0;
   /// Starts initialisation; the SDK answers with the initialisation-finished event. adUnitIds may name

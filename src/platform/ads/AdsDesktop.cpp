@@ -4,6 +4,9 @@
 
 #include "platform/ads/AdPlatformModule.h"
 #include "platform/core/World.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/ads/AdsWeb.h"
+#endif
 
 namespace Platform {
 
@@ -15,7 +18,11 @@ void DesktopAdMediationSdk::InitializeSdk(const std::vector<std::string>&) {
 
 void RegisterAdPlatform(World& world) {
   if (!world.Get<AdMediationSdk>()) {
+#ifdef __EMSCRIPTEN__
+    auto& sdk = world.AddSystem(std::make_unique<WebAdMediationSdk>(world));
+#else
     auto& sdk = world.AddSystem(std::make_unique<DesktopAdMediationSdk>(world));
+#endif
     world.Alias<AdMediationSdk>(sdk);
   }
   if (!world.Get<AttributionSdk>()) {

@@ -1,0 +1,203 @@
+'use strict';
+// Starts the game: checks the browser, downloads the code, the WebAssembly and the resources with the
+// bytes of the total on the cover, and names what went wrong when it cannot start.
+(function () {
+  var files = JSON.parse(document.getElementById('files').textContent);
+  var canvas = document.getElementById('canvas');
+  var cover = document.getElementById('cover');
+  var fill = document.getElementById('fill');
+  var message = document.getElementById('message');
+  var lastError = '';
+  var failed = false;
+
+  function fail(text) {
+    failed = true;
+    cover.classList.remove('gone');
+    cover.classList.add('failed');
+    message.textContent = text;
+  }
+  globalThis.dustopolisPage = { files: files, fail: fail };
+
+  // Page address settings that become game flags, each value checked against its own pattern; nothing
+  // else from the address reaches the game. Example: index.html?scene=DevKeys&seed=7
+  var FLAGS = {
+    'scene': /^[A-Za-z0-9_]{1,64}$/,
+    'seed': /^[0-9]{1,10}$/,
+    'fixed-dt': /^[0-9]*\.?[0-9]+$/,
+    'frames': /^[0-9]{1,9}$/,
+    'levels': /^[0-9]{1,4}$/,
+    'log-level': /^(info|error)$/,
+    'quality': /^(low|medium|high|auto)$/,
+    'level': /^[0-9]{1,5}$/,
+    // switches: present or not
+    'autoplay': null,
+    'headless': null,
+    'frame-times': null
+  };
+  var args = ['--resources', '/resources'];
+  var refused = [];
+  new URLSearchParams(location.search).forEach(function (value, name) {
+    if (!Object.prototype.hasOwnProperty.call(FLAGS, name)) { refused.push(name); return; }
+    var pattern = FLAGS[name];
+    if (pattern === null) { args.push('--' + name); return; }
+    if (!pattern.test(value)) { refused.push(name + '=' + value); return; }
+    args.push('--' + name, value);
+  });
+  if (refused.length) console.warn('dustopolis: ignored page settings: ' + refused.join(', '));
+
+  // Asked of a canvas of its own: a context made on the game's canvas would keep the default attributes
+  // (multisampled, with alpha) instead of the game's.
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    fail('This browser cannot show Dustopolis: it needs WebGL 2.');
+    return;
+  }
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    fail('The graphics device was lost. Reload the page to play on.');
+  });
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // Progress: bytes received of the total. The release page knows each file's size; the development
+  // page learns it from the response.
+  var received = {}, totals = {};
+  function mb(n) { return (n / 1e6).toFixed(1); }
+  function showProgress() {
+    var got = 0, total = 0;
+    Object.keys(totals).forEach(function (k) { got += received[k] || 0; total += totals[k]; });
+    if (failed || total === 0) return;
+    fill.style.width = Math.min(100, 100 * got / total) + '%';
+    message.textContent = 'Loading… ' + mb(got) + ' of ' + mb(total) + ' MB';
+  }
+  var sizes = files.sizes || {};
+  ['wasm', 'data'].forEach(function (role) { totals[role] = sizes[role] || 0; received[role] = 0; });
+
+  function failedDownload(name, e) {
+    var why = navigator.onLine === false ? 'this device is offline' : e.message;
+    fail('Could not download ' + name + ' (' + why + '). Check the connection and reload the page.');
+    throw e;
+  }
+
+  // The resources, whole, counting the bytes as they arrive (of the size on the wire when the server
+  // says it).
+  function downloadData() {
+    var name = files.data;
+    return new Promise(function (ok, no) {
+      var xhr = new XMLHttpRequest();
+      xhr.open('GET', name);
+      xhr.responseType = 'arraybuffer';
+      xhr.onprogress = function (e) {
+        if (e.lengthComputable) totals.data = e.total;
+        received.data = e.loaded;
+        showProgress();
+      };
+      xhr.onload = function () {
+        if (xhr.status !== 200) { no(new Error('HTTP ' + xhr.status)); return; }
+        received.data = totals.data || xhr.response.byteLength;
+        showProgress();
+        ok(xhr.response);
+      };
+      xhr.onerror = function () { no(new Error('network error')); };
+      xhr.send();
+    }).catch(function (e) { failedDownload(name, e); });
+  }
+
+  // The WebAssembly compiles while it downloads (and the browser keeps the compiled code); a copy of
+  // the stream counts the bytes.
+  function instantiate(imports) {
+    var name = files.wasm;
+    return fetch(name, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      // The copy counts the bytes as they come out of the decoder: the total must be the decoded size.
+      var encoded = response.headers.get('Content-Encoding');
+      totals.wasm = encoded ? sizes.wasm || 0 : Number(response.headers.get('Content-Length')) || sizes.wasm || 0;
+      var reader = response.clone().body.getReader();
+      (function count() {
+        reader.read().then(function (part) {
+          if (part.done) return;
+          received.wasm += part.value.length;
+          showProgress();
+          count();
+        }, function () {});
+      })();
+      return WebAssembly.instantiateStreaming(response, imports);
+    }, function (e) { failedDownload(name, e); });
+  }
+
+  // The resources download beside the code; main waits for them in the file system.
+  var resources = downloadData();
+  resources.catch(function () { /* named on the cover */ });
+  var memory = null;
+
+  function unpack(buffer) {
+    var view = new DataView(buffer);
+    var headLength = view.getUint32(0, true);
+    var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, headLength)));
+    var base = 4 + headLength, made = {};
+    index.files.forEach(function (entry) {
+      var path = '/resources/' + entry[0];
+      var slash = path.lastIndexOf('/');
+      var dir = path.slice(0, slash);
+      if (!made[dir]) { Module.FS_createPath('/', dir.slice(1), true, true); made[dir] = true; }
+      Module.FS_createDataFile(dir, path.slice(slash + 1), new Uint8Array(buffer, base + entry[1], entry[2]),
+        true, false, false);
+    });
+  }
+
+  // The game publishes window.dustopolis every few frames: the cover goes once the first frame is up.
+  function watch() {
+    if (globalThis.dustopolis && globalThis.dustopolis.frame > 0) { cover.classList.add('gone'); return; }
+    if (!failed) requestAnimationFrame(watch);
+  }
+  requestAnimationFrame(watch);
+
+  globalThis.Module = {
+    canvas: canvas,
+    arguments: args,
+    print: function (text) {
+      console.log(text);
+      // The memory benchmark asks for each line with the memory at the time (the run may be all in main).
+      if (globalThis.dustopolisTrace) globalThis.dustopolisTrace.push(Object.assign({ line: text }, globalThis.dustopolisPage.memory()));
+    },
+    printErr: function (text) { lastError = text; console.error(text); },
+    // The WebAssembly compiles while it downloads; its memory is kept for the memory figures.
+    instantiateWasm: function (imports, receive) {
+      instantiate(imports).then(function (made) {
+        memory = made.instance.exports.memory;
+        receive(made.instance, made.module);
+      }, function (e) {
+        if (!failed) fail('Dustopolis could not start its code: ' + e.message);
+      });
+      return {};
+    },
+    preRun: [function () {
+      Module.addRunDependency('resources');
+      resources.then(function (buffer) {
+        unpack(buffer);
+        Module.removeRunDependency('resources');
+      }, function () { /* already on the cover */ });
+    }],
+    onAbort: function (what) { fail('Dustopolis stopped: ' + (lastError || what)); },
+    postRun: [function () {
+      // main has returned and its frames run from the next animation frame on; if a few pass without
+      // one, the game could not start (its error is the last line it wrote).
+      var frames = 0;
+      (function check() {
+        if (globalThis.dustopolis && globalThis.dustopolis.frame > 0) return;
+        if (++frames < 5) { requestAnimationFrame(check); return; }
+        fail('Dustopolis could not start: ' + (lastError || 'see the console'));
+      })();
+    }]
+  };
+  // The wasm heap and the JavaScript heap (where the browser tells it), in bytes.
+  globalThis.dustopolisPage.memory = function () {
+    return {
+      wasm: memory ? memory.buffer.byteLength : 0,
+      js: performance.memory ? performance.memory.usedJSHeapSize : 0
+    };
+  };
+
+  var script = document.createElement('script');
+  script.src = files.game;
+  script.onerror = function () { fail('Could not download ' + files.game + '. Check the connection and reload the page.'); };
+  document.body.appendChild(script);
+})();

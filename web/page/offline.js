@@ -1,0 +1,39 @@
+'use strict';
+// Installs the service worker of the release page, which keeps this version for starts without a
+// network, and says when a newer version has arrived in the background: it starts at the next launch.
+(function () {
+  var files = JSON.parse(document.getElementById('files').textContent);
+  if (!files.serviceWorker || !('serviceWorker' in navigator)) return;
+  var notice = document.getElementById('notice');
+
+  function tell(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+  }
+
+  function watchForUpdates(registration) {
+    function installed(worker) {
+      worker.addEventListener('statechange', function () {
+        // An installed worker while another controls the page is a new version waiting for the next launch.
+        if (worker.state === 'installed' && navigator.serviceWorker.controller) {
+          tell('Updated: restart to play the new version');
+        }
+      });
+    }
+    if (registration.waiting && navigator.serviceWorker.controller) tell('Updated: restart to play the new version');
+    if (registration.installing) installed(registration.installing);
+    registration.addEventListener('updatefound', function () { installed(registration.installing); });
+  }
+
+  // After the game's first frame: the worker's downloads then come from the browser's cache instead of
+  // competing with the game's own.
+  function register() {
+    navigator.serviceWorker.register(files.serviceWorker).then(watchForUpdates, function (e) {
+      console.warn('dustopolis: no offline copy (' + e.message + ')');
+    });
+  }
+  (function waitForFirstFrame() {
+    if (globalThis.dustopolis && globalThis.dustopolis.frame > 0) register();
+    else setTimeout(waitForFirstFrame, 250);
+  })();
+})();
