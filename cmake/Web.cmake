@@ -122,7 +122,7 @@ function(dustopolis_web_page target)
     OUTPUT "${dir}/resources.data"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
     COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/web/pack.py" resources "${PROJECT_SOURCE_DIR}/resources"
-            "${dir}/resources.data" ${leave_out}
+            "${dir}/resources.data" ${leave_out} --subset-font Fonts/DejaVuSans.ttf
     DEPENDS ${resources} "${PROJECT_SOURCE_DIR}/web/pack.py"
     COMMENT "Packing resources/ for the web page"
     VERBATIM)

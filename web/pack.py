@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Packs the browser page.
 
-    web/pack.py resources SRC OUT [--leave-out PATH ...]
+    web/pack.py resources SRC OUT [--leave-out PATH ...] [--subset-font PATH ...]
         SRC (the resources folder) as one file OUT: a little-endian 32-bit length, a JSON index
         {"files": [[path, offset, size], ...]} of that length, then the files' bytes. Every entry must be a
-        regular file inside SRC: a symlink that leaves it, a FIFO or a device stops the packing.
+        regular file inside SRC: a symlink that leaves it, a FIFO or a device stops the packing. A font
+        named by --subset-font keeps only the characters the game's text uses (pyftsubset, from Debian's
+        fonttools): most of a font's download is scripts the game never writes.
 
     web/pack.py release BUILD OUT [--ad-settings FILE] [--zip FILE] [--stamp TEXT]
         The release page from a browser build folder BUILD (index.html, page/*.js, dustopolis.js,
@@ -69,15 +71,39 @@ def resource_files(src, leave_out=()):
     return found
 
 
-def pack_resources(src, out, leave_out=()):
+# Latin with its accents, general punctuation, the euro, arrows and the minus: every text the game draws.
+FONT_CHARACTERS = "U+0020-007E,U+00A0-017F,U+2010-2044,U+20AC,U+2122,U+2190-2193,U+2212"
+
+
+def subset_font(real, out):
+    try:
+        subprocess.run(["pyftsubset", real, f"--unicodes={FONT_CHARACTERS}", "--layout-features=kern",
+                        "--no-hinting", f"--output-file={out}"], check=True, capture_output=True)
+    except FileNotFoundError:
+        raise PackError("pyftsubset is missing (Debian package fonttools; scripts/bootstrap web installs it)")
+    except subprocess.CalledProcessError as e:
+        raise PackError(f"{real}: pyftsubset failed: {e.stderr.decode(errors='replace').strip()}")
+    with open(out, "rb") as f:
+        return f.read()
+
+
+def pack_resources(src, out, leave_out=(), fonts=()):
     files = resource_files(src, leave_out)
+    fonts = {p.strip("/") for p in fonts}
     index, blobs, offset = [], [], 0
     for rel, real in files:
-        with open(real, "rb") as f:
-            data = f.read()
+        if rel in fonts:
+            data = subset_font(real, f"{out}.{os.getpid()}.font")
+            os.remove(f"{out}.{os.getpid()}.font")
+            fonts.discard(rel)
+        else:
+            with open(real, "rb") as f:
+                data = f.read()
         index.append([rel, offset, len(data)])
         blobs.append(data)
         offset += len(data)
+    if fonts:
+        raise PackError(f"{src}: no font {', '.join(sorted(fonts))} to subset")
     head = json.dumps({"files": index}, separators=(",", ":")).encode()
     write_atomic(out, struct.pack("<I", len(head)) + head + b"".join(blobs))
     return len(files), offset
@@ -215,6 +241,7 @@ def main():
     r.add_argument("src")
     r.add_argument("out")
     r.add_argument("--leave-out", action="append", default=[])
+    r.add_argument("--subset-font", action="append", default=[])
     p = sub.add_parser("release")
     p.add_argument("build")
     p.add_argument("out")
@@ -224,7 +251,7 @@ def main():
     args = parser.parse_args()
     try:
         if args.what == "resources":
-            count, size = pack_resources(args.src, args.out, args.leave_out)
+            count, size = pack_resources(args.src, args.out, args.leave_out, args.subset_font)
             print(f"pack: {count} files, {size / 1e6:.2f} MB in {args.out}")
         else:
             version, first, written = pack_release(args.build, args.out, args.ad_settings, args.zip, args.stamp)

@@ -313,14 +313,38 @@ async function adLayer(browser, url) {
   }
 }
 
+// A download that fails is named on the cover; progress counts bytes of the total before that.
+async function failedDownload(browser, url) {
+  const context = await browser.newContext();
+  try {
+    await context.route(/resources\.[0-9a-f]+\.data$/, (route) => route.fulfill({ status: 404, body: '' }));
+    const page = await context.newPage();
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    const text = await until('the cover to name the failure', () => page.evaluate(() => {
+      const cover = document.getElementById('cover');
+      return cover.classList.contains('failed') ? document.getElementById('message').textContent : null;
+    }), 30000).catch(() => '');
+    check(/^Could not download resources\.[0-9a-f]+\.data \(HTTP 404\)/.test(text), `a failed download is named on the cover ("${text}")`);
+  } finally {
+    await context.close();
+  }
+}
+
 async function coldFirstFrame(browser, url) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   try {
     const page = await context.newPage();
     await throttle(context, page);
     const t0 = Date.now();
-    await page.goto(url);
-    const s = await firstFrame(page, 180000);
+    await page.goto(url, { waitUntil: 'commit' });
+    const seen = new Set();
+    const s = await until('the first frame', async () => {
+      const now = await page.evaluate(() => [document.getElementById('message').textContent, globalThis.dustopolis || null]);
+      seen.add(now[0]);
+      return now[1] && now[1].frame > 0 ? now[1] : null;
+    }, 180000);
+    const progress = [...seen].filter((m) => /^Loading… [0-9.]+ of [0-9.]+ MB$/.test(m));
+    check(progress.length >= 3, `the cover counts the bytes of the total while loading (${progress.slice(0, 2).join(', ')} … ${progress[progress.length - 1]})`);
     figures.push(`cold first frame, slow 4G (1.6 Mbit/s, 150 ms) and 4x CPU: ${s.firstFrameMs.toFixed(0)} ms after navigation (${Date.now() - t0} ms measured outside)`);
   } finally {
     await context.close();
@@ -379,6 +403,7 @@ try {
   figures.push(`first visit downloads ${(first / 1e6).toFixed(2)} MB with Brotli (every file of the version)`);
   browser = await launch();
   await coldFirstFrame(browser, served.url);
+  await failedDownload(browser, served.url);
   if (bench) {
     await phoneFrames(browser, served.url);
     await memoryOverTenLevels(browser, served.url);
