@@ -63,8 +63,11 @@ function(dustopolis_ad_settings_source settings output)
       _dustopolis_ad_settings_fail("${settings}" "/${key}" "expected a string")
     endif()
     string(JSON value GET "${text}" ${key})
-    # The values become C++ string literals: only characters that need no escaping are allowed.
-    if(NOT value MATCHES "^[A-Za-z0-9._-]*$")
+    # The values become C++ string literals: only characters that need no escaping are allowed. The
+    # value as written must hold no escape either: CMake strings end at a NUL, so "\u0000" would pass
+    # as the text before it.
+    string(REGEX MATCH "\"${key}\"[ \t\r\n]*:[ \t\r\n]*\"[^\"]*" written "${text}")
+    if(NOT value MATCHES "^[A-Za-z0-9._-]*$" OR written MATCHES "\\\\")
       _dustopolis_ad_settings_fail("${settings}" "/${key}" "only letters, digits, '.', '_' and '-' are allowed")
     endif()
     string(APPEND definitions "std::string SecretConfig::${key}() const { return \"${value}\"; }\n")

@@ -65,6 +65,11 @@ TEST(AdSettingsFile, BadFilesStopTheConfigurationNamingTheFileAndTheKeyButNoValu
       {"unknown", Settings("SENTINEL1KEY", R"(, "sdkKeys": "SENTINEL3")"), ": /sdkKeys: unknown key"},
       {"quote", Settings(R"(SENTINEL1\"KEY)"), ": /sdkKey: only letters, digits, '.', '_' and '-' are allowed"},
       {"space", Settings("SENTINEL1 KEY"), ": /sdkKey: only letters"},
+      // Control characters, written as escapes: a NUL would cut the value short unseen.
+      {"nul", Settings(R"(SENTINEL1\u0000KEY)"), ": /sdkKey: only letters"},
+      {"nul-first", Settings(R"(\u0000SENTINEL1)"), ": /sdkKey: only letters"},
+      {"newline", Settings(R"(SENTINEL1\nKEY)"), ": /sdkKey: only letters"},
+      {"bell", Settings(R"(SENTINEL1\u0007)"), ": /sdkKey: only letters"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

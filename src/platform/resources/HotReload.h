@@ -15,7 +15,9 @@ class World;
 /// Loads resources again while the game runs when their files change (development builds). At the end
 /// of each frame the files the watch reports go to the handler of their kind (registered by the modules
 /// that load them), which loads them in place: a file that fails keeps the last good version and is
-/// reported once per change, naming the file and the place. Idle until Watch is given a watch.
+/// reported once per change, naming the file and the place. Files reach the handlers through the
+/// resources' gate (a path that resolves outside the folder is refused) and handlers read them with
+/// ReadWholeFile, so a FIFO or a device moved in never blocks the frame. Idle until Watch is given a watch.
 class HotReload : public System {
  public:
   /// path: the resource path without its suffix ("Levels/Level01"); file: the file on disk.

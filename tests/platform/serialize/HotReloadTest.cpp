@@ -1,6 +1,10 @@
 // Data files changed on disk between frames are taken in place; a broken one is reported once, naming
 // the file and the place, and the last good version stays in use until the file is fixed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/resources/HotReload.h"
 #include "platform/serialize/Serialization.h"
@@ -134,6 +138,26 @@ TEST_P(HotReloadTest, TheSceneShownIsLoadedAgainAndABrokenOneLeavesItRunning) {
   dir.Write("Assets/Unused.asset.json", "not json");
   dir.Write("Notes.txt", "not json");
   EXPECT_EQ(Frame(), Lines{});
+}
+
+// What is moved into the folder reaches the loaders only through the gate of every load, and is never
+// waited on: a link leading out is refused unread, a FIFO is not opened for a blocking read.
+TEST_P(HotReloadTest, ALinkLeadingOutOrAFifoMovedInIsRefusedWithoutBlocking) {
+  namespace fs = std::filesystem;
+  auto* tally = tw->Res().Load<Tally>("Assets/Tally");
+  ASSERT_NE(tally, nullptr);
+  const fs::path outside = fs::path(dir.Path()).parent_path() / (std::string(GetParam()) + "-outside.asset.json");
+  { std::ofstream(outside) << "SENTINEL secret text"; }
+  fs::create_symlink(outside, dir.File("Assets/link.tmp"));
+  fs::rename(dir.File("Assets/link.tmp"), dir.File("Assets/Tally.asset.json"));
+  EXPECT_EQ(Frame(), Lines{"resources/Assets/Tally.asset.json: resolves outside the resources folder; not reloaded"});
+  fs::remove(outside);
+
+  ASSERT_EQ(::mkfifo(dir.File("Assets/fifo.tmp").c_str(), 0600), 0);
+  fs::rename(dir.File("Assets/fifo.tmp"), dir.File("Assets/Tally.asset.json"));
+  const Lines lines = Frame();  // returns: nothing waits for a writer
+  if (!lines.empty()) EXPECT_EQ(lines, Lines{"resources/Assets/Tally.asset.json: not a regular file"});
+  EXPECT_EQ(tally->initialValue, 3) << "the last good version";
 }
 
 TEST_P(HotReloadTest, SubscribersHearWhatWasReloaded) {
