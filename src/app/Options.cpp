@@ -72,6 +72,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       out = args[++i];
       return true;
     };
+    // An empty file name would read as no file at all (the player's own input, no recording).
+    auto file = [&](std::string& out) {
+      if (!value(out)) return false;
+      return out.empty() ? Fail(error, flag + " needs a file name, got ''") : true;
+    };
     std::string v;
     if (flag == "--headless") o.headless = true;
     else if (flag == "--editor") o.editor = true;
@@ -99,15 +104,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!ParseInteger(v, o.levels) || o.levels < 0)
         return Fail(error, "--levels expects a whole number from 0, got '" + v + "'");
     } else if (flag == "--record") {
-      if (!value(o.recordFile)) return false;
+      if (!file(o.recordFile)) return false;
     } else if (flag == "--replay") {
-      if (!value(o.replayFile)) return false;
+      if (!file(o.replayFile)) return false;
     } else if (flag == "--force-replay") {
       o.forceReplay = true;
     } else if (flag == "--scene") {
       if (!value(o.scene)) return false;
     } else if (flag == "--input") {
-      if (!value(o.inputFile)) return false;
+      if (!file(o.inputFile)) return false;
     } else if (flag == "--resources") {
       if (!value(o.resourcesDir)) return false;
     } else if (flag == "--screenshot") {

@@ -1,5 +1,6 @@
 // The game: parses the command line, builds the world, loads the scene and runs the frame loop.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "app/Windowed.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
+#include "platform/file/SafeWrite.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/replay/ReplaySession.h"
 #include "platform/replay/ResourcesDigest.h"
@@ -48,6 +50,10 @@ std::string DefaultResourcesDir(std::string& looked) {
   return {};
 }
 
+// The signal that asked a recording run to stop (0: none); the frame loop ends at the next frame.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
 // Replays name their file in every line they print.
 std::string ReplayLine(const std::string& file, const std::string& text) { return "replay " + file + ": " + text; }
 
@@ -61,6 +67,7 @@ class GameRun {
 
   int Run() {
     if (auto stop = FindResources()) return *stop;
+    if (auto stop = CheckRecordFile()) return *stop;
     if (auto stop = CheckReplay()) return *stop;
     SetUpWorld();
     if (auto stop = ChooseInput()) return *stop;
@@ -102,6 +109,23 @@ class GameRun {
     return std::nullopt;
   }
 
+  // A recording that could not be saved is refused before the play rather than after it. From here on
+  // SIGINT and SIGTERM end the run after the frame under way, so that what was recorded is kept.
+  std::optional<int> CheckRecordFile() {
+    if (options.recordFile.empty()) return std::nullopt;
+    std::string error;
+    Platform::Replay sample;
+    sample.build = App::BuildId();
+    sample.version = App::Version();
+    if (!Platform::CheckWritable(options.recordFile, Platform::FormatReplay(sample), error)) {
+      world.GetLog().Error("--record: " + error);
+      return 1;
+    }
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    return std::nullopt;
+  }
+
   // A replay is refused before anything runs when it cannot be played faithfully here; one that plays
   // sets the run's seed, step, scene and level.
   std::optional<int> CheckReplay() {
@@ -122,6 +146,8 @@ class GameRun {
       }
       world.GetLog().Info(ReplayLine(options.replayFile, refusal + "; played anyway"));
     }
+    if (!replay.cutShort.empty())
+      world.GetLog().Info(ReplayLine(options.replayFile, "its recording was cut short by " + replay.cutShort));
     options.seed = replay.seed;
     options.fixedDt = replay.fixedDt;
     options.scene = replay.scene;
@@ -188,6 +214,7 @@ class GameRun {
   // After every frame: the recorder takes it, the replay checks it. False ends the run.
   bool AfterFrame() {
     if (recorder) recorder->AfterFrame();
+    if (stopSignal) return false;
     if (!player) return true;
     switch (player->AfterFrame()) {
       case Platform::ReplayPlayer::Status::Running: return true;
@@ -230,14 +257,18 @@ class GameRun {
       replayStatus = 1;
     }
     if (recorder) {
-      const Platform::Replay& recorded = recorder->Finish();
+      Platform::Replay recorded = recorder->Finish();
+      if (stopSignal) recorded.cutShort = stopSignal == SIGINT ? "SIGINT" : "SIGTERM";
       std::string error;
       if (!Platform::SaveReplay(options.recordFile, recorded, error)) {
         world.GetLog().Error("--record: " + error);
         return 1;
       }
-      world.GetLog().Info("recorded " + std::to_string(recorded.EndFrame()) + " frames to " + options.recordFile);
+      world.GetLog().Info("recorded " + std::to_string(recorded.EndFrame()) + " frames to " + options.recordFile +
+                          (stopSignal ? " (cut short by " + recorded.cutShort + ")" : ""));
     }
+    // Stopped by a signal: the exit status a shell gives a process the signal ended.
+    if (stopSignal) return 128 + stopSignal;
     return status != 0 ? status : replayStatus;
   }
 

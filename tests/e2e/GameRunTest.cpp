@@ -1,6 +1,9 @@
 // Runs the real game executable headless and reads what it prints.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +82,9 @@ TEST(GameRun, ABadCommandLineExitsWithStatus2AndNamesTheFlag) {
       {"--replay r.replay --seed 3", "--replay and --seed cannot be combined: the replay says how its play runs"},
       {"--replay r.replay --autoplay", "--replay and --autoplay cannot be combined"},
       {"--force-replay", "--force-replay needs --replay"},
+      {"--input ''", "--input needs a file name, got ''"},
+      {"--replay ''", "--replay needs a file name, got ''"},
+      {"--record '' --headless", "--record needs a file name, got ''"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -87,6 +93,35 @@ TEST(GameRun, ABadCommandLineExitsWithStatus2AndNamesTheFlag) {
     ASSERT_EQ(r.err.size(), 1u);
     EXPECT_NE(r.err[0].find(c.message), std::string::npos) << r.err[0];
   }
+}
+
+// A file the command line names that cannot serve is refused before the first frame, naming it; an
+// endless stream is cut off within bounds.
+TEST(GameRun, FilesNamedOnTheCommandLineThatCannotServeAreRefusedBeforePlay) {
+  const std::string dir = ::testing::TempDir() + "dustopolis_cannot_serve";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  const struct {
+    std::string args, message;
+  } cases[] = {
+      {"--input '" + dir + "'", dir + ": a folder, not a file"},
+      {"--input /dev/zero", "/dev/zero: longer than 64 MB"},
+      {"--replay '" + dir + "'", dir + ": a folder, not a file"},
+      {"--record '" + dir + "'", "--record: " + dir + ": a folder; not replaced"},
+      {"--record '" + dir + "/fifo'", "--record: " + dir + "/fifo: not a regular file (a device, FIFO or socket)"},
+      {"--record '" + dir + "/missing/x.replay'", "--record: " + dir + "/missing/x.replay: cannot open the folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    GameOutput r = RunGame("--headless " + c.args + (c.args.rfind("--replay", 0) == 0 ? "" : " --frames 600"));
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(r.err.size(), 1u);
+    EXPECT_EQ(r.err[0].rfind(c.message, 0), 0u) << r.err[0];
+    for (const auto& line : r.out) EXPECT_NE(line.rfind("scene ", 0), 0u) << "refused before the scene loads";
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir + "/fifo"));
+  std::filesystem::remove_all(dir);
 }
 
 // Bug reports quote this line: the version is the one the top CMakeLists.txt gives, the build a commit.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -197,6 +198,33 @@ TEST(Replay, TheGamePlaysAReplayOfItsOwnBuildAndRefusesOthersUnlessForced) {
   TestSupport::GameOutput digest =
       Dustopolis("--replay '" + ShortReplayWith("resources", "0123456789abcdef") + "' --force-replay");
   EXPECT_EQ(digest.status, 0) << "forced past other resources too";
+}
+
+// A recording stopped by a signal keeps its frames so far, says it was cut short, and plays back.
+TEST(Replay, ARecordingStoppedBySigintOrSigtermKeepsWhatItRecorded) {
+  for (const std::string signal : {"TERM", "INT"}) {
+    SCOPED_TRACE(signal);
+    const std::string file = ::testing::TempDir() + "dustopolis_cut_" + signal + ".replay";
+    std::remove(file.c_str());
+    // Long enough never to end by itself; the signal comes once frames run (or, on a slow build, while
+    // the scene loads: the run then stops after its first frame).
+    const std::string cmd = "timeout --preserve-status -s " + signal +
+                            " 2 '" DUSTOPOLIS_EXE
+                            "' --headless --log-level error --frames 100000000 --seed 5 --record '" +
+                            file + "' >/dev/null 2>&1";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 128 + (signal == "TERM" ? SIGTERM : SIGINT));
+    Platform::Replay cut;
+    std::string error;
+    ASSERT_TRUE(Platform::LoadReplay(file, cut, error)) << error;
+    EXPECT_EQ(cut.cutShort, "SIG" + signal);
+    EXPECT_GE(cut.EndFrame(), 1u);
+    TestSupport::GameOutput played = Dustopolis("--replay '" + file + "'");
+    EXPECT_EQ(played.status, 0) << (played.err.empty() ? "" : played.err[0]);
+    ASSERT_EQ(played.out.size(), 1u);
+    EXPECT_NE(played.out[0].find(std::to_string(cut.EndFrame()) + " frames, all "), std::string::npos) << played.out[0];
+  }
 }
 
 TEST(Replay, AReplayThatPartsStopsAtTheFirstDifferingCheckpointNamingTheObject) {

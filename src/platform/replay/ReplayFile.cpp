@@ -210,9 +210,9 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
   }
 
   // Header: each key once, before the first frame line.
-  // The last key is optional; the others are required.
-  const char* keys[] = {"build", "seed", "fixed-dt", "scene", "level", "resources", "version"};
-  constexpr size_t kKeys = 7, kRequired = 6;
+  // The last keys are optional; the others are required.
+  const char* keys[] = {"build", "seed", "fixed-dt", "scene", "level", "resources", "version", "cut-short"};
+  constexpr size_t kKeys = 8, kRequired = 6;
   bool seen[kKeys] = {};
   bool inBody = false;
   bool ended = false;
@@ -251,6 +251,7 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
             return fail("expected a resources digest of 16 hex digits, got '" + std::string(v) + "'");
           break;
         case 6: replay.version = std::string(v); break;
+        case 7: replay.cutShort = std::string(v); break;
       }
       continue;
     }
@@ -333,6 +334,7 @@ std::string FormatReplay(const Replay& replay) {
   out += std::string(kMagic) + " " + std::to_string(replay.formatVersion) + "\n";
   out += "build " + replay.build + "\n";
   if (!replay.version.empty()) out += "version " + replay.version + "\n";
+  if (!replay.cutShort.empty()) out += "cut-short " + replay.cutShort + "\n";
   out += "seed " + std::to_string(replay.seed) + "\n";
   out += "fixed-dt " + FloatText(replay.fixedDt) + "\n";
   out += "scene " + replay.scene + "\n";

@@ -17,6 +17,7 @@ namespace Platform {
 ///   dustopolis-replay 1                     format version
 ///   build <id>                              the game build that recorded it
 ///   version <x.y.z>                         its release version (optional: older replays have none)
+///   cut-short <signal>                      the recording was stopped by a signal (optional)
 ///   seed <n>                                seed of the gameplay generator
 ///   fixed-dt <seconds>                      seconds per frame (shortest text that reads back exactly)
 ///   scene <name>                            scene under resources/Scenes
@@ -52,7 +53,8 @@ struct Replay {
 
   int formatVersion = kFormatVersion;
   std::string build;
-  std::string version;  // empty when the file has no version line
+  std::string version;   // empty when the file has no version line
+  std::string cutShort;  // the signal that stopped the recording ("SIGTERM"); empty for a whole play
   uint32_t seed = 0;
   float fixedDt = 1.0f / 60.0f;
   std::string scene = "Game";

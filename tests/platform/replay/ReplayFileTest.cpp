@@ -36,7 +36,8 @@ Replay Sample() {
 }
 
 TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
-  const Replay r = Sample();
+  Replay r = Sample();
+  r.cutShort = "SIGTERM";
   const std::string text = FormatReplay(r);
   Replay back;
   std::string error;
@@ -47,6 +48,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(back.scene, r.scene);
   EXPECT_EQ(back.level, r.level);
   EXPECT_EQ(back.resourcesDigest, r.resourcesDigest);
+  EXPECT_EQ(back.cutShort, r.cutShort);
   ASSERT_EQ(back.events.size(), r.events.size());
   for (size_t i = 0; i < r.events.size(); ++i) {
     const InputEvent &a = r.events[i].second, &b = back.events[i].second;
