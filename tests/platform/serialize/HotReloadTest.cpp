@@ -156,7 +156,9 @@ TEST_P(HotReloadTest, ALinkLeadingOutOrAFifoMovedInIsRefusedWithoutBlocking) {
   ASSERT_EQ(::mkfifo(dir.File("Assets/fifo.tmp").c_str(), 0600), 0);
   fs::rename(dir.File("Assets/fifo.tmp"), dir.File("Assets/Tally.asset.json"));
   const Lines lines = Frame();  // returns: nothing waits for a writer
-  if (!lines.empty()) EXPECT_EQ(lines, Lines{"resources/Assets/Tally.asset.json: not a regular file"});
+  if (!lines.empty()) {
+    EXPECT_EQ(lines, Lines{"resources/Assets/Tally.asset.json: not a regular file"});
+  }
   EXPECT_EQ(tally->initialValue, 3) << "the last good version";
 }
 
