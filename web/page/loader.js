@@ -162,7 +162,10 @@
     // The WebAssembly compiles while it downloads; its memory is kept for the memory figures.
     instantiateWasm: function (imports, receive) {
       instantiate(imports).then(function (made) {
-        memory = made.instance.exports.memory;
+        // The optimised build renames its exports: find the memory by its kind.
+        var exports = made.instance.exports;
+        memory = Object.keys(exports).map(function (k) { return exports[k]; })
+          .filter(function (v) { return v instanceof WebAssembly.Memory; })[0] || null;
         receive(made.instance, made.module);
       }, function (e) {
         if (!failed) fail('Dustopolis could not start its code: ' + e.message);
