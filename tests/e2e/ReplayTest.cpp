@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "app/Setup.h"
 #include "game/flow/LevelBundle.h"
 #include "platform/log/LogCapture.h"
@@ -170,6 +171,8 @@ TEST(Replay, TheGamePlaysAReplayOfItsOwnBuildAndRefusesOthersUnlessForced) {
   TestSupport::GameOutput rec =
       Dustopolis("--input '" + kReplays + "/short.input.txt' --seed 11 --record '" + mine + "'");
   ASSERT_EQ(rec.status, 0) << (rec.err.empty() ? "" : rec.err[0]);
+  Platform::Replay recorded = Load(mine);
+  EXPECT_EQ(recorded.version, App::Version()) << "a bug report's replay names its release";
   TestSupport::GameOutput own = Dustopolis("--replay '" + mine + "'");
   EXPECT_EQ(own.status, 0) << (own.err.empty() ? "" : own.err[0]);
   ASSERT_EQ(own.out.size(), 1u);
