@@ -1,5 +1,6 @@
 #include "scatter/LevelRefresher.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/World.h"
@@ -11,6 +12,7 @@
 #include "platform/serialize/TypeRegistry.h"
 #include "scatter/ObjectScatter.h"
 #include "scatter/ScatterModule.h"
+#include "scatter/Utils.h"
 
 namespace ObjectScatter {
 
@@ -26,12 +28,7 @@ uint32_t Fnv1a(const std::string& s) {
   return h;
 }
 
-std::string PathOf(const SceneObject& obj) {
-  std::string path = obj.Name();
-  for (const Platform::Transform* t = obj.GetTransform().GetParent(); t; t = t->GetParent())
-    path = t->GetSceneObject().Name() + "/" + path;
-  return path;
-}
+std::string PathOf(const SceneObject& obj) { return Utils::PathOf(obj); }
 
 std::string ResourcesFor(const std::string& file, const RefreshOptions& options) {
   if (!options.resources.empty()) return options.resources;
@@ -108,9 +105,13 @@ std::vector<ObjectScatter*> Select(const std::vector<ObjectScatter*>& all, const
 }
 
 /// What would stop or cripple a refresh, reported for every scatter before any of them runs. True when
-/// one of them projects onto colliders (and so needs the collision view).
-bool CheckBeforeRefresh(const std::vector<ObjectScatter*>& scatters, const std::string& file,
-                        std::vector<std::string>& lines) {
+/// one of them projects onto colliders (and so needs the collision view). Every scatter's copies are
+/// checked, selected or not: the collision view and the refresh destroy them.
+bool CheckBeforeRefresh(const std::vector<ObjectScatter*>& all, const std::vector<ObjectScatter*>& scatters,
+                        const std::string& file, const std::string& selfPath, std::vector<std::string>& lines) {
+  for (ObjectScatter* s : all)
+    if (std::string error; !s->CheckCopies(error))
+      lines.push_back(file + ": " + PathOf(s->GetSceneObject()) + ": " + error);
   bool needsView = false;
   for (ObjectScatter* s : scatters) {
     const std::string where = file + ": " + PathOf(s->GetSceneObject()) + ": ";
@@ -120,6 +121,9 @@ bool CheckBeforeRefresh(const std::vector<ObjectScatter*>& scatters, const std::
     if (s->templates.empty()) lines.push_back(where + "the template list is empty");
     for (size_t i = 0; i < s->templates.size(); ++i)
       if (!s->templates[i]) lines.push_back(where + "templates/" + std::to_string(i) + " is empty");
+      // A copy of the level inside the level: the file would no longer load.
+      else if (s->templates[i]->Path() == selfPath)
+        lines.push_back(where + "templates/" + std::to_string(i) + " is this level itself");
     needsView = needsView || s->projection == ProjectionMode::Colliders;
   }
   return needsView;
@@ -153,18 +157,49 @@ void RefreshAll(World& world, const Platform::TemplateFile& source, const std::v
     activity.emplace_back(&s->GetSceneObject(), s->GetSceneObject().ActiveSelf());
     s->GetSceneObject().SetActive(false);
   }
+  size_t copies = 0;
+  for (ObjectScatter* s : all)
+    if (std::find(scatters.begin(), scatters.end(), s) == scatters.end()) copies += s->InstancesCache().size();
   for (ObjectScatter* s : scatters) {
     const std::string name = PathOf(s->GetSceneObject());
     std::string error;
     if (!RefreshTwice(world, *s, options.seed ^ Fnv1a(name), options.fullRefresh, report, error))
       report.lines.push_back(file + ": " + name + ": " + error);
     ++report.scatters;
+    copies += s->InstancesCache().size();
+    if (copies > options.maxCopies) {
+      report.lines.push_back(file + ": " + name + ": brings the file's copies to " + std::to_string(copies) +
+                             "; a file holds at most " + std::to_string(options.maxCopies));
+      break;
+    }
   }
   for (ObjectScatter* s : scatters)
     for (const auto& t : s->InstancesCache())
       if (t) Sleep(world, t->GetSceneObject());
   for (auto& [obj, active] : activity) obj->SetActive(active);
   if (view) world.DestroyImmediate(view);
+}
+
+/// The resource path of a file under its resources folder ("Levels/Yard"), or empty.
+std::string ResourcePathOf(const std::string& file, const std::string& resources) {
+  std::error_code ec;
+  const fs::path rel = fs::absolute(file, ec).lexically_normal().lexically_relative(fs::absolute(resources, ec));
+  std::string path = rel.generic_string();
+  const std::string suffix = ".template.json";
+  if (rel.empty() || path.rfind("..", 0) == 0 || !path.ends_with(suffix)) return {};
+  return path.substr(0, path.size() - suffix.size());
+}
+
+/// The refreshed text loads again: a copy pushed past the float limit is written as null, which no
+/// load takes. Empty when it does, else the load's error.
+std::string LoadsAgain(World& world, const std::string& text, const std::string& file) {
+  try {
+    const Platform::TemplateFile again(text, file);
+    world.DestroyImmediate(again.BuildNested(world, nullptr));
+  } catch (const Platform::LoadError& e) {
+    return e.what();
+  }
+  return {};
 }
 
 /// Compares the refreshed text with the file and writes it when it differs (unless only checking).
@@ -231,7 +266,8 @@ RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& op
   std::vector<ObjectScatter*> all;
   root->GetComponentsInChildren(all, true);
   const std::vector<ObjectScatter*> scatters = Select(all, file, options.only, report.lines);
-  const bool needsView = CheckBeforeRefresh(scatters, file, report.lines);
+  const bool needsView =
+      CheckBeforeRefresh(all, scatters, file, ResourcePathOf(file, ResourcesFor(file, options)), report.lines);
   if (!report.lines.empty()) {
     report.status = RefreshReport::Status::Failed;
     return report;
@@ -246,6 +282,9 @@ RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& op
 
   const std::string text = source->Write(world, types, {root});
   world.DestroyImmediate(root);
+  if (text != original)
+    if (const std::string error = LoadsAgain(world, text, file); !error.empty())
+      return fail(file + ": the refreshed file would not load, so it is left as it was: " + error);
   WriteBack(file, original, text, options, report);
   return report;
 }

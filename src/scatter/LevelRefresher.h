@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +13,9 @@ class TypeRegistry;
 }  // namespace Platform
 
 namespace ObjectScatter {
+
+/// Most copies one file holds, all its scatters together (each makes at most ObjectScatter::kMaxCopies).
+inline constexpr size_t kMaxCopiesPerFile = 50000;
 
 /// What a refresh of level files does.
 struct RefreshOptions {
@@ -30,6 +34,8 @@ struct RefreshOptions {
   std::string fallbackResources;
   /// Registers the types the file may hold (the game's modules); the scatter types are added anyway.
   std::function<void(Platform::World&, Platform::TypeRegistry&)> registerTypes;
+  /// Most copies the file may hold after the refresh.
+  size_t maxCopies = kMaxCopiesPerFile;
 };
 
 /// The outcome of one file.
@@ -51,8 +57,10 @@ Platform::PhysicsDesc RefresherPhysics();
 /// ObjectScatter components and writes the file back through the scene writer, so that the diff shows
 /// only what the scatters changed. Every scatter is seeded from its own path and refreshed twice (the
 /// second time keeping the copies), so that running it again on its own output changes nothing. Rays of
-/// Colliders projection meet the level's own colliders, never the copies of a scatter. On any error
-/// the file is left as it was; a write goes through a temporary file and a rename.
+/// Colliders projection meet the level's own colliders, never the copies of a scatter. A refresh that
+/// would write a file that no longer loads (a scatter placing the level itself, a copy pushed past the
+/// float limit) or too many copies is refused. On any error the file is left as it was; a write goes
+/// through WriteFileSafely.
 RefreshReport RefreshLevelFile(const std::string& file, const RefreshOptions& options);
 
 }  // namespace ObjectScatter

@@ -116,6 +116,7 @@ bool ObjectScatter::TryRefresh(bool forceFullRefresh, std::string& error) {
   if (forceFullRefresh || templates.empty() || intensity != previousIntensity || spread != previousMode)
     fullRestart = true;
 
+  if (!CheckCopies(error)) return false;
   ObjectScatterPath* own = Path();
   if (!own) {
     error = "no ObjectScatter::ObjectScatterPath on the same object";
@@ -162,12 +163,20 @@ bool ObjectScatter::TryRefresh(bool forceFullRefresh, std::string& error) {
     return false;
   }
 
-  Clear();
+  // The points come before the old copies go, so that a refresh that would make too many leaves them.
+  instances.clear();
   switch (spread) {
     case SpreadMode::Random: GenerateRandomPositions(); break;
     case SpreadMode::Even: GenerateEvenPositions(); break;
     case SpreadMode::BlueNoise: GenerateBlueNoisePositions(); break;
   }
+  if (instances.size() > static_cast<size_t>(kMaxCopies)) {
+    error =
+        std::to_string(instances.size()) + " copies asked for; a scatter makes at most " + std::to_string(kMaxCopies);
+    instances.clear();
+    return false;
+  }
+  if (fullRestart) DestroyCopies();
   if (fullRestart) {
     for (size_t i = 0; i < instances.size(); ++i)
       if (!CreateItem(instances[i], static_cast<int>(i))) break;
@@ -192,13 +201,33 @@ void ObjectScatter::DestroyCopy(SceneObject& copy) {
   else GetWorld().Destroy(&copy);
 }
 
+void ObjectScatter::DestroyCopies() {
+  for (const auto& t : instancesCache)
+    if (Transform* tr = t.Get()) DestroyCopy(tr->GetSceneObject());
+  instancesCache.clear();
+}
+
 void ObjectScatter::Clear() {
-  if (fullRestart) {
-    for (const auto& t : instancesCache)
-      if (Transform* tr = t.Get()) DestroyCopy(tr->GetSceneObject());
-    instancesCache.clear();
-  }
+  std::string error;
+  if (fullRestart && CheckCopies(error)) DestroyCopies();
   instances.clear();
+}
+
+bool ObjectScatter::CheckCopies(std::string& error) const {
+  // Copies are children of this object. Anything else named here (this object, the level's root,
+  // another scatter's copy) would be destroyed or moved with the copies, and this scatter with it.
+  auto notACopy = [&](const Platform::Transform* t, const std::string& where) {
+    if (!t || t->GetParent() == &GetTransform()) return false;
+    error = where + " names '" + Utils::PathOf(t->GetSceneObject()) + "', which is not a copy under this scatter";
+    return true;
+  };
+  for (size_t i = 0; i < instancesCache.size(); ++i)
+    if (notACopy(instancesCache[i].Get(), "instancesCache/" + std::to_string(i))) return false;
+  for (size_t i = 0; i < instances.size(); ++i) {
+    const SceneObject* obj = instances[i].obj.Get();
+    if (notACopy(obj ? &obj->GetTransform() : nullptr, "instances/" + std::to_string(i) + "/obj")) return false;
+  }
+  return true;
 }
 
 void ObjectScatter::GenerateRandomPositions() {

@@ -98,8 +98,14 @@ class ObjectScatter : public Platform::Behaviour {
   void Refresh(bool forceFullRefresh = false);
   /// Refresh that reports its error instead of logging it; false when the refresh could not run.
   bool TryRefresh(bool forceFullRefresh, std::string& error);
+  /// Most copies one scatter makes: a refresh that would make more is refused, naming the scatter.
+  static constexpr int kMaxCopies = 20000;
+
   /// With fullRestart set destroys all copies and empties instancesCache; always empties instances.
   void Clear();
+  /// False with the reason when instancesCache or instances name an object that is not one of this
+  /// scatter's copies (children of its object), which a refresh would destroy or move.
+  bool CheckCopies(std::string& error) const;
   void GenerateEvenPositions();
   void GenerateRandomPositions();
   /// Poisson-disk candidates over the bounding rectangle; false when minDistance is unusable for it.
@@ -132,6 +138,7 @@ class ObjectScatter : public Platform::Behaviour {
   bool Accepts(Platform::Vector2 point);
   float ColliderReach(const Platform::Vector3& origin) const;
   void DestroyCopy(Platform::SceneObject& copy);
+  void DestroyCopies();
   std::string UniqueCopyName(const std::string& base);
   bool PlaceOnColliders(Platform::Transform& copy, const Platform::Vector3& origin, const Platform::Vector3& down,
                         float reach, const Platform::Vector3& angles, const Platform::Vector3& offset);

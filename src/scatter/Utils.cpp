@@ -27,4 +27,11 @@ Platform::Vector3 Utils::MidPoint(const Platform::Vector3& a, const Platform::Ve
   return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
 }
 
+std::string Utils::PathOf(const Platform::SceneObject& obj) {
+  std::string path = obj.Name();
+  for (const Platform::Transform* t = obj.GetTransform().GetParent(); t; t = t->GetParent())
+    path = t->GetSceneObject().Name() + "/" + path;
+  return path;
+}
+
 }  // namespace ObjectScatter

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/core/LayerMask.h"
 #include "platform/math/Vector.h"
 
 namespace Platform {
 class Collider;
+class SceneObject;
 struct Collision;
 }  // namespace Platform
 
@@ -23,6 +25,8 @@ class Utils {
   /// value mapped linearly from [fromSource, toSource] onto [fromTarget, toTarget], without clamping.
   static float Map(float value, float fromSource, float toSource, float fromTarget, float toTarget);
   static Platform::Vector3 MidPoint(const Platform::Vector3& a, const Platform::Vector3& b);
+  /// The object's path of names from its root ("Level01/Dressing/ParkTrees"), as messages name it.
+  static std::string PathOf(const Platform::SceneObject& obj);
 };
 
 }  // namespace ObjectScatter

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ScatterFixture.h"
+#include "scatter/LevelRefresher.h"
 #include "support/TextFiles.h"
 
 namespace ScatterTest {
@@ -171,6 +172,30 @@ TEST_F(CommandFixture, ErrorsNameTheFileAndTheObjectAndLeaveTheFileAsItWas) {
        "", "Yard.template.json: /objects/0/children/4/components/0/center: expected an array of 3 numbers"},
       {good.substr(0, good.size() / 2), "", "Yard.template.json: line "},
       {good, "--only Nope", "Yard.template.json: no ObjectScatter named 'Nope'"},
+      // What the copies are destroyed with must be copies: the scatter's own object, the level's root or
+      // another scatter's object would go with them.
+      {edit("\"intensity\": 16,", "\"intensity\": 16, \"instancesCache\": [{\"object\": \"Yard/Flowers\"}],"), "",
+       "Yard.template.json: Yard/Flowers: instancesCache/0 names 'Yard/Flowers', which is not a copy under this "
+       "scatter"},
+      {edit("\"intensity\": 16,", "\"intensity\": 16, \"instancesCache\": [{\"object\": \"Yard\"}],"), "",
+       "Yard.template.json: Yard/Flowers: instancesCache/0 names 'Yard', which is not a copy"},
+      {edit("\"intensity\": 16,", "\"intensity\": 16, \"instancesCache\": [{\"object\": \"Yard/Posts\"}],"), "",
+       "Yard.template.json: Yard/Flowers: instancesCache/0 names 'Yard/Posts', which is not a copy"},
+      {edit("\"intensity\": 16,",
+            "\"intensity\": 16, \"instances\": [{\"pathPoint\": [0, 0], \"obj\": {\"object\": \"Yard\"}}],"),
+       "", "Yard.template.json: Yard/Flowers: instances/0/obj names 'Yard', which is not a copy"},
+      // Refreshes that would write a file that no longer loads, or one too large.
+      {edit("\"intensity\": 16,\n              \"templates\": [\n                {\n                  \"template\": "
+            "\"Templates/Marker\"",
+            "\"intensity\": 16,\n              \"templates\": [\n                {\n                  \"template\": "
+            "\"Levels/Yard\""),
+       "", "Yard.template.json: Yard/Flowers: templates/0 is this level itself"},
+      {edit("\"randomScale\": {",
+            "\"offsetPosition\": [3e38, 0, 0], \"randomPosition\": {\"min\": [3e38, 0, 0], \"max\": [3.4e38, 0, "
+            "0]}, \"randomScale\": {"),
+       "", "Yard.template.json: the refreshed file would not load, so it is left as it was: "},
+      {edit("\"intensity\": 16,", "\"intensity\": 30000,"), "",
+       "Yard.template.json: Yard/Flowers: 29929 copies asked for; a scatter makes at most 20000"},
   };
   for (const Case& c : cases) {
     WriteFile(level, c.text);
@@ -183,6 +208,19 @@ TEST_F(CommandFixture, ErrorsNameTheFileAndTheObjectAndLeaveTheFileAsItWas) {
   const Outcome noScatter = Scatter("--check " + Quoted(dir / "resources/Templates/Marker.template.json"));
   EXPECT_EQ(noScatter.status, 0) << noScatter.err;
   EXPECT_EQ(Scatter("--seed x " + Quoted(level)).status, 2);
+}
+
+TEST_F(CommandFixture, ARefreshThatWouldPassTheFilesCopyLimitIsRefusedNamingTheScatter) {
+  const std::string before = ReadFile(level);
+  ObjectScatter::RefreshOptions options;
+  options.maxCopies = 30;  // the posts and the flowers make more
+  const ObjectScatter::RefreshReport report = ObjectScatter::RefreshLevelFile(level.string(), options);
+  EXPECT_EQ(report.status, ObjectScatter::RefreshReport::Status::Failed);
+  ASSERT_EQ(report.lines.size(), 1u);
+  EXPECT_NE(report.lines[0].find("Yard.template.json: Yard/"), std::string::npos) << report.lines[0];
+  EXPECT_NE(report.lines[0].find(": brings the file's copies to "), std::string::npos) << report.lines[0];
+  EXPECT_NE(report.lines[0].find("; a file holds at most 30"), std::string::npos) << report.lines[0];
+  EXPECT_EQ(ReadFile(level), before);
 }
 
 TEST(ShippedLevels, AreWhatTheGeneratorAndTheScatterRefresherWrite) {
