@@ -50,7 +50,7 @@ dustopolis_third_party(epoxy LINKS PkgConfig::EPOXY HEADERS epoxy/ GLES3/ WRAPPE
 dustopolis_third_party(TinyGLTF LINKS TinyGLTF::TinyGLTF HEADERS tiny_gltf.h WRAPPED_BY platform_render)
 dustopolis_third_party(stb LINKS PkgConfig::STB HEADERS stb_ stb/ WRAPPED_BY platform_render platform_app)
 dustopolis_third_party(emscripten LINKS Emscripten::Emscripten HEADERS emscripten/ emscripten.h WRAPPED_BY platform_app platform_ads)
-dustopolis_third_party(imgui LINKS PkgConfig::IMGUI HEADERS imgui imconfig backends/imgui WRAPPED_BY platform_app)
+dustopolis_third_party(imgui LINKS PkgConfig::IMGUI HEADERS imgui imconfig backends/imgui WRAPPED_BY platform_app editor_gui)
 dustopolis_third_party(GoogleTest LINKS GTest::gtest GTest::gmock GTest::gtest_main GTest::gmock_main HEADERS gtest/ gmock/)
 dustopolis_third_party(benchmark LINKS benchmark::benchmark benchmark::benchmark_main HEADERS benchmark/)
 # C and POSIX headers anyone may include (C++ standard headers have no extension and need no entry).

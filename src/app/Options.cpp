@@ -58,7 +58,8 @@ std::string Usage() {
   --log-level LEVEL   info (default) or error
   --frame-times       at the end, print the mean time per frame of the game's logic (and, windowed, of
                       drawing and of the whole frame)
-  --editor            run as inside the editor
+  --editor [FILE]     the level editor on FILE (a level or scene file; default: --scene's scene, else
+                      level 1); with --headless and --input a script drives it
   --version           print the version and the build id
   --help              show this text
 )";
@@ -111,6 +112,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.forceReplay = true;
     } else if (flag == "--scene") {
       if (!value(o.scene)) return false;
+      o.sceneGiven = true;
     } else if (flag == "--input") {
       if (!file(o.inputFile)) return false;
     } else if (flag == "--resources") {
@@ -138,6 +140,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (v == "info") o.logLevel = Platform::LogLevel::Info;
       else if (v == "error") o.logLevel = Platform::LogLevel::Error;
       else return Fail(error, "--log-level expects info or error, got '" + v + "'");
+    } else if (flag.rfind("--", 0) != 0 && o.editor && o.editorFile.empty()) {
+      o.editorFile = flag;
     } else {
       return Fail(error, "unknown option '" + flag + "'");
     }

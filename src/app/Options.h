@@ -24,6 +24,8 @@ struct Options {
   int level = 0;  // --level N: the level to start at, from 1; 0: the level number's own start
   Platform::LogLevel logLevel = Platform::LogLevel::Info;
   bool editor = false;
+  std::string editorFile;   // --editor FILE: the level or scene file to edit
+  bool sceneGiven = false;  // --scene was on the command line
   bool autoplay = false;
   bool frameTimes = false;   // --frame-times: print the mean frame times at the end
   int levels = 2;            // --autoplay: quit after this many won levels; 0: play on

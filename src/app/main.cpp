@@ -11,6 +11,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/BuildInfo.h"
+#include "app/EditorMain.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #include "app/ReplayCheck.h"
@@ -67,6 +68,8 @@ class GameRun {
 
   int Run() {
     if (auto stop = FindResources()) return *stop;
+    // The editor runs in a world of its own (see app/EditorMain.h).
+    if (options.editor) return App::RunEditor(options, resources);
     if (auto stop = CheckRecordFile()) return *stop;
     if (auto stop = CheckReplay()) return *stop;
     SetUpWorld();

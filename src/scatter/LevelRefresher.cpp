@@ -13,6 +13,7 @@
 #include "scatter/ObjectScatter.h"
 #include "scatter/ScatterModule.h"
 #include "scatter/Utils.h"
+#include "scatter/SeededRefresh.h"
 
 namespace ObjectScatter {
 
@@ -21,12 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using Platform::SceneObject;
 using Platform::World;
-
-uint32_t Fnv1a(const std::string& s) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
 
 std::string PathOf(const SceneObject& obj) { return Utils::PathOf(obj); }
 
@@ -129,23 +124,6 @@ bool CheckBeforeRefresh(const std::vector<ObjectScatter*>& all, const std::vecto
   return needsView;
 }
 
-/// Refreshes one scatter twice from its own seed. The second pass keeps the copies the first one made and
-/// draws their placement again from the same seed: exactly what a later run will do, so that run changes
-/// nothing.
-bool RefreshTwice(World& world, ObjectScatter& s, uint32_t seed, bool fullRefresh, RefreshReport& report,
-                  std::string& error) {
-  world.GetRandom().Seed(seed);
-  bool ok = s.TryRefresh(fullRefresh, error);
-  report.created += s.CreatedByLastRefresh();
-  report.destroyed += s.DestroyedByLastRefresh();
-  if (!ok) return false;
-  world.GetRandom().Seed(seed);
-  ok = s.TryRefresh(false, error);
-  report.created += s.CreatedByLastRefresh();
-  report.destroyed += s.DestroyedByLastRefresh();
-  return ok;
-}
-
 void RefreshAll(World& world, const Platform::TemplateFile& source, const std::vector<ObjectScatter*>& all,
                 const std::vector<ObjectScatter*>& scatters, bool needsView, const std::string& file,
                 const RefreshOptions& options, RefreshReport& report) {
@@ -162,9 +140,11 @@ void RefreshAll(World& world, const Platform::TemplateFile& source, const std::v
     if (std::find(scatters.begin(), scatters.end(), s) == scatters.end()) copies += s->InstancesCache().size();
   for (ObjectScatter* s : scatters) {
     const std::string name = PathOf(s->GetSceneObject());
-    std::string error;
-    if (!RefreshTwice(world, *s, options.seed ^ Fnv1a(name), options.fullRefresh, report, error))
-      report.lines.push_back(file + ": " + name + ": " + error);
+    // Seeded from its own path, refreshed until a later run would change nothing.
+    const SeededRefreshResult r = RefreshSeeded(*s, options.seed, options.fullRefresh);
+    report.created += r.created;
+    report.destroyed += r.destroyed;
+    if (!r.ok) report.lines.push_back(file + ": " + name + ": " + r.error);
     ++report.scatters;
     copies += s->InstancesCache().size();
     if (copies > options.maxCopies) {

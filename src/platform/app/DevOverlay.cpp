@@ -128,7 +128,7 @@ void DevOverlay::Detach() {
 }
 
 bool DevOverlay::ProcessEvent(const void* sdlEvent) {
-  if (!attached_ || !visible_) return false;
+  if (!attached_ || (!visible_ && !gui_)) return false;
   const auto* e = static_cast<const SDL_Event*>(sdlEvent);
   ImGui_ImplSDL2_ProcessEvent(e);
   const ImGuiIO& io = ImGui::GetIO();
@@ -141,10 +141,20 @@ bool DevOverlay::ProcessEvent(const void* sdlEvent) {
 void DevOverlay::Draw(float frameSeconds) {
   const float ms = frameSeconds * 1000.0f;
   smoothedMs_ = smoothedMs_ == 0 ? ms : smoothedMs_ + (ms - smoothedMs_) * 0.1f;
-  if (!attached_ || !visible_) return;
+  if (!attached_ || (!visible_ && !gui_)) return;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  if (gui_) {
+    gui_();
+    guiWantsPointer_ = ImGui::GetIO().WantCaptureMouse;
+    guiWantsKeys_ = ImGui::GetIO().WantCaptureKeyboard;
+  }
+  if (!visible_) {
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    return;
+  }
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.8f);
   ImGui::Begin("Development (F1)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);

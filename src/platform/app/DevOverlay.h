@@ -71,6 +71,14 @@ class DevOverlay : public System {
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
   const std::string& Caption() const { return caption_; }
 
+  /// A tool's own interface (the editor's), drawn every frame with the toolkit's calls whether or not the
+  /// overlay shows, and kept in screenshots; empty: none.
+  void SetGui(std::function<void()> gui) { gui_ = std::move(gui); }
+  bool HasGui() const { return static_cast<bool>(gui_); }
+  /// The tool's interface wants the pointer / the keys now (what it draws covers them).
+  bool GuiWantsPointer() const { return guiWantsPointer_; }
+  bool GuiWantsKeys() const { return guiWantsKeys_; }
+
   bool IsVisible() const { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
 
@@ -87,6 +95,8 @@ class DevOverlay : public System {
   std::vector<Slider> sliders_;
   std::vector<Panel> panels_;
   int nextId_ = 1;
+  std::function<void()> gui_;
+  bool guiWantsPointer_ = false, guiWantsKeys_ = false;
   bool visible_ = false;
   bool attached_ = false;
   float smoothedMs_ = 0;

@@ -195,7 +195,8 @@ bool WindowedRun::Begin() {
   ownInput_ = input_.GetBackend() == nullptr;  // scripted input, if any, keeps driving the game
   if (ownInput_) input_.SetBackend(&sdlInput_);
   dev_ = &DevOverlay::Get(world_);
-  devReady_ = o_.screenshotPath.empty() && dev_->Attach(window_);
+  // A tool's interface is part of its pictures; the game's screenshots show the game alone.
+  devReady_ = (o_.screenshotPath.empty() || dev_->HasGui()) && dev_->Attach(window_);
   UpdateSizes();
   last_ = std::chrono::steady_clock::now();
   return true;
@@ -285,6 +286,8 @@ bool WindowedRun::Step() {
     t.logicMilliseconds = std::max(0.0f, t.worldMilliseconds - t.renderMilliseconds);
     o_.onFrameTiming(t);
   }
+  const bool guiInPicture = devReady_ && dev_->HasGui();
+  if (guiInPicture) dev_->Draw(lastFrameSeconds_);
   if (!o_.screenshotPath.empty() && frames_ >= std::max(1, o_.screenshotFrame)) {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
@@ -297,7 +300,7 @@ bool WindowedRun::Step() {
     }
     return false;
   }
-  if (devReady_) dev_->Draw(lastFrameSeconds_);
+  if (devReady_ && !guiInPicture) dev_->Draw(lastFrameSeconds_);
   window_.Swap();
   if (o_.frames > 0 && frames_ >= o_.frames) return false;
   if (o_.onFrame && !o_.onFrame(world_)) return false;

@@ -110,6 +110,15 @@ int Transform::GetSiblingIndex() const {
   return static_cast<int>(it - parent_->children_.begin());
 }
 
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& c = parent_->children_;
+  auto it = std::find(c.begin(), c.end(), this);
+  c.erase(it);
+  const auto at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(c.size())));
+  c.insert(c.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
 Transform* Transform::Find(std::string_view path) const {
   const Transform* cur = this;
   while (!path.empty()) {

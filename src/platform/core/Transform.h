@@ -25,6 +25,8 @@ class Transform : public Object {
   Transform* GetChild(int index) const { return children_[static_cast<size_t>(index)]; }
   const std::vector<Transform*>& Children() const { return children_; }
   int GetSiblingIndex() const;
+  /// Moves this transform to index among its siblings (clamped); roots keep their place.
+  void SetSiblingIndex(int index);
   /// Descendant by path of names ("Body/Arm"), or null.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& other) const;

@@ -2,6 +2,7 @@
 // What a serialized field holds, described without the JSON library: the codec (JsonCodec.cpp) walks
 // these descriptions, so the headers that declare fields never see how they are read or written.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -84,6 +85,9 @@ struct FieldKind {
   /// Null when values are not compared (references, responses): the writer then keeps a file's text only
   /// when it is the text it would write.
   bool (*equal)(const void* a, const void* b) = nullptr;
+  /// A copy of a value that outlives the call, and assignment from one (editors keep values to undo).
+  std::shared_ptr<void> (*clone)(const void* value) = nullptr;
+  void (*copy)(void* to, const void* from) = nullptr;
   // Enum
   int (*getInt)(const void* value) = nullptr;
   void (*setInt)(void* value, int v) = nullptr;
@@ -166,6 +170,14 @@ constexpr FieldShape PlainShape() {
                   "no serialized form for this field type: give it a static Describe, or specialise FieldTraits");
 }
 
+template <class M>
+void SetCopies(FieldKind& k) {
+  if constexpr (std::is_copy_assignable_v<M> && std::is_copy_constructible_v<M>) {
+    k.clone = [](const void* v) -> std::shared_ptr<void> { return std::make_shared<M>(*static_cast<const M*>(v)); };
+    k.copy = [](void* to, const void* from) { *static_cast<M*>(to) = *static_cast<const M*>(from); };
+  }
+}
+
 /// The kind of M itself, ignoring FieldTraits.
 template <class M>
 FieldKind MakePlainKind() {
@@ -176,6 +188,7 @@ FieldKind MakePlainKind() {
     M value{};
     fn(&value);
   };
+  SetCopies<M>(k);
   constexpr bool uncompared = PlainShape<M>() == FieldShape::AssetRef || PlainShape<M>() == FieldShape::ObjectRef ||
                               PlainShape<M>() == FieldShape::Response;
   if constexpr (!uncompared && Comparable<M>)
@@ -220,6 +233,7 @@ FieldKind MakeCheckedKind() {
   FieldKind k;
   k.shape = FieldShape::Checked;
   k.type = &typeid(M);
+  SetCopies<M>(k);
   k.scratch = [](FieldCallback<void(void*)> fn) {
     M value{};
     fn(&value);

@@ -537,6 +537,34 @@ std::vector<SceneObject*> SceneReader::BuildScene(World& world, const Json& doc,
   return roots;
 }
 
+std::vector<SceneObject*> SceneReader::BuildSceneAsleep(World& world, const Json& doc, const std::string& displayFile) {
+  return BuildSceneObjects(world, doc, displayFile);
+}
+
+SceneObject* SceneReader::BuildObjectAsleep(World& world, const Json& doc, const std::string& displayFile,
+                                            Transform* parent, const std::vector<SceneObject*>& resolveIn) {
+  ReadContext ctx(world, TypesOf(world), displayFile);
+  try {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
+      ctx.Fail("expected {\"objects\": [<one object>]}");
+    BuildList(doc["objects"], ctx, parent);
+    std::vector<SceneObject*> built = ctx.Roots();
+    ctx.Roots() = resolveIn;
+    ctx.Roots().insert(ctx.Roots().end(), built.begin(), built.end());
+    try {
+      ResolvePending(ctx);
+    } catch (...) {
+      ctx.Roots() = built;
+      throw;
+    }
+    ctx.Roots() = built;
+  } catch (...) {
+    DestroyBuilt(world, ctx.Roots());
+    throw;
+  }
+  return ctx.Roots().front();
+}
+
 void SceneReader::CheckScene(World& world, const Json& doc, const std::string& displayFile) {
   DestroyBuilt(world, BuildSceneObjects(world, doc, displayFile));
 }

@@ -44,6 +44,13 @@ class SceneReader {
   static bool LoadScene(World& world, std::string_view name);
   /// Builds the objects of a scene document (already parsed); throws LoadError.
   static std::vector<SceneObject*> BuildScene(World& world, const Json& doc, const std::string& displayFile);
+  /// Builds the objects of a scene document without running any hook (for tools that edit it); throws
+  /// LoadError, leaving nothing behind.
+  static std::vector<SceneObject*> BuildSceneAsleep(World& world, const Json& doc, const std::string& displayFile);
+  /// Builds the one object of {"objects": [<object>]} under parent without running any hook; its
+  /// references to objects resolve in resolveIn (the roots of the file it joins), then in itself.
+  static SceneObject* BuildObjectAsleep(World& world, const Json& doc, const std::string& displayFile,
+                                        Transform* parent, const std::vector<SceneObject*>& resolveIn);
   /// Builds a scene document without running any hook and removes it again: throws the LoadError that
   /// loading it would give, and leaves the world as it was either way.
   static void CheckScene(World& world, const Json& doc, const std::string& displayFile);

@@ -50,8 +50,39 @@ SceneObject* TemplateFile::BuildNested(World& world, Transform* parent) const {
   return template_->BuildNested(world, parent);
 }
 
+std::vector<SceneObject*> TemplateFile::BuildRoots(World& world) const {
+  return SceneReader::BuildSceneAsleep(world, template_->Document(), template_->DisplayFile());
+}
+
 std::string TemplateFile::Write(World& world, const TypeRegistry& types, const std::vector<SceneObject*>& roots) const {
   return DumpJson(SceneWriter(types).WriteFile(world, roots, &template_->Document()));
 }
+
+std::string WriteObjectsAsFile(World& world, const std::vector<SceneObject*>& fileRoots,
+                               const std::vector<SceneObject*>& objects) {
+  const TypeRegistry& types = *world.Get<TypeRegistry>();
+  const WriteContext ctx(types, fileRoots);
+  const SceneWriter writer(types);
+  Json out = Json::object();
+  Json list = Json::array();
+  for (SceneObject* o : objects) list.push_back(writer.WriteObject(world, *o, nullptr, ctx));
+  out["objects"] = list;
+  return DumpJson(out);
+}
+
+SceneObject* BuildObjectFromText(World& world, const std::string& text, const std::string& displayFile,
+                                 Transform* parent, const std::vector<SceneObject*>& fileRoots) {
+  return SceneReader::BuildObjectAsleep(world, SceneReader::Parse(text, displayFile), displayFile, parent, fileRoots);
+}
+
+void ReplaceTemplateText(World& world, const std::string& path, const std::string& text) {
+  Json doc = SceneReader::Parse(text, path);
+  std::string error;
+  auto* res = world.Get<Resources>();
+  auto* t = res ? dynamic_cast<JsonTemplate*>(res->TryLoadAsset(path, error)) : nullptr;
+  if (t) t->Replace(std::move(doc));
+  else world.AddAsset(path, std::make_unique<JsonTemplate>(std::move(doc), path));
+}
+
 
 }  // namespace Platform

@@ -30,6 +30,19 @@ std::vector<SceneObject*> BuildSceneFromText(World& world, const std::string& te
 /// again as they are. What no serialized field holds (run-time state) is not in it.
 std::string WriteSceneSnapshot(World& world, const std::vector<SceneObject*>& roots);
 
+/// Editors: objects of a file (roots fileRoots) written as the file would hold them, as {"objects": [...]},
+/// and one such object built again under parent without running hooks, its references resolved in the
+/// file; throws LoadError.
+std::string WriteObjectsAsFile(World& world, const std::vector<SceneObject*>& fileRoots,
+                               const std::vector<SceneObject*>& objects);
+SceneObject* BuildObjectFromText(World& world, const std::string& text, const std::string& displayFile,
+                                 Transform* parent, const std::vector<SceneObject*>& fileRoots);
+
+/// Makes the template at a resource path ("Levels/Level01") build from text from now on, as a hot reload
+/// does (an editor plays its unsaved file so); throws LoadError when the text does not parse.
+void ReplaceTemplateText(World& world, const std::string& path, const std::string& text);
+
+
 /// A template file kept as it was read, for tools that build it, change what they built and save it
 /// back: every value that still equals the file keeps the file's text, so the diff shows only the change.
 /// The text in the layout the writer saves (two-space indent, plain arrays on one line, keys in file
@@ -45,6 +58,8 @@ class TemplateFile {
   TemplateFile& operator=(const TemplateFile&) = delete;
   /// Builds the file's root under parent without running creation hooks; throws LoadError.
   SceneObject* BuildNested(World& world, Transform* parent) const;
+  /// Builds every root of the file (a scene or a template) without running creation hooks; throws LoadError.
+  std::vector<SceneObject*> BuildRoots(World& world) const;
   /// The file's text (canonical layout) with roots as they are now.
   std::string Write(World& world, const TypeRegistry& types, const std::vector<SceneObject*>& roots) const;
 

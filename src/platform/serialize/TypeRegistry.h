@@ -195,6 +195,12 @@ class TypeRegistry : public System, public TypeNames {
   const TypeInfo* Find() const {
     return Find(typeid(T));
   }
+  /// Every registered type, in name order (tools that list or check them all).
+  std::vector<const TypeInfo*> All() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    return out;
+  }
   /// The registered type of a live object (its most derived registered type).
   const TypeInfo* TypeOf(const Object& o) const { return Find(typeid(o)); }
   struct EnumInfo {

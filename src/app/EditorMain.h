@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "app/Options.h"
+
+namespace App {
+
+/// The file `--editor` opens: the positional file, else resources/Scenes/<scene> with --scene, else level 1.
+std::string EditorFile(const Options& options, const std::string& resources);
+
+/// Runs the level editor on that file: windowed with its interface, or headless driven by --input.
+/// Returns the exit status (1 when the file cannot be opened: the error names the file and the place).
+int RunEditor(const Options& options, const std::string& resources);
+
+}  // namespace App

@@ -1,0 +1,259 @@
+#include "editor/Document.h"
+
+#include <chrono>
+
+#include "platform/core/World.h"
+#include "platform/file/ReadFile.h"
+#include "platform/file/SafeWrite.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/serialize/Serialization.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "scatter/ObjectScatter.h"
+#include "scatter/SeededRefresh.h"
+
+namespace Editor {
+
+namespace fs = std::filesystem;
+using Platform::SceneObject;
+using Platform::Transform;
+
+void Sleep(Platform::World& world, SceneObject& obj) {
+  world.SetDeferAwake(obj, true);
+  for (Transform* c : obj.GetTransform().Children()) Sleep(world, c->GetSceneObject());
+}
+
+namespace {
+
+bool HasCollider(const SceneObject& o) {
+  for (const auto& c : o.Components())
+    if (c && c->IsAlive() && dynamic_cast<const Platform::Collider*>(c.get())) return true;
+  return false;
+}
+
+/// Copies every serialized field of from into to (same registered type).
+void CopyFields(const Platform::TypeInfo& info, Platform::Object& from, Platform::Object& to) {
+  std::vector<std::pair<const Platform::FieldInfo*, const Platform::TypeInfo*>> fields;
+  info.AllFields(fields);
+  for (auto& [f, owner] : fields) {
+    if (!f->Kind().copy) continue;
+    f->View(owner->FromObject(&from), [&](const void* value) {
+      f->Edit(owner->FromObject(&to), [&](void* target) { f->Kind().copy(target, value); });
+    });
+  }
+}
+
+}  // namespace
+
+Document::Document(Platform::World& world) : world_(world) {}
+
+Document::~Document() { Close(); }
+
+bool Document::Open(const std::string& file, std::string& error) {
+  std::string text, reason;
+  if (!Platform::ReadWholeFile(file, text, reason)) {
+    error = file + ": " + reason;
+    return false;
+  }
+  std::unique_ptr<Platform::TemplateFile> source;
+  std::vector<SceneObject*> roots;
+  try {
+    source = std::make_unique<Platform::TemplateFile>(text, file);
+    roots = source->BuildRoots(world_);
+  } catch (const Platform::LoadError& e) {
+    error = e.what();
+    return false;
+  }
+  Close();
+  source_ = std::move(source);
+  roots_ = std::move(roots);
+  file_ = file;
+  std::error_code ec;
+  fileTime_ = fs::last_write_time(file, ec);
+  collidersStale_ = true;
+  SyncView();
+  return true;
+}
+
+void Document::Close() {
+  DropView();
+  DestroyCollisionView();
+  for (SceneObject* r : roots_)
+    if (r && r->IsAlive()) world_.DestroyImmediate(r);
+  roots_.clear();
+  if (SceneObject* t = trash_.Get()) world_.DestroyImmediate(t);
+  trash_.Reset();
+  source_.reset();
+}
+
+std::string Document::Text() const {
+  if (!source_) return {};
+  return source_->Write(world_, *world_.Get<Platform::TypeRegistry>(), roots_);
+}
+
+bool Document::Save(std::string& error) {
+  if (!source_) {
+    error = "nothing is open";
+    return false;
+  }
+  if (!Platform::WriteFileSafely(file_, Text(), error)) return false;
+  std::error_code ec;
+  fileTime_ = fs::last_write_time(file_, ec);
+  return true;
+}
+
+bool Document::Contains(const SceneObject& obj) const {
+  const Transform* t = &obj.GetTransform();
+  while (t->GetParent()) t = t->GetParent();
+  for (SceneObject* r : roots_)
+    if (&r->GetTransform() == t) return true;
+  return false;
+}
+
+Transform& Document::Trash() {
+  if (!trash_) {
+    SceneObject* t = world_.CreateObject("(deleted)");
+    Sleep(world_, *t);
+    t->SetActive(false);
+    trash_ = t;
+  }
+  return trash_->GetTransform();
+}
+
+void Document::DropView() {
+  if (auto* rs = world_.Get<Platform::RenderSystem>())
+    for (Platform::Renderer* r : shown_) rs->Remove(*r);
+  shown_.clear();
+}
+
+void Document::SyncView() {
+  DropView();
+  auto* rs = world_.Get<Platform::RenderSystem>();
+  if (!rs) return;
+  std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->ActiveSelf()) continue;
+    for (const auto& c : o->Components())
+      if (auto* r = dynamic_cast<Platform::Renderer*>(c.get()); r && r->IsAlive() && r->IsEnabled()) {
+        rs->Add(*r);
+        shown_.push_back(r);
+      }
+    for (Transform* t : o->GetTransform().Children()) stack.push_back(&t->GetSceneObject());
+  }
+}
+
+void Document::DestroyCollisionView() {
+  if (SceneObject* v = collisionView_.Get()) world_.DestroyImmediate(v);
+  collisionView_.Reset();
+  viewToFile_.clear();
+}
+
+void Document::BuildCollisionView() {
+  DestroyCollisionView();
+  collidersStale_ = false;
+  auto* types = world_.Get<Platform::TypeRegistry>();
+  if (!types) return;
+  // The copies of scatters are left out: rays meet the level, never what a scatter placed.
+  std::vector<const SceneObject*> copies;
+  std::vector<ObjectScatter::ObjectScatter*> scatters;
+  for (SceneObject* r : roots_) r->GetComponentsInChildren(scatters, true);
+  std::unordered_map<const SceneObject*, bool> isCopy;
+  for (auto* s : scatters)
+    for (const auto& t : s->InstancesCache())
+      if (t) isCopy[&t->GetSceneObject()] = true;
+  SceneObject* view = world_.CreateObject("(collision view)");
+  world_.SetDeferAwake(*view, true);
+  collisionView_ = view;
+  // Mirrors the file's hierarchy down to its colliders, so every collider sits exactly where it is.
+  struct Item {
+    const SceneObject* from;
+    Transform* parent;
+  };
+  std::vector<Item> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back({*it, &view->GetTransform()});
+  while (!stack.empty()) {
+    const Item item = stack.back();
+    stack.pop_back();
+    const SceneObject& from = *item.from;
+    if (!from.ActiveSelf() || isCopy.count(&from)) continue;
+    SceneObject* o = world_.CreateObject(from.Name(), item.parent);
+    world_.SetDeferAwake(*o, true);
+    o->SetLayer(from.Layer());
+    const Transform& ft = from.GetTransform();
+    o->GetTransform().SetLocalPosition(ft.LocalPosition());
+    o->GetTransform().SetLocalRotation(ft.LocalRotation());
+    o->GetTransform().SetLocalScale(ft.LocalScale());
+    viewToFile_[o] = const_cast<SceneObject*>(&from);
+    if (HasCollider(from))
+      for (const auto& c : from.Components()) {
+        auto* col = dynamic_cast<Platform::Collider*>(c.get());
+        if (!col || !col->IsAlive() || !col->IsEnabled()) continue;
+        const Platform::TypeInfo* info = types->TypeOf(*col);
+        if (!info) continue;
+        if (Platform::Component* made = info->AddTo(*o)) CopyFields(*info, *col, *made);
+      }
+    for (Transform* t : ft.Children()) stack.push_back({&t->GetSceneObject(), &o->GetTransform()});
+  }
+  world_.AwakeTree(*view);
+}
+
+bool Document::Raycast(const Platform::Vector3& origin, const Platform::Vector3& direction, Platform::RaycastHit& hit,
+                       SceneObject** obj) {
+  auto* physics = world_.Get<Platform::Physics>();
+  if (!physics) return false;
+  if (collidersStale_ || !collisionView_) BuildCollisionView();
+  if (!physics->Raycast(origin, direction, hit)) return false;
+  if (obj) {
+    auto it = viewToFile_.find(&hit.collider->GetSceneObject());
+    *obj = it == viewToFile_.end() ? nullptr : it->second.Get();
+  }
+  return true;
+}
+
+Document::RefreshOutcome Document::Refresh(ObjectScatter::ObjectScatter& scatter, bool fullRefresh, uint32_t seed) {
+  RefreshOutcome out;
+  if (scatter.projection == ObjectScatter::ProjectionMode::Colliders && (collidersStale_ || !collisionView_))
+    BuildCollisionView();
+  const auto t0 = std::chrono::steady_clock::now();
+  DropView();
+  // Copies made now stay out of the simulation: their scatter is inactive while they are made, and they
+  // sleep afterwards, so no collider of theirs ever enters the broadphase.
+  SceneObject& obj = scatter.GetSceneObject();
+  const bool active = obj.ActiveSelf();
+  obj.SetActive(false);
+  const ObjectScatter::SeededRefreshResult r = ObjectScatter::RefreshSeeded(scatter, seed, fullRefresh);
+  for (const auto& t : scatter.InstancesCache())
+    if (t) Sleep(world_, t->GetSceneObject());
+  obj.SetActive(active);
+  SyncView();
+  out.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  out.ok = r.ok;
+  out.error = r.error;
+  out.created = r.created;
+  out.destroyed = r.destroyed;
+  return out;
+}
+
+void Document::Clear(ObjectScatter::ObjectScatter& scatter) {
+  DropView();
+  std::vector<SceneObject*> copies;
+  for (const auto& t : scatter.InstancesCache())
+    if (t) copies.push_back(&t->GetSceneObject());
+  for (SceneObject* c : copies) world_.DestroyImmediate(c);
+  std::string ignored;
+  // An empty template list makes the refresh a full restart that only destroys: the copies' records go.
+  auto templates = std::move(scatter.templates);
+  scatter.templates.clear();
+  SceneObject& obj = scatter.GetSceneObject();
+  const bool active = obj.ActiveSelf();
+  obj.SetActive(false);
+  scatter.TryRefresh(true, ignored);
+  obj.SetActive(active);
+  scatter.templates = std::move(templates);
+  SyncView();
+}
+
+}  // namespace Editor
