@@ -1,8 +1,9 @@
 // scatter-refresh: refreshing a scatter of 10,000 copies over a city-sized level (about 1,000 colliders),
 // as the refresher runs it (the level's colliders in the simulation, the copies asleep under their
-// inactive scatter) and in a running editor world (every copy live: a collider and a renderer each),
-// and the blue-noise sampler's throughput. Prints one line per figure (median of several runs).
-//   scatter-refresh [copies] [all|full|grid|colliders|blue-noise] [both|asleep|live]   (parts alone, for a profiler)
+// inactive scatter), in a running world (every copy live: a collider and a renderer each), and in the
+// level editor (the level a document that runs no hooks, copies shown but never simulated), and the
+// blue-noise sampler's throughput. Prints one line per figure (median of several runs).
+//   scatter-refresh [copies] [all|full|grid|colliders|blue-noise] [both|asleep|live|editor]   (parts alone)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
+#include "editor/Document.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsModule.h"
@@ -131,18 +136,98 @@ void Refreshes(const char* title, int copies, const PhysicsDesc& physics, bool l
   }
 }
 
+/// The same city as a level file, opened in the editor's document (each editor refresh is the
+/// refresher's: two seeded passes, the second keeping the copies).
+void EditorRefreshes(int copies, const std::string& part) {
+  auto runs = [&](const char* name) { return part == "all" || part == name; };
+  World world;
+  TypeRegistry& types = InstallSerialization(world, "");
+  RegisterPhysics(world, types, ObjectScatter::RefresherPhysics());
+  RegisterRender(world, types);
+  ObjectScatter::RegisterScatter(world, types);
+  world.SetEditor(true);
+  world.AddAsset("Bench/Prop", std::make_unique<JsonTemplate>(SceneReader::Parse(kProp, "bench prop"), "bench prop"));
+  const int blocks = 31;
+  const float pitch = 18.0f, half = blocks * pitch * 0.5f;
+  Json children = Json::array();
+  auto box = [&](const Vector3& at, const Vector3& size) {
+    children.push_back({{"name", "Box"},
+                        {"position", {at.x, at.y, at.z}},
+                        {"components", {{{"type", "Platform::BoxCollider"}, {"size", {size.x, size.y, size.z}}}}}});
+  };
+  box({0, -0.5f, 0}, {2 * half + 20, 1, 2 * half + 20});
+  Random r(3);
+  for (int i = 0; i < blocks; ++i)
+    for (int j = 0; j < blocks; ++j) {
+      const float h = r.Range(4.0f, 16.0f);
+      box({-half + pitch * (static_cast<float>(i) + 0.5f), h * 0.5f, -half + pitch * (static_cast<float>(j) + 0.5f)},
+          {8, h, 8});
+    }
+  Json path = {{"type", "ObjectScatter::ObjectScatterPath"},
+               {"points", {{-half, -half}, {half, -half}, {half, half}, {-half, half}}}};
+  Json scatter = {{"type", "ObjectScatter::ObjectScatter"},
+                  {"intensity", copies},
+                  {"templates", {{{"template", "Bench/Prop"}}}},
+                  {"randomRotation", {{"min", {0, 0, 0}}, {"max", {0, 360, 0}}}},
+                  {"randomScale", {{"min", {0.8, 0.8, 0.8}}, {"max", {1.2, 1.2, 1.2}}}}};
+  children.push_back({{"name", "Dressing"}, {"position", {0, 40, 0}}, {"components", {path, scatter}}});
+  Json level = {{"objects", {{{"name", "City"}, {"children", children}}}}};
+  const std::string file = (std::filesystem::temp_directory_path() / "scatter-refresh-editor.template.json").string();
+  std::ofstream(file) << DumpJson(level);
+  Editor::Document doc(world);
+  std::string error;
+  if (!doc.Open(file, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return;
+  }
+  auto* s = doc.Roots()
+                .front()
+                ->GetTransform()
+                .Find("Dressing")
+                ->GetSceneObject()
+                .GetComponent<ObjectScatter::ObjectScatter>();
+  auto measure = [&](int n, bool full, const std::function<void()>& before) {
+    std::vector<double> times;
+    Editor::Document::RefreshOutcome o;
+    for (int i = 0; i < n; ++i) {
+      if (before) before();
+      o = doc.Refresh(*s, full, 1);
+      times.push_back(o.milliseconds);
+    }
+    return Figure{Median(times), o.created, o.destroyed};
+  };
+  const Editor::Document::RefreshOutcome first = doc.Refresh(*s, false, 1);
+  std::printf(
+      "scatter-refresh, in the level editor (tree broadphase, copies shown, never simulated): %zu copies over "
+      "%d colliders (first refresh %.0f ms)\n",
+      s->Instances().size(), blocks * blocks + 1, first.milliseconds);
+  if (runs("full")) Report("full-restart refresh (Grid)", measure(3, true, nullptr));
+  if (runs("grid")) Report("non-full refresh (Grid)", measure(9, false, nullptr));
+  s->projection = ObjectScatter::ProjectionMode::Colliders;
+  if (runs("colliders")) Report("non-full refresh (Colliders)", measure(9, false, nullptr));
+  s->projection = ObjectScatter::ProjectionMode::Grid;
+  if (runs("grid")) {
+    auto* p = s->Path();
+    const float width = p->points[1].x - p->points[0].x;
+    Report("non-full refresh, 10% fewer points", measure(1, false, [&] { p->points[2].x -= width * 0.2f; }));
+  }
+  doc.Close();
+  std::filesystem::remove(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int copies = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
   const std::string part = argc > 2 ? argv[2] : "all";
   const std::string worlds = argc > 3 ? argv[3] : "both";
-  if (part != "blue-noise" && worlds != "live")
+  if (part != "blue-noise" && (worlds == "both" || worlds == "asleep"))
     Refreshes("scatter-refresh, as the refresher runs it (tree broadphase, copies asleep)", copies,
               ObjectScatter::RefresherPhysics(), false, part);
-  if (part != "blue-noise" && worlds != "asleep")
+  if (part != "blue-noise" && (worlds == "both" || worlds == "live"))
     Refreshes("scatter-refresh, in a running editor world (grid broadphase, copies live)", copies, PhysicsDesc{}, true,
               part);
+  if (part != "blue-noise" && (worlds == "both" || worlds == "editor")) EditorRefreshes(copies, part);
   if (part != "all" && part != "blue-noise") return 0;
   Random rng(5);
   std::vector<Vector2> samples;

@@ -11,8 +11,10 @@
 #include "editor/gui/EditorGui.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/serialize/Serialization.h"
+#include "scatter/LevelRefresher.h"
 
 namespace App {
 
@@ -63,12 +65,17 @@ int Play(const Options& options, const std::string& resources, Editor::Editor& e
 
 }  // namespace
 
+void SetUpEditorWorld(Platform::World& world, const std::string& resources) {
+  world.SetEditor(true);
+  Platform::RegisterPhysics(world, Platform::InstallSerialization(world, resources), ObjectScatter::RefresherPhysics());
+  SetUpWorld(world, resources);
+}
+
 int RunEditor(const Options& options, const std::string& resources) {
   Platform::World world;
   world.MakeCurrent();
   world.GetLog().SetLevel(options.logLevel);
-  world.SetEditor(true);
-  SetUpWorld(world, resources);
+  SetUpEditorWorld(world, resources);
   Editor::Editor::Settings settings;
   if (options.seed) settings.seed = *options.seed;
   auto& editor = world.AddSystem(std::make_unique<Editor::Editor>(world, settings));

@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/serialize/Serialization.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -36,10 +37,13 @@ uint64_t CopiesPrint(const SceneObject& obj) {
     const SceneObject& o = c->GetSceneObject();
     mix(o.Name().data(), o.Name().size());
     const Vector3 p = c->LocalPosition(), s = c->LocalScale();
-    const Platform::Quaternion q = c->LocalRotation();
+    // Angles as the file keeps them: a rotation read from degrees differs from the computed one in its
+    // last bits.
+    const Vector3 e = c->LocalEulerAngles();
+    const long angles[3] = {std::lround(e.x * 100), std::lround(e.y * 100), std::lround(e.z * 100)};
     mix(&p, sizeof p);
     mix(&s, sizeof s);
-    mix(&q, sizeof q);
+    mix(angles, sizeof angles);
     const bool a = o.ActiveSelf();
     mix(&a, sizeof a);
   }
@@ -107,9 +111,13 @@ bool Editor::Open(const std::string& file, std::string& error) {
   selected_.Reset();
   selectedPoint_ = -1;
   // The first view looks at the whole file.
-  if (!document_.Roots().empty()) {
-    orbitTarget_ = document_.Roots().front()->GetTransform().Position();
-    distance_ = 90.0f;
+  std::vector<Platform::Renderer*> renderers;
+  for (SceneObject* r : document_.Roots()) r->GetComponentsInChildren(renderers, false);
+  if (!renderers.empty()) {
+    Platform::Bounds b = renderers.front()->GetBounds();
+    for (Platform::Renderer* r : renderers) b.Encapsulate(r->GetBounds());
+    orbitTarget_ = b.center;
+    distance_ = std::max(10.0f, b.extents.Magnitude() * 1.3f);
   }
   ApplyCamera();
   SetStatus("opened " + file);

@@ -33,6 +33,8 @@ SeededRefreshResult RefreshSeeded(ObjectScatter& scatter, uint32_t seed, bool fu
   r.created += scatter.CreatedByLastRefresh();
   r.destroyed += scatter.DestroyedByLastRefresh();
   if (!r.ok) return r;
+  // A pass that kept every copy drew exactly what a second one would: nothing more to do.
+  if (!fullRefresh && r.created == 0 && r.destroyed == 0) return r;
   world.GetRandom().Seed(own);
   r.ok = scatter.TryRefresh(false, r.error);
   r.created += scatter.CreatedByLastRefresh();

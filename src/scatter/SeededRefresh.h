@@ -26,7 +26,8 @@ struct SeededRefreshResult {
 };
 
 /// Refreshes as the level refresher does: seeded from ScatterSeed, then once more keeping the copies and
-/// drawing their placement again from the same seed, so that refreshing the result changes nothing.
+/// drawing their placement again from the same seed, so that refreshing the result changes nothing (a
+/// first pass that created and destroyed nothing is already that result).
 /// The caller keeps the copies out of the simulation (the scatter's object inactive meanwhile).
 SeededRefreshResult RefreshSeeded(ObjectScatter& scatter, uint32_t seed, bool fullRefresh);
 

@@ -1,0 +1,112 @@
+#include "editor/Document.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/EditorFixture.h"
+#include "support/TextFiles.h"
+
+using namespace EditorTest;
+namespace fs = std::filesystem;
+
+TEST(Document, EveryShippedLevelAndSceneSavesBackByteForByte) {
+  int files = 0;
+  for (const char* folder : {"Levels", "Scenes"})
+    for (const auto& e : fs::directory_iterator(fs::path(DUSTOPOLIS_RESOURCES_DIR) / folder)) {
+      EditorWorld w;
+      w.Open(e.path().string());
+      EXPECT_EQ(w.editor->GetDocument().Text(), TestSupport::ReadFile(e.path())) << e.path();
+      ++files;
+    }
+  EXPECT_GE(files, 14);
+}
+
+TEST(Document, AnEditChangesOnlyItsOwnLines) {
+  EditorWorld w;
+  w.Open(kSmall);
+  Platform::SceneObject* bench = w.Find("Small/Bench");
+  ASSERT_TRUE(bench);
+  w.editor->SetLocalTransform(*bench, {8, 0, 9.5f}, {0, 90, 0}, {1, 1, 1}, false);
+  w.editor->Rename(*w.Find("Small/Ground"), "Floor");
+  std::istringstream before(TestSupport::ReadFile(kSmall)), after(w.editor->GetDocument().Text());
+  std::vector<std::string> a, b, changed;
+  for (std::string line; std::getline(before, line);) a.push_back(line);
+  for (std::string line; std::getline(after, line);) b.push_back(line);
+  ASSERT_EQ(b.size(), a.size() + 1);  // the instance gains a rotation line
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i] == b[j]) {
+      ++i, ++j;
+    } else if (j + 1 < b.size() && a[i] == b[j + 1]) {
+      changed.push_back(b[j++]);
+    } else {
+      changed.push_back(b[j++]);
+      ++i;
+    }
+  }
+  EXPECT_EQ(changed, (std::vector<std::string>{R"(          "name": "Floor",)", R"(          "position": [8, 0, 9.5],)",
+                                               R"(          "rotation": [0, 90, 0])"}));
+}
+
+TEST(Document, ADamagedFileOpensNothingAndNamesTheFileAndThePlace) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string place;
+  };
+  const Case cases[] = {
+      {"truncated", R"({"objects": [{"name": "A", "position": [1, 2)", "line 1, column"},
+      {"unknown field", R"({"objects": [{"name": "A", "speed": 3}]})", "/objects/0/speed"},
+      {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Game::Nope"}]}]})",
+       "/objects/0/components/0"},
+  };
+  for (const Case& c : cases) {
+    EditorWorld w;
+    const std::string file = ::testing::TempDir() + "editor_damaged.template.json";
+    std::ofstream(file) << c.text;
+    const size_t objects = w.world.ObjectCount();
+    std::string error;
+    EXPECT_FALSE(w.editor->Open(file, error)) << c.name;
+    EXPECT_NE(error.find(file), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(c.place), std::string::npos) << c.name << ": " << error;
+    EXPECT_FALSE(w.editor->GetDocument().IsOpen());
+    EXPECT_EQ(w.world.ObjectCount(), objects) << c.name;
+  }
+}
+
+TEST(Document, AFailedSaveKeepsTheOldFileWholeAndTheEditsUnsaved) {
+  EditorWorld w;
+  const std::string file = CopyToTemp(kSmall, "failed_save.template.json");
+  w.Open(file);
+  w.editor->Rename(*w.Find("Small/Ground"), "Floor");
+  // The writer's temporary file cannot be made: as a disk that refuses the write.
+  fs::create_directories(file + ".tmp");
+  EXPECT_FALSE(w.editor->Save());
+  fs::remove_all(file + ".tmp");
+  EXPECT_EQ(TestSupport::ReadFile(file), TestSupport::ReadFile(kSmall));
+  EXPECT_TRUE(w.editor->IsDirty());
+  EXPECT_NE(w.editor->Status().find("save failed"), std::string::npos) << w.editor->Status();
+  EXPECT_TRUE(w.editor->Save());
+  EXPECT_FALSE(w.editor->IsDirty());
+  EXPECT_NE(TestSupport::ReadFile(file).find("\"Floor\""), std::string::npos);
+}
+
+TEST(Document, DeleteDuplicateAndAddAreUndoneAndNeverSaveTheirLeftovers) {
+  EditorWorld w;
+  w.Open(kSmall);
+  const std::string original = w.editor->GetDocument().Text();
+  w.editor->Delete(*w.Find("Small/Bench"));
+  EXPECT_EQ(w.Find("Small/Bench"), nullptr);
+  ASSERT_TRUE(w.editor->Duplicate(*w.Find("Small/Ground")));
+  std::string error;
+  ASSERT_TRUE(w.editor->AddInstance("Templates/Props/Cone", w.Find("Small"), error)) << error;
+  EXPECT_NE(w.editor->GetDocument().Text().find("\"template\": \"Templates/Props/Cone\""), std::string::npos);
+  EXPECT_TRUE(w.Find("Small/Ground copy"));
+  w.editor->Undo();
+  w.editor->Undo();
+  w.editor->Undo();
+  EXPECT_EQ(w.editor->GetDocument().Text(), original);
+  EXPECT_FALSE(w.editor->AddInstance("Templates/Props/NoSuchProp", nullptr, error));
+  EXPECT_NE(error.find("NoSuchProp"), std::string::npos) << error;
+}
