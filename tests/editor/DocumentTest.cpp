@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "editor/EditorFixture.h"
@@ -80,10 +83,17 @@ TEST(Document, AFailedSaveKeepsTheOldFileWholeAndTheEditsUnsaved) {
   const std::string file = CopyToTemp(kSmall, "failed_save.template.json");
   w.Open(file);
   w.editor->Rename(*w.Find("Small/Ground"), "Floor");
-  // The writer's temporary file cannot be made: as a disk that refuses the write.
-  fs::create_directories(file + ".tmp");
-  EXPECT_FALSE(w.editor->Save());
-  fs::remove_all(file + ".tmp");
+  // A file size limit below the file's: the write fails half way, as on a full disk.
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = w.editor->Save();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
   EXPECT_EQ(TestSupport::ReadFile(file), TestSupport::ReadFile(kSmall));
   EXPECT_TRUE(w.editor->IsDirty());
   EXPECT_NE(w.editor->Status().find("save failed"), std::string::npos) << w.editor->Status();
