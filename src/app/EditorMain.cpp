@@ -103,12 +103,15 @@ int RunEditor(const Options& options, const std::string& resources) {
   EditorGui::Install(world, editor);
   for (;;) {
     bool play = false;
-    const int status = RunWindowed(world, options, [&](Platform::World&) {
-      if (!editor.PlayRequested()) return true;
-      editor.ClearPlayRequest();
-      play = true;
-      return false;
-    });
+    const int status = RunWindowed(
+        world, options,
+        [&](Platform::World&) {
+          if (!editor.PlayRequested()) return true;
+          editor.ClearPlayRequest();
+          play = true;
+          return false;
+        },
+        [&editor] { return editor.Title(); });
     if (!play) return status;
     // Back from the play, the editor's world and its edits are as they were.
     Play(options, resources, editor);

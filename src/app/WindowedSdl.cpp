@@ -9,8 +9,8 @@
 
 namespace App {
 
-int RunWindowed(Platform::World& world, const Options& options,
-                const std::function<bool(Platform::World&)>& afterFrame) {
+int RunWindowed(Platform::World& world, const Options& options, const std::function<bool(Platform::World&)>& afterFrame,
+                std::function<std::string()> title) {
   // A window means a person is listening: open the sound device (falls back to silence with one info line).
   if (auto* audio = world.Get<Platform::AudioSystem>()) audio->OpenDevice();
   Platform::WindowOptions w;
@@ -24,6 +24,7 @@ int RunWindowed(Platform::World& world, const Options& options,
   w.fixedDeltaSeconds = options.fixedDt;
   w.quality = options.quality;
   w.screenshotPath = options.screenshot;
+  w.titleSource = std::move(title);
   // In the browser the frames run after this returns: the callbacks own what they use.
   auto stats = std::make_shared<FrameStats>();
   w.onFrameTiming = [stats](const Platform::FrameTiming& t) { stats->Add(t); };

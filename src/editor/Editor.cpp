@@ -151,7 +151,30 @@ ObjectScatterPath* Editor::SelectedPath() const {
 
 // Edits -------------------------------------------------------------------------------------------
 
+namespace {
+
+/// The template instance obj is a part of (below its root), or null.
+const SceneObject* OwningInstance(const SceneObject& obj) {
+  for (const Transform* t = obj.GetTransform().GetParent(); t; t = t->GetParent())
+    if (!t->GetSceneObject().TemplateSource().empty()) return &t->GetSceneObject();
+  return nullptr;
+}
+
+}  // namespace
+
+bool Editor::CanEditObject(const SceneObject& obj) {
+  // An instance's file holds only overrides of its components' fields: its objects are its template's.
+  if (const SceneObject* inst = OwningInstance(obj)) {
+    SetStatus(obj.Name() + " is part of " + inst->Name() + ", an instance of " + inst->TemplateSource() +
+              ": its objects are edited in the template (its components' fields here)");
+    return false;
+  }
+  return true;
+}
+
 void Editor::Rename(SceneObject& obj, const std::string& name) {
+  if (!CanEditObject(obj)) return;
+
   Platform::Ref<SceneObject> ref(&obj);
   const std::string before = obj.Name();
   if (before == name) return;
@@ -166,6 +189,8 @@ void Editor::Rename(SceneObject& obj, const std::string& name) {
 }
 
 void Editor::SetActive(SceneObject& obj, bool active) {
+  if (!CanEditObject(obj)) return;
+
   if (obj.ActiveSelf() == active) return;
   Platform::Ref<SceneObject> ref(&obj);
   auto set = [this, ref](bool on) {
@@ -180,6 +205,8 @@ void Editor::SetActive(SceneObject& obj, bool active) {
 }
 
 void Editor::MoveSibling(SceneObject& obj, int delta) {
+  if (!CanEditObject(obj)) return;
+
   Transform* parent = obj.GetTransform().GetParent();
   if (!parent || delta == 0) return;
   const int from = obj.GetTransform().GetSiblingIndex();
@@ -198,6 +225,7 @@ void Editor::MoveSibling(SceneObject& obj, int delta) {
 
 void Editor::SetLocalTransform(SceneObject& obj, const Vector3& position, const Vector3& euler, const Vector3& scale,
                                bool merge) {
+  if (!CanEditObject(obj)) return;
   Platform::Ref<SceneObject> ref(&obj);
   const Transform& t = obj.GetTransform();
   struct Placement {
@@ -246,6 +274,8 @@ void PutBack(SceneObject& obj, Transform* parent, int index) {
 }  // namespace
 
 void Editor::Delete(SceneObject& obj) {
+  if (!CanEditObject(obj)) return;
+
   Transform* parent = obj.GetTransform().GetParent();
   if (!parent || !document_.Contains(obj)) {
     SetStatus("a file's root cannot be deleted");
@@ -279,6 +309,8 @@ SceneObject* Rebuild(Platform::World& world, const std::string& text, Transform*
 }  // namespace
 
 SceneObject* Editor::Duplicate(SceneObject& obj) {
+  if (!CanEditObject(obj)) return nullptr;
+
   Transform* parent = obj.GetTransform().GetParent();
   if (!parent) return nullptr;
   // A copy through the writer: what the file would say of the object, built again beside it.
@@ -318,6 +350,10 @@ SceneObject* Editor::AddInstance(const std::string& templatePath, SceneObject* p
   if (!parent && !document_.Roots().empty()) parent = document_.Roots().front();
   if (!res || !parent) {
     error = "nothing is open";
+    return nullptr;
+  }
+  if (!CanEditObject(*parent)) {
+    error = status_;
     return nullptr;
   }
   auto* t = dynamic_cast<Platform::TemplateAsset*>(res->TryLoadAsset(templatePath, error));

@@ -56,6 +56,8 @@ class Editor : public Platform::System {
   void SelectPoint(int index) { selectedPoint_ = index; }
 
   // Edits (each one undoable step) ----------------------------------------------------------------
+  /// False (with a status line) for objects inside a template instance: the file cannot hold them.
+  bool CanEditObject(const Platform::SceneObject& obj);
   void Rename(Platform::SceneObject& obj, const std::string& name);
   void SetActive(Platform::SceneObject& obj, bool active);
   /// Moves obj among its siblings by delta places.

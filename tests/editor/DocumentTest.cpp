@@ -120,3 +120,34 @@ TEST(Document, DeleteDuplicateAndAddAreUndoneAndNeverSaveTheirLeftovers) {
   EXPECT_FALSE(w.editor->AddInstance("Templates/Props/NoSuchProp", nullptr, error));
   EXPECT_NE(error.find("NoSuchProp"), std::string::npos) << error;
 }
+
+TEST(Document, AFieldEditedInsideAnInstanceIsSavedAsAnOverrideAndItsObjectsStayTheTemplates) {
+  EditorWorld w;
+  w.Open(kSmall);
+  Platform::SceneObject* bench = w.Find("Small/Bench");
+  Platform::Component* suckable = nullptr;
+  const auto* types = w.world.Get<Platform::TypeRegistry>();
+  for (const auto& c : bench->Components())
+    if (types->TypeOf(*c)->Name() == "Game::Suckable") suckable = c.get();
+  ASSERT_TRUE(suckable);
+  for (const Editor::FieldRow& row : Editor::RowsOf(*types->TypeOf(*suckable)))
+    if (row.field->Name() == "suckPowerNeeded")
+      w.editor->SetField(*suckable, row, Editor::FieldValue{std::make_shared<int>(3)});
+  const std::string text = w.editor->GetDocument().Text();
+  EXPECT_NE(text.find(R"("overrides": [
+            {
+              "component": "Game::Suckable",
+              "fields": {
+                "suckPowerNeeded": 3
+              }
+            }
+          ])"),
+            std::string::npos)
+      << text;
+  // What the instance's file cannot hold is refused, and said so.
+  w.editor->Rename(*w.Find("Small/Bench/Seat"), "Cushion");
+  EXPECT_TRUE(w.Find("Small/Bench/Seat"));
+  EXPECT_NE(w.editor->Status().find("Templates/Props/Bench"), std::string::npos) << w.editor->Status();
+  w.editor->Undo();
+  EXPECT_EQ(w.editor->GetDocument().Text(), TestSupport::ReadFile(kSmall));
+}

@@ -108,6 +108,10 @@ void Window::GetWindowSize(int& w, int& h) const {
   if (impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
 }
 
+void Window::SetTitle(const std::string& title) {
+  if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
 void Window::SetFullscreen(bool on) {
   if (!impl_->window || on == impl_->fullscreen) return;
   if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) impl_->fullscreen = on;
@@ -167,6 +171,7 @@ class WindowedRun {
   bool paused_ = false;
   int frames_ = 0, status_ = 0;
   float lastFrameSeconds_ = 0;
+  std::string title_;
   std::chrono::steady_clock::time_point last_;
 };
 
@@ -303,6 +308,11 @@ bool WindowedRun::Step() {
   if (devReady_ && !guiInPicture) dev_->Draw(lastFrameSeconds_);
   window_.Swap();
   if (o_.frames > 0 && frames_ >= o_.frames) return false;
+  if (o_.titleSource)
+    if (std::string t = o_.titleSource(); t != title_) {
+      window_.SetTitle(t);
+      title_ = std::move(t);
+    }
   if (o_.onFrame && !o_.onFrame(world_)) return false;
   return true;
 }

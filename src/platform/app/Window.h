@@ -43,6 +43,8 @@ struct WindowOptions {
   int screenshotFrame = 30;
   /// Called after every frame; returning false ends the loop.
   std::function<bool(World&)> onFrame;
+  /// Asked after every frame; the window's title follows it (a tool's unsaved mark). Empty: fixed.
+  std::function<std::string()> titleSource;
   /// Called after every frame with its durations.
   std::function<void(const FrameTiming&)> onFrameTiming;
 };
@@ -62,6 +64,7 @@ class Window {
   /// Size in pixels (what GL draws), and in window points (what mouse events report).
   void GetDrawableSize(int& width, int& height) const;
   void GetWindowSize(int& width, int& height) const;
+  void SetTitle(const std::string& title);
   void SetFullscreen(bool on);
   bool IsFullscreen() const;
   void Swap();

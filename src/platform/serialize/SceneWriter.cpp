@@ -164,8 +164,10 @@ Json SceneWriter::WriteObject(World& world, const SceneObject& obj, const Json* 
   const Vector3 s = t.LocalScale();
   Put(out, "scale", WriteFloats(&s.x, 3), original, s != base.scale, SameFloats(Child(original, "scale"), &s.x, 3));
   if (instance) {
-    // What an instance changed inside itself is kept as the file said it.
-    if (const Json* ov = Child(original, "overrides")) out["overrides"] = *ov;
+    // What an instance changed inside itself: the file's overrides, and every field edited since.
+    const Json* ov = Child(original, "overrides");
+    Json overrides = WriteOverrides(world, obj, ov, ctx);
+    if (ov || !overrides.empty()) out["overrides"] = std::move(overrides);
     return InOriginalOrder(std::move(out), original);
   }
   const Json* ocomps = Child(original, "components");
