@@ -3,8 +3,12 @@
 
 #include <stb_image.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "../render/RenderFixture.h"
 #include "platform/app/DevOverlay.h"
@@ -260,6 +264,36 @@ TEST(RunWindowedTest, ScreenshotRunWritesThePngAndEnds) {
   EXPECT_EQ(x, 200);
   EXPECT_EQ(y, 120);
   EXPECT_FALSE(w.render->HasGpu());
+}
+
+// A screenshot that cannot be written whole (here the file size limit, as a full disk) is an error, and
+// the picture it was to replace stays.
+TEST(WritePngTest, AFailedSaveIsAnErrorAndKeepsThePreviousPicture) {
+  const std::string path = testing::TempDir() + "render_kept.png";
+  { std::ofstream(path, std::ios::binary) << "previous"; }
+  const uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  const bool written = WritePng(path, 2, 2, rgba, error);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error.rfind(path + ": cannot write", 0), 0u) << error;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous");
+  ASSERT_TRUE(WritePng(path, 2, 2, rgba, error)) << error;
+  int x = 0, y = 0, n = 0;
+  uint8_t* px = stbi_load(path.c_str(), &x, &y, &n, 4);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(px[4], 0);
+  EXPECT_EQ(px[5], 255);
+  stbi_image_free(px);
+  std::remove(path.c_str());
 }
 
 }  // namespace
