@@ -2,8 +2,9 @@
 # the cache variable DUSTOPOLIS_AD_SETTINGS, with five string values:
 #   {"sdkKey": "...", "interstitialAdUnitId": "...", "rewardedAdUnitId": "...",
 #    "bannerAdUnitId": "...", "attributionApiKey": "..."}
-# and, optionally, "webPublisherId": the web page's ad placement publisher, which the release page packer
-# (web/pack.py) reads from the same file; the game's code never holds it.
+# and, optionally, "webPublisherId": the web page's ad placement publisher, and "webAdTest": "on" for the
+# ad network's test ads, which the release page packer (web/pack.py) reads from the same file; the game's
+# code never holds them.
 # dustopolis_ad_settings_source(<settings file or empty> <output .cpp>) writes the source that registers
 # the build's settings class (or, without a file, registers none). A malformed or incomplete file stops
 # the configuration with an error naming the file and the key. The values never appear in a message.
@@ -13,7 +14,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 set(DUSTOPOLIS_AD_SETTING_KEYS sdkKey interstitialAdUnitId rewardedAdUnitId bannerAdUnitId attributionApiKey)
-set(DUSTOPOLIS_AD_SETTING_OPTIONAL_KEYS webPublisherId)
+set(DUSTOPOLIS_AD_SETTING_OPTIONAL_KEYS webPublisherId webAdTest)
 
 string(REPLACE ";" ", " DUSTOPOLIS_AD_SETTING_KEYS_TEXT "${DUSTOPOLIS_AD_SETTING_KEYS}")
 

@@ -13,7 +13,8 @@
         dustopolis.wasm, resources.data): the game's files with a content hash in their names, the page
         scripts inlined into index.html, the web app manifest and icons, the service worker with the
         version's file list, each file also precompressed (Brotli and gzip), and a zip of OUT. The ad
-        settings file may name the ad placement publisher ("webPublisherId"). --stamp changes the version
+        settings file may name the ad placement publisher ("webPublisherId") and ask for test ads
+        ("webAdTest": "on"). --stamp changes the version
         without changing the game (tests of the update path). Prints the download figure: what a first
         visit fetches, Brotli-compressed.
 """
@@ -130,18 +131,24 @@ def brotli(data):
                           stdout=subprocess.PIPE).stdout
 
 
-def ad_publisher(settings):
-    """The publisher id of the ad settings file, or "" (never printed)."""
+def ad_settings(settings):
+    """The page's ad settings from the ad settings file: the publisher id (never printed) and whether
+    the ad network should serve test ads ("webAdTest": "on"); {} without a publisher."""
     if not settings:
-        return ""
+        return {}
     try:
         with open(settings, encoding="utf-8") as f:
-            value = json.load(f).get("webPublisherId", "")
+            values = json.load(f)
+        publisher, test = values.get("webPublisherId", ""), values.get("webAdTest", "")
     except (OSError, ValueError, AttributeError) as e:
         raise PackError(f"{settings}: cannot read the ad settings ({type(e).__name__})")
-    if not isinstance(value, str) or not re.fullmatch(r"[A-Za-z0-9._-]*", value):
+    if not isinstance(publisher, str) or not re.fullmatch(r"[A-Za-z0-9._-]*", publisher):
         raise PackError(f"{settings}: /webPublisherId: only letters, digits, '.', '_' and '-' are allowed")
-    return value
+    if test not in ("", "on", "off"):
+        raise PackError(f"{settings}: /webAdTest: expected \"on\" or \"off\"")
+    if not publisher:
+        return {}
+    return {"publisher": publisher, **({"test": True} if test == "on" else {})}
 
 
 def inline_scripts(html, build):
@@ -183,17 +190,17 @@ def pack_release(build, out, settings="", zip_path="", stamp=""):
     apple_icon = next(i["src"] for i in manifest["icons"] if i["sizes"] == "192x192" and "purpose" not in i)
 
     html = inline_scripts(read("index.html").decode("utf-8"), build)
-    publisher = ad_publisher(settings)
+    ads = ad_settings(settings)
     # The version follows every file a visit uses: the hashed names stand for their contents.
-    version = hashlib.sha256("\n".join(sorted(written) + [html, publisher, stamp]).encode()).hexdigest()[:16]
+    version = hashlib.sha256("\n".join(sorted(written) + [html, json.dumps(ads), stamp]).encode()).hexdigest()[:16]
     table = {
         "version": version,
         "game": game["game"][0], "wasm": game["wasm"][0], "data": game["data"][0],
         "sizes": {role: size for role, (_, size) in game.items()},
         "serviceWorker": "sw.js",
     }
-    if publisher:
-        table["ads"] = {"publisher": publisher}
+    if ads:
+        table["ads"] = ads
     html, n = re.subn(r'(<script id="files" type="application/json">)[^<]*(</script>)',
                       lambda m: m.group(1) + json.dumps(table, separators=(",", ":")) + m.group(2), html)
     if n != 1:

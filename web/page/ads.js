@@ -45,9 +45,10 @@
         console.warn('dustopolis: the frame loop could not ' + (on ? 'pause' : 'resume') + ' (' + e.message + ')');
       }
     }
+    // Only what the ad silenced is resumed: a context the game had suspended stays so.
     contexts.forEach(function (c) {
-      if (on && c.state === 'running') c.suspend();
-      else if (!on && c.state === 'suspended') c.resume();
+      if (on && c.state === 'running') { c.suspend(); c.silencedByAd = true; }
+      else if (!on && c.silencedByAd) { c.silencedByAd = false; c.resume(); }
     });
   }
 

@@ -243,6 +243,13 @@ async function adsInTheGame(browser, url, noPublisherUrl) {
         return s && s.running === false;
       }, 120000);
       const breaks = await page.evaluate(() => globalThis.adStandInBreaks || []);
+      if (c.mode.status === 'viewed') {
+        const tag = await page.evaluate(() => {
+          const s = document.querySelector('script[data-ad-client]');
+          return s && [s.getAttribute('data-ad-client'), s.getAttribute('data-adbreak-test')];
+        });
+        check(tag && tag[0] === PUBLISHER && tag[1] === 'on', 'the ad script is asked for with the publisher id and, as the settings say, test ads');
+      }
       allLines.push(...sink.lines);
       const next = sink.lines.some((l) => l === 'level 2 loaded');
       const seen = c.expect ? sink.lines.some((l) => l.includes(c.expect)) : !breaks.includes('next');
@@ -410,7 +417,7 @@ try {
   }
   // The ad cases on a page packed with a publisher id.
   const adsDir = join(work, 'ads');
-  writeFileSync(join(work, 'ads.json'), JSON.stringify({ webPublisherId: PUBLISHER }));
+  writeFileSync(join(work, 'ads.json'), JSON.stringify({ webPublisherId: PUBLISHER, webAdTest: 'on' }));
   const packed = pack(adsDir, '--ad-settings', join(work, 'ads.json'));
   check(!packed.includes(PUBLISHER), 'the packer does not print the publisher id');
   const adsServer = await serve(adsDir);
