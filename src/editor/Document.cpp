@@ -36,7 +36,10 @@ bool HasCollider(const SceneObject& o) {
 void CopyFields(const Platform::TypeInfo& info, Platform::Object& from, Platform::Object& to) {
   std::vector<std::pair<const Platform::FieldInfo*, const Platform::TypeInfo*>> fields;
   info.AllFields(fields);
-  for (auto& [f, owner] : fields) {
+  // Named copies, not a structured binding: clang 14 (the browser build's) cannot capture one in a lambda.
+  for (const auto& field : fields) {
+    const Platform::FieldInfo* f = field.first;
+    const Platform::TypeInfo* owner = field.second;
     if (!f->Kind().copy) continue;
     f->View(owner->FromObject(&from), [&](const void* value) {
       f->Edit(owner->FromObject(&to), [&](void* target) { f->Kind().copy(target, value); });
