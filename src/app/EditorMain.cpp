@@ -56,8 +56,8 @@ int Play(const Options& options, const std::string& resources, Editor::Editor& e
     if (path.rfind("Levels/Level", 0) == 0) level = std::atoi(path.c_str() + 12);
   }
   if (!LoadGame(play, scene, 1, level)) return 1;
+  // A scripted session plays --frames frames; a person plays until Escape.
   Options o = options;
-  o.frames.reset();
   o.screenshot.clear();
   const int status = RunWindowed(play, o);
   return status;

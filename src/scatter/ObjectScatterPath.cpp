@@ -9,6 +9,7 @@ void ObjectScatterPath::Describe(Platform::TypeBuilder<ObjectScatterPath>& t) {
       .Field("gizmosColor", &ObjectScatterPath::gizmosColor)
       .Field("distribution", &ObjectScatterPath::distribution)
       .Field("width", &ObjectScatterPath::width)
+      .Range(0, 1000)
       .Field("loop", &ObjectScatterPath::loop)
       .Field("debugDrawLines", &ObjectScatterPath::debugDrawLines)
       .Field("debugDrawPositionLabels", &ObjectScatterPath::debugDrawPositionLabels)

@@ -37,6 +37,17 @@ TEST(Inspector, ControlsFollowTheKindAndACheckedKindShowsItsStoredForm) {
     EXPECT_EQ(Editor::WidgetFor(c.kind), c.widget) << Editor::WidgetName(c.widget) << " expected";
 }
 
+TEST(Inspector, ANumberIsKeptInsideTheRangeItsTypeDeclares) {
+  EditorWorld w;
+  w.Open(kSmall);
+  auto* scatter = w.Find("Small/Dressing")->GetComponent<ObjectScatter::ObjectScatter>();
+  const auto* info = w.world.Get<Platform::TypeRegistry>()->TypeOf(*scatter);
+  for (const Editor::FieldRow& row : Editor::RowsOf(*info))
+    if (row.field->Name() == "slope")
+      w.editor->SetField(*scatter, row, Editor::FieldValue{std::make_shared<float>(120.0f)});
+  EXPECT_EQ(scatter->slope, 90.0f);
+}
+
 TEST(Inspector, AFieldEditIsOneStepThatUndoes) {
   EditorWorld w;
   w.Open(kSmall);

@@ -163,3 +163,20 @@ TEST(Session, AFileChangedOnDiskIsTakenWhenCleanAndNeverOverwritesUnsavedEdits) 
   EXPECT_TRUE(w.Find("Small/Meadow"));
   EXPECT_TRUE(w.Find("Small/Bench"));
 }
+
+TEST(Session, PlayRunsTheGameAndComesBackToTheEditedFile) {
+  const std::string file = CopyToTemp(kSmall, "play.template.json");
+  const std::string shot = ::testing::TempDir() + "editor_after_play.png";
+  const TestSupport::GameOutput r =
+      TestSupport::RunGame("--editor '" + file + "' --resources '" + DUSTOPOLIS_RESOURCES_DIR + "' --input '" + kData +
+                           "play.input' --frames 30 --screenshot '" + shot + "'");
+  ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err.front());
+  bool played = false;
+  for (const std::string& line : r.out) played = played || line.find("level 1 loaded") != std::string::npos;
+  for (const std::string& line : r.err) played = played || line.find("level 1 loaded") != std::string::npos;
+  EXPECT_TRUE(played);
+  // Saved after the play: the drag made before it is still there.
+  const std::string saved = TestSupport::ReadFile(file);
+  EXPECT_NE(saved, TestSupport::ReadFile(kSmall));
+  EXPECT_EQ(saved.find("[6, 6],"), std::string::npos) << "the dragged corner";
+}

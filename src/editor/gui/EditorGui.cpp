@@ -162,6 +162,15 @@ bool EditStruct(Editor::Editor& ed, const FieldKind& kind, void* value, const ch
   return changed;
 }
 
+bool EditNumber(const FieldKind& kind, void* value, const char* label, const Platform::FieldInfo& field) {
+  const auto& r = field.Range();
+  if (kind.shape == FieldShape::Int)
+    return r ? ImGui::SliderInt(label, static_cast<int*>(value), static_cast<int>(r->min), static_cast<int>(r->max))
+             : ImGui::DragInt(label, static_cast<int*>(value));
+  return r ? ImGui::SliderFloat(label, static_cast<float*>(value), r->min, r->max)
+           : ImGui::DragFloat(label, static_cast<float*>(value), 0.05f);
+}
+
 bool EditValue(Editor::Editor& ed, const FieldKind& kind, void* value, const char* label) {
   switch (kind.shape) {
     case FieldShape::Bool: return ImGui::Checkbox(label, static_cast<bool*>(value));
@@ -374,7 +383,10 @@ void Inspector(Editor::Editor& ed) {
       for (const Editor::FieldRow& row : Editor::RowsOf(*info)) {
         Editor::FieldValue v = Editor::ReadValue(row, *c);
         if (!v) continue;
-        if (EditValue(ed, row.field->Kind(), v.value.get(), row.field->Name().c_str())) {
+        const FieldShape shape = row.field->Kind().shape;
+        const bool number = (shape == FieldShape::Int || shape == FieldShape::Float) && row.field->Range();
+        if (number ? EditNumber(row.field->Kind(), v.value.get(), row.field->Name().c_str(), *row.field)
+                   : EditValue(ed, row.field->Kind(), v.value.get(), row.field->Name().c_str())) {
           if (ImGui::IsItemActive()) ed.History().BeginMerge();
           ed.SetField(*c, row, v);
         }

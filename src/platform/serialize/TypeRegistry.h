@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -111,6 +112,12 @@ class FieldInfo {
   FieldInfo(std::string name, const FieldKind& kind) : name_(std::move(name)), kind_(&kind) {}
   const std::string& Name() const { return name_; }
   const FieldKind& Kind() const { return *kind_; }
+  /// The values an editor offers for a number (TypeBuilder::Range); files are not held to it.
+  struct EditRange {
+    float min = 0, max = 0;
+  };
+  const std::optional<EditRange>& Range() const { return range_; }
+  void SetRange(float min, float max) { range_ = EditRange{min, max}; }
   /// Calls edit with the value inside obj (the declaring type, already cast). A field reached through
   /// accessors is edited in a copy of the getter's value and then handed to the setter.
   virtual void Edit(void* obj, FieldCallback<void(void*)> edit) const = 0;
@@ -120,6 +127,7 @@ class FieldInfo {
  private:
   std::string name_;
   const FieldKind* kind_;
+  std::optional<EditRange> range_;
 };
 
 /// A method a response can call: no argument or one of the Value kinds.
@@ -238,6 +246,11 @@ class TypeBuilder {
   template <class M>
   TypeBuilder& Field(std::string name, M T::*member) {
     info_.fields_.push_back(std::make_unique<MemberField<M>>(std::move(name), member));
+    return *this;
+  }
+  /// The range an editor offers for the number declared last.
+  TypeBuilder& Range(float min, float max) {
+    info_.fields_.back()->SetRange(min, max);
     return *this;
   }
   /// A field read and written through accessors, for state that lives elsewhere while the object runs.
