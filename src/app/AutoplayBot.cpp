@@ -12,8 +12,10 @@
 #include "game/suction/MessMakerPoole.h"
 #include "game/suction/Player.h"
 #include "game/suction/Suckable.h"
+#include "game/ui/PauseMenu.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/UiSystem.h"
 
 namespace App {
 
@@ -87,6 +89,7 @@ void AutoplayBot::Push(std::vector<InputEvent>& out, InputEvent::Type type, Vect
 void AutoplayBot::Poll(uint64_t /*frame*/, std::vector<InputEvent>& out) {
   if (escapeFrames_ > 0 && --escapeFrames_ == 0) Push(out, InputEvent::Type::KeyUp, {}, Platform::Key::Escape);
   if (!Bind()) return;
+  if (ResumeIfPaused(out)) return;
   const double now = world_.GetTime().TimeSinceStart();
   const auto state = state_->GameState();
   const int s = static_cast<int>(state);
@@ -137,6 +140,25 @@ void AutoplayBot::Poll(uint64_t /*frame*/, std::vector<InputEvent>& out) {
       if (pressed_) Release(out);
       break;
   }
+}
+
+bool AutoplayBot::ResumeIfPaused(std::vector<InputEvent>& out) {
+  if (resumePending_) {
+    Push(out, InputEvent::Type::PointerUp, resumeAt_);
+    resumePending_ = false;
+    return true;
+  }
+  if (!pauseMenu_) pauseMenu_ = world_.FindObjectOfType<Game::UI::PauseMenu>();
+  Game::UI::PauseMenu* menu = pauseMenu_.Get();
+  if (!menu || !menu->IsPaused()) return false;
+  auto* ui = world_.Get<Platform::UiSystem>();
+  Platform::SceneObject* resume = menu->ResumeButton();
+  if (!ui || !resume) return false;
+  if (pressed_) Release(out);
+  resumeAt_ = ui->ScreenRectOf(*resume).Center();
+  Push(out, InputEvent::Type::PointerDown, resumeAt_);
+  resumePending_ = true;
+  return true;
 }
 
 void AutoplayBot::Tap(std::vector<InputEvent>& out) {

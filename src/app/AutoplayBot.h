@@ -18,6 +18,9 @@ class GameStateController;
 class IntValue;
 class Player;
 class Suckable;
+namespace UI {
+class PauseMenu;
+}
 }  // namespace Game
 class MessMaker;
 
@@ -98,6 +101,11 @@ class AutoplayBot : public Platform::InputBackend {
   bool finished_ = false;
   bool pressed_ = false;
   bool tapPending_ = false;
+  bool ResumeIfPaused(std::vector<Platform::InputEvent>& out);
+  // A windowed run that lost its focus comes back paused: the bot presses Resume like a person.
+  Platform::Ref<Game::UI::PauseMenu> pauseMenu_;
+  bool resumePending_ = false;
+  Platform::Vector2 resumeAt_;
   int escapeFrames_ = 0;
 
   Grid grid_;

@@ -54,10 +54,12 @@ int RunWindowed(Platform::World& world, const Options& options, const std::funct
   if (status != 0) PublishPageState(world, *stats, false);
   return status;
 #else
-  // Escape from the autoplay bot or a script ends the run as the key on the keyboard does.
-  w.onFrame = [&afterFrame](Platform::World& world) {
+  // Escape from the autoplay bot or a script ends the run; from a person it pauses the game (the window's
+  // close button quits).
+  const bool scripted = options.autoplay || !options.inputFile.empty();
+  w.onFrame = [&afterFrame, scripted](Platform::World& world) {
     if (afterFrame && !afterFrame(world)) return false;
-    return !world.GetInput().GetKeyDown(Platform::Key::Escape);
+    return !(scripted && world.GetInput().GetKeyDown(Platform::Key::Escape));
   };
   const int status = Platform::RunWindowed(world, w);
   if (options.frameTimes) std::printf("%s\n", stats->Summary().c_str());

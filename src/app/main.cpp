@@ -18,6 +18,8 @@
 #include "app/Setup.h"
 #include "app/Windowed.h"
 #include "platform/app/Application.h"
+#include "platform/app/SettingsStorage.h"
+#include "platform/app/UserDirs.h"
 #include "platform/core/World.h"
 #include "platform/file/SafeWrite.h"
 #include "platform/input/ScriptedInput.h"
@@ -74,6 +76,7 @@ class GameRun {
     if (auto stop = CheckReplay()) return *stop;
     SetUpWorld();
     if (auto stop = ChooseInput()) return *stop;
+    KeepSettings();
     if (!App::LoadGame(world, options.scene, seed, options.level)) return 1;
     world.GetLog().Info("scene " + options.scene + " loaded");
     WatchResources();
@@ -185,6 +188,14 @@ class GameRun {
       world.GetInput().SetBackend(&bot);
     }
     return std::nullopt;
+  }
+
+  // A person's settings (music, sound, vibration) are kept for windowed runs; headless runs have nobody
+  // to hear or feel them and leave the file alone.
+  void KeepSettings() {
+    if (options.headless) return;
+    world.AddSystem(std::make_unique<Platform::SettingsStorage>(Platform::UserDirPath(Platform::UserDir::Config) /
+                                                                "settings.json"));
   }
 
   // Development builds take changed resource files while they run, but not while a play is recorded or

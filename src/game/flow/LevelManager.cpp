@@ -75,6 +75,8 @@ LevelBundle* LevelManager::LoadLevelBundle() {
   return all[static_cast<size_t>(pick)];
 }
 
+void LevelManager::StartOver() { startOver = true; }
+
 void LevelManager::LoadLevel() {
   Platform::Log& log = GetWorld().GetLog();
   if (!levelBundle) levelBundle = LoadLevelBundle();
@@ -86,8 +88,10 @@ void LevelManager::LoadLevel() {
     log.Error(Label() + ": levelNumber is not set");
     return;
   }
-  if (Level* previous = currentLevel.Get(); previous && previous->IsSuccess())
+  if (startOver) levelNumber->SetValue(0);
+  else if (Level* previous = currentLevel.Get(); previous && previous->IsSuccess())
     levelNumber->SetValue(levelNumber->Value() + 1);
+  startOver = false;
   BuildLevel();
 }
 

@@ -14,6 +14,8 @@ class LevelManager : public Platform::Behaviour {
   /// Advances the level number if the replaced level was won, destroys the old level at the end of the
   /// frame and builds the template of the current number (clamped to the bundle) under this object.
   void LoadLevel();
+  /// A new game: the next LoadLevel builds the first level, whatever the current one was.
+  void StartOver();
   /// The level instance built last (null before the first load or once destroyed).
   Level* CurrentLevel() const { return currentLevel.Get(); }
   /// The bundle in use (null until the first load).
@@ -42,6 +44,7 @@ class LevelManager : public Platform::Behaviour {
   std::string levelBundleName = "Default";
   Platform::Ref<LevelBundle> levelBundle;
   Platform::Ref<Level> currentLevel;
+  bool startOver = false;
 };
 
 }  // namespace Game

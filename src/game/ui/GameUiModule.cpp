@@ -4,6 +4,7 @@
 #include "game/ui/LevelCompleteEffect.h"
 #include "game/ui/LevelFailEffect.h"
 #include "game/ui/LevelNumberText.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/PowerBadge.h"
 #include "game/ui/Pulse.h"
 #include "game/ui/SwallowPopups.h"
@@ -24,6 +25,7 @@ void RegisterGameUi(Platform::World& world, Platform::TypeRegistry& types) {
   types.Component<UI::PowerBadge>("Game::UI::PowerBadge");
   types.Component<UI::SwallowPopups>("Game::UI::SwallowPopups");
   types.Component<UI::Pulse>("Game::UI::Pulse");
+  types.Component<UI::PauseMenu>("Game::UI::PauseMenu");
 }
 
 }  // namespace Game

@@ -1,5 +1,7 @@
 #include "game/ui/LevelCompleteEffect.h"
 
+#include "platform/app/Haptics.h"
+
 #include "game/ui/SequenceSupport.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -18,6 +20,7 @@ void LevelCompleteEffect::Describe(Platform::TypeBuilder<LevelCompleteEffect>& t
 }
 
 void LevelCompleteEffect::Show() {
+  Platform::Haptics::Of(GetWorld()).Play({80, 60, 80, 60, 200});
   // The sequence is not tied to the component: what it needs is copied now, as the scene set it.
   const std::string owner = Label();
   Detail::PanelSequence(owner, canvasGroup, Appear(owner, canvasGroup, levelCompleteParticle, GetWorld()),

@@ -1,5 +1,7 @@
 #include "game/ui/PowerBadge.h"
 
+#include "platform/app/Haptics.h"
+
 #include <algorithm>
 
 #include "platform/core/World.h"
@@ -62,6 +64,7 @@ void PowerBadge::OnPower(int p) {
   shownPower = p;
   Refresh();
   if (!upgraded) return;  // the first value, or a new level starting again at power 1
+  Platform::Haptics::Of(GetWorld()).Play({40, 60, 40, 60, 80});
 
   Platform::World& world = GetWorld();
   auto* tweens = world.Get<Platform::Tweens>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/Haptics.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -24,7 +25,8 @@ void SwallowPopups::Describe(Platform::TypeBuilder<SwallowPopups>& t) {
       .Field("popVolume", &SwallowPopups::popVolume)
       .Field("chainSeconds", &SwallowPopups::chainSeconds)
       .Field("pitchStep", &SwallowPopups::pitchStep)
-      .Field("maxSteps", &SwallowPopups::maxSteps);
+      .Field("maxSteps", &SwallowPopups::maxSteps)
+      .Field("mergeSeconds", &SwallowPopups::mergeSeconds);
 }
 
 float SwallowPopups::PitchFor(int n) const {
@@ -65,14 +67,26 @@ void SwallowPopups::Spawn(int points) {
   sinceSwallow = 0.0f;
   if (auto* sound = Moxel::SoundManager::Instance(); sound && !popSound.empty())
     sound->PlaySe(popSound, popVolume, false, false, PitchFor(chained));
+  Platform::Haptics::Of(GetWorld()).Tick();
   if (state.empty()) return;
+  // A burst grows one number instead of piling labels on each other; it starts its rise again.
+  if (last < state.size() && state[last].age >= 0.0f && state[last].age < mergeSeconds && popups[last]) {
+    Popup& p = state[last];
+    p.points += points;
+    p.age = 0.0f;
+    popups[last]->SetText("+" + std::to_string(p.points));
+    Place(last);
+    return;
+  }
   const size_t i = next;
+  last = i;
   next = (next + 1) % state.size();
   Platform::Text* text = popups[i].Get();
   if (!text) return;
   text->SetText("+" + std::to_string(points));
   Popup& p = state[i];
   p.age = 0.0f;
+  p.points = points;
   p.origin = {};
   if (Platform::Transform* t = player.Get()) {
     auto* camera = Platform::Camera::Main(GetWorld());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class SwallowPopups : public Platform::Behaviour {
   struct Popup {
     float age = -1.0f;         // < 0: free
     Platform::Vector2 origin;  // canvas units from the bottom left
+    int points = 0;
   };
   void OnScore(int value);
   void Spawn(int points);
@@ -54,10 +56,13 @@ class SwallowPopups : public Platform::Behaviour {
   float chainSeconds = 1.2f;
   float pitchStep = 1.0f;
   int maxSteps = 12;
+  /// A swallow while the last label is younger than this adds to it rather than raising another.
+  float mergeSeconds = 0.35f;
 
   Platform::Ref<Platform::Transform> player;
   std::vector<Popup> state;
   size_t next = 0;
+  size_t last = SIZE_MAX;
   int lastScore = 0;
   int beforeLast = 0;
   int chained = -1;

@@ -17,6 +17,20 @@
 #include "platform/core/World.h"
 #include "platform/file/SafeWrite.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// The page (dustopolis-phone.js) turns env(safe-area-inset-*) into canvas pixels; without it, none.
+EM_JS(int, PageSafeInsets, (float* out), {
+  var p = globalThis.dustopolisPhone;
+  if (!p || !p.safeInsets) return 0;
+  var v = p.safeInsets();
+  HEAPF32.set([ v.left, v.top, v.right, v.bottom ], out >> 2);
+  return 1;
+});
+}  // namespace
+#endif
 
 namespace Platform {
 
@@ -249,10 +263,7 @@ bool WindowedRun::Step() {
       if (w == SDL_WINDOWEVENT_SIZE_CHANGED || w == SDL_WINDOWEVENT_RESIZED) UpdateSizes();
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-#ifndef __EMSCRIPTEN__
-      // A page has nothing to quit to.
-      if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
-#endif
+      // Escape reaches the game, which pauses on it; closing the window quits.
       if (e.key.keysym.sym == SDLK_F11) {
         window_.SetFullscreen(!window_.IsFullscreen());
         UpdateSizes();
@@ -279,6 +290,11 @@ bool WindowedRun::Step() {
                   governor_.LastMedianSeconds() * 1000.0f);
     log.Info(line);
   }
+#ifdef __EMSCRIPTEN__
+  // A turn of the phone or a page setting changes them at any time.
+  if (float v[4]; PageSafeInsets(v))
+    if (auto* ui = world_.Get<UiSystem>()) ui->SetSafeInsets({v[0], v[1], v[2], v[3]});
+#endif
   // A long stall (debugger, window drag) must not become one huge step.
   const float dt = o_.fixedDeltaSeconds > 0 ? o_.fixedDeltaSeconds : std::min(real, 0.1f);
   world_.Frame(dt);

@@ -12,6 +12,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -67,6 +68,7 @@ void RegisterUi(World& world, TypeRegistry& types) {
   types.Component<Canvas>("Platform::Canvas");
   types.Component<CanvasScaler>("Platform::CanvasScaler");
   types.Component<CanvasGroup>("Platform::CanvasGroup");
+  types.Component<SafeArea>("Platform::SafeArea");
   types.Component<Image>("Platform::Image");
   types.Component<Text>("Platform::Text");
   types.Component<Slider>("Platform::Slider");

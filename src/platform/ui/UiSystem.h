@@ -29,6 +29,14 @@ class UiSystem : public System {
   Vector2 ScreenSize() const;
   /// Used when no overlay sink is registered (headless runs and tests); default 1280 × 720.
   void SetFallbackScreenSize(Vector2 size) { fallbackScreenSize_ = size; }
+  /// The screen's safe-area insets in pixels (notches, rounded corners, the home bar): in the browser
+  /// the windowed run reads them from the page's CSS environment every frame; elsewhere they are what
+  /// was set (--safe-insets).
+  struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+  };
+  Insets SafeInsets() const { return safeInsets_; }
+  void SetSafeInsets(Insets insets) { safeInsets_ = insets; }
   /// Pixels per canvas unit of the canvas that obj belongs to (its canvas scaler's factor, or 1).
   float ScaleFactorOf(const SceneObject& obj) const;
   /// Where an object under a canvas is on screen now, in pixels; zero when it is under none.
@@ -72,6 +80,7 @@ class UiSystem : public System {
   Ref<Button> pressedButton_;
   Ref<Slider> pressedSlider_;
   Vector2 fallbackScreenSize_{1280.0f, 720.0f};
+  Insets safeInsets_;
   // A white disc: its quarters round the corners, its middle fills everything else, so square and
   // round images share one texture (and one draw call).
   TextureId discTexture_ = 0;

@@ -11,6 +11,7 @@ Key KeyFromSdl(SDL_Keycode k) {
     case SDLK_RETURN: return Key::Return;
     case SDLK_KP_ENTER: return Key::Return;
     case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_AC_BACK: return Key::Escape;  // a phone's back key
     case SDLK_TAB: return Key::Tab;
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_LEFT: return Key::LeftArrow;
