@@ -9,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
 #endif
 
 namespace App {
@@ -50,17 +51,21 @@ void PublishPageState(Platform::World& world, const FrameStats& stats, bool runn
     screen = rs->ScreenSize();
     quality = Platform::QualityName(rs->GetQuality());
   }
-  char json[640];
-  std::snprintf(json, sizeof json,
-                "{\"frame\":%llu,\"time\":%.3f,\"state\":\"%s\",\"level\":%d,\"score\":%d,\"running\":%s,"
-                "\"screen\":[%d,%d],\"quality\":\"%s\",\"frames\":%llu,"
-                "\"logicMs\":%.4f,\"renderMs\":%.4f,\"frameMs\":%.4f,\"maxLogicMs\":%.4f}",
-                static_cast<unsigned long long>(world.FrameNumber()), world.GetTime().TimeSinceStart(),
-                state ? Game::GameStateName(state->GameState()) : "None", level ? level->Value() + 1 : 0,
-                score ? score->Value() : 0, running ? "true" : "false", static_cast<int>(screen.x),
-                static_cast<int>(screen.y), quality, static_cast<unsigned long long>(stats.Frames()),
-                stats.MeanLogicMilliseconds(), stats.MeanRenderMilliseconds(), stats.MeanFrameMilliseconds(),
-                static_cast<double>(stats.MaxLogicMilliseconds()));
+  const Platform::UiSystem::Insets insets =
+      world.Get<Platform::UiSystem>() ? world.Get<Platform::UiSystem>()->SafeInsets() : Platform::UiSystem::Insets{};
+  char json[720];
+  std::snprintf(
+      json, sizeof json,
+      "{\"frame\":%llu,\"time\":%.3f,\"state\":\"%s\",\"level\":%d,\"score\":%d,\"running\":%s,"
+      "\"paused\":%s,\"insets\":[%d,%d,%d,%d],\"screen\":[%d,%d],\"quality\":\"%s\",\"frames\":%llu,"
+      "\"logicMs\":%.4f,\"renderMs\":%.4f,\"frameMs\":%.4f,\"maxLogicMs\":%.4f}",
+      static_cast<unsigned long long>(world.FrameNumber()), world.GetTime().TimeSinceStart(),
+      state ? Game::GameStateName(state->GameState()) : "None", level ? level->Value() + 1 : 0,
+      score ? score->Value() : 0, running ? "true" : "false", world.GetTime().TimeScale() == 0.0f ? "true" : "false",
+      static_cast<int>(insets.left), static_cast<int>(insets.top), static_cast<int>(insets.right),
+      static_cast<int>(insets.bottom), static_cast<int>(screen.x), static_cast<int>(screen.y), quality,
+      static_cast<unsigned long long>(stats.Frames()), stats.MeanLogicMilliseconds(), stats.MeanRenderMilliseconds(),
+      stats.MeanFrameMilliseconds(), static_cast<double>(stats.MaxLogicMilliseconds()));
   Platform::Application::PublishToPage(json);
 }
 

@@ -1,4 +1,5 @@
 // The game: parses the command line, builds the world, loads the scene and runs the frame loop.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -57,6 +58,25 @@ std::string DefaultResourcesDir(std::string& looked) {
 volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
 
+// A mistyped --scene is answered with the names there are.
+void ListScenesIfMissing(const std::string& resources, const std::string& scene) {
+  const fs::path folder = fs::path(resources) / "Scenes";
+  std::error_code ec;
+  if (fs::exists(folder / (scene + ".scene.json"), ec)) return;
+  std::vector<std::string> names;
+  constexpr std::string_view kSuffix = ".scene.json";
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    const std::string file = e.path().filename().string();
+    if (file.size() > kSuffix.size() && file.ends_with(kSuffix))
+      names.push_back(file.substr(0, file.size() - kSuffix.size()));
+  }
+  std::sort(names.begin(), names.end());
+  std::string list;
+  for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+  std::fprintf(stderr, "dustopolis: --scene %s: no such scene; the scenes are: %s\n", scene.c_str(),
+               list.empty() ? "(none)" : list.c_str());
+}
+
 // Replays name their file in every line they print.
 std::string ReplayLine(const std::string& file, const std::string& text) { return "replay " + file + ": " + text; }
 
@@ -77,7 +97,10 @@ class GameRun {
     SetUpWorld();
     if (auto stop = ChooseInput()) return *stop;
     KeepSettings();
-    if (!App::LoadGame(world, options.scene, seed, options.level)) return 1;
+    if (!App::LoadGame(world, options.scene, seed, options.level)) {
+      ListScenesIfMissing(resources, options.scene);
+      return 1;
+    }
     world.GetLog().Info("scene " + options.scene + " loaded");
     WatchResources();
     StartRecording();

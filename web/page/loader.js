@@ -36,13 +36,17 @@
   };
   var args = ['--resources', '/resources'];
   var refused = [];
+  var phone = globalThis.dustopolisPhone;
   new URLSearchParams(location.search).forEach(function (value, name) {
+    if (phone && phone.pageSettings.indexOf(name) >= 0) return;
     if (!Object.prototype.hasOwnProperty.call(FLAGS, name)) { refused.push(name); return; }
     var pattern = FLAGS[name];
     if (pattern === null) { args.push('--' + name); return; }
     if (!pattern.test(value)) { refused.push(name + '=' + value); return; }
     args.push('--' + name, value);
   });
+  var continueAt = phone && phone.startLevel();
+  if (continueAt) args.push('--level', continueAt);
   if (refused.length) console.warn('dustopolis: ignored page settings: ' + refused.join(', '));
 
   // Asked of a canvas of its own: a context made on the game's canvas would keep the default attributes

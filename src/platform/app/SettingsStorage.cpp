@@ -15,7 +15,7 @@ constexpr const char* kStorageKey = "dustopolis.settings";
 EM_JS(char*, StorageGet, (const char* key), {
   try {
     var v = globalThis.localStorage ? localStorage.getItem(UTF8ToString(key)) : null;
-    return v == = null ? 0 : stringToNewUTF8(v);
+    return v == null ? 0 : stringToNewUTF8(v);
   } catch (e) {
     return 0;
   }

@@ -307,6 +307,12 @@ bool WindowedRun::Step() {
     t.logicMilliseconds = std::max(0.0f, t.worldMilliseconds - t.renderMilliseconds);
     o_.onFrameTiming(t);
   }
+  // Under software GL a picture of a later moment takes minutes: say how far it is.
+  if (!o_.screenshotPath.empty() && o_.screenshotFrame > 0) {
+    const int step = std::max(60, o_.screenshotFrame / 10);
+    if (frames_ % step == 0 && frames_ < o_.screenshotFrame)
+      log.Info("screenshot: frame " + std::to_string(frames_) + " of " + std::to_string(o_.screenshotFrame));
+  }
   const bool guiInPicture = devReady_ && dev_->HasGui();
   if (guiInPicture) dev_->Draw(lastFrameSeconds_);
   if (!o_.screenshotPath.empty() && frames_ >= std::max(1, o_.screenshotFrame)) {
