@@ -156,8 +156,10 @@ bool EditStruct(Editor::Editor& ed, const FieldKind& kind, void* value, const ch
   bool changed = false;
   std::vector<std::pair<const Platform::FieldInfo*, const Platform::TypeInfo*> > fields;
   info->AllFields(fields);
-  for (auto& [f, owner] : fields)
+  for (const auto& entry : fields) {
+    const Platform::FieldInfo* f = entry.first;  // not a structured binding: clang 14 cannot capture one
     f->Edit(value, [&](void* inner) { changed |= EditValue(ed, f->Kind(), inner, f->Name().c_str()); });
+  }
   ImGui::TreePop();
   return changed;
 }
