@@ -12,6 +12,7 @@
 #include "support/AllocationCounter.h"
 
 #include "game/city/Person.h"
+#include "game/city/Walkers.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -52,8 +53,25 @@ class CirclingPlayer : public Component {
   float centre = 0.0f, radius = 1.0f, angle = 0.0f;
 };
 
+/// Notes when the Update phase reaches it: one on each side of the walkers times their pass.
+template <int N>
+class PhaseMark : public System {
+ public:
+  void RunPhase(FramePhase phase, float) override {
+    if (phase == FramePhase::Update) at = Clock::now();
+  }
+  Clock::time_point at;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 struct Result {
   double buildMs = 0, medianMs = 0, p99Ms = 0;
+  // Medians of the frame's parts: the walkers' pass, then the physics step's (see PhysicsStats).
+  double walkMs = 0, syncMs = 0, stepMs = 0, triggersMs = 0, dispatchMs = 0;
   long enters = 0, exits = 0, swallows = 0;
   double allocsPerFrame = 0;
   int pairs = 0, tests = 0;
@@ -63,6 +81,7 @@ struct Options {
   Broadphase broadphase = Broadphase::Grid;
   bool walkOnly = false;   // no colliders or triggers: what the walking alone costs
   bool buildOnly = false;  // stop after building the scene
+  Game::StepIsa isa = Game::BestStepIsa();
 };
 
 Result Run(int w, const Options& opt) {
@@ -73,6 +92,7 @@ Result Run(int w, const Options& opt) {
   world.GetTime().SetFixedDeltaTime(kDt);
   PhysicsDesc desc;
   desc.broadphase = opt.broadphase;
+  desc.timePhases = true;
   Physics& physics = world.AddSystem(std::make_unique<Physics>(world, desc));
   // The speed a scene sets, through its field as a scene load does (the setter is the reader's).
   const FieldInfo* speedField = types.Find<Game::Person>()->FindField("speed");
@@ -85,6 +105,7 @@ Result Run(int w, const Options& opt) {
   std::vector<Vector3> points(static_cast<size_t>(b * b * 8));
 
   const auto t0 = Clock::now();
+  auto& beforeWalk = world.AddSystem(std::make_unique<PhaseMark<0>>());  // the walkers come next
   std::vector<Ref<Transform>> loopRefs;
   std::vector<std::vector<Ref<Transform>>> loops(static_cast<size_t>(b * b));
   for (int bz = 0; bz < b; ++bz)
@@ -119,6 +140,9 @@ Result Run(int w, const Options& opt) {
     o->SetActive(true);
     walkers.push_back({person, &o->GetTransform(), loop, dir});
   }
+
+  auto& afterWalk = world.AddSystem(std::make_unique<PhaseMark<1>>());
+  if (Game::Walkers* all = world.Get<Game::Walkers>()) all->SetIsa(opt.isa);
 
   SceneObject* player = world.CreateObject("Player");
   player->SetActive(false);
@@ -163,16 +187,28 @@ Result Run(int w, const Options& opt) {
     }
   });
 
-  std::vector<double> frames;
-  frames.reserve(600);
+  constexpr int kFrames = 600;
+  std::vector<double> frames, walk, sync, step, triggers, dispatch;
+  for (auto* v : {&frames, &walk, &sync, &step, &triggers, &dispatch}) v->reserve(kFrames);
   for (int f = 0; f < 60; ++f) world.Frame(kDt);
   const long allocBefore = Bench::AllocationCount();
-  for (int f = 0; f < 600; ++f) {
+  for (int f = 0; f < kFrames; ++f) {
     const auto s = Clock::now();
     world.Frame(kDt);
     frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s).count());
+    walk.push_back(std::chrono::duration<double, std::milli>(afterWalk.at - beforeWalk.at).count());
+    const PhysicsStats& st = physics.Stats();
+    sync.push_back(st.syncMs);
+    step.push_back(st.stepMs);
+    triggers.push_back(st.triggersMs);
+    dispatch.push_back(st.dispatchMs);
   }
-  r.allocsPerFrame = static_cast<double>(Bench::AllocationCount() - allocBefore) / 600.0;
+  r.allocsPerFrame = static_cast<double>(Bench::AllocationCount() - allocBefore) / kFrames;
+  r.walkMs = Median(walk);
+  r.syncMs = Median(sync);
+  r.stepMs = Median(step);
+  r.triggersMs = Median(triggers);
+  r.dispatchMs = Median(dispatch);
   r.pairs = physics.Stats().pairs;
   r.tests = physics.Stats().triggerTests;
   std::vector<double> sorted = frames;
@@ -199,13 +235,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "city-walkers: unknown broadphase '%s' (grid, sap, dbvt)\n", b.c_str());
         return 2;
       }
+    } else if (!std::strcmp(argv[i], "--isa") && i + 1 < argc) {
+      const std::string k = argv[++i];
+      if (k == "scalar") opt.isa = Game::StepIsa::Scalar;
+      else if (k == "sse2") opt.isa = Game::StepIsa::Sse2;
+      else if (k == "avx") opt.isa = Game::StepIsa::Avx;
+      else if (k == "wasm") opt.isa = Game::StepIsa::Wasm;
+      else {
+        std::fprintf(stderr, "city-walkers: unknown instruction set '%s' (scalar, sse2, avx, wasm)\n", k.c_str());
+        return 2;
+      }
+      if (!Game::CanRun(opt.isa)) {
+        std::fprintf(stderr, "city-walkers: this build or machine cannot run '%s'\n", k.c_str());
+        return 2;
+      }
     } else if (!std::strcmp(argv[i], "--walk-only")) {
       opt.walkOnly = true;
     } else if (!std::strcmp(argv[i], "--build-only")) {
       opt.buildOnly = true;
     } else {
       std::fprintf(stderr,
-                   "usage: city-walkers [--walkers W] [--broadphase grid|sap|dbvt] [--walk-only] [--build-only]\n");
+                   "usage: city-walkers [--walkers W] [--broadphase grid|sap|dbvt] [--isa scalar|sse2|avx|wasm] "
+                   "[--walk-only] [--build-only]\n");
       return 2;
     }
   }
@@ -224,6 +275,8 @@ int main(int argc, char** argv) {
                 r.p99Ms, r.enters, r.exits, r.swallows);
     std::printf("  build_ms=%.1f rebuild_ms=%.1f allocs_per_frame=%.2f ns_per_walker=%.1f\n", r.buildMs, rebuildMs,
                 r.allocsPerFrame, r.medianMs * 1.0e6 / w);
+    std::printf("  walk_ms=%.3f sync_ms=%.3f step_ms=%.3f triggers_ms=%.3f dispatch_ms=%.3f\n", r.walkMs, r.syncMs,
+                r.stepMs, r.triggersMs, r.dispatchMs);
     std::fflush(stdout);
   }
   return 0;

@@ -18,18 +18,15 @@ Person::~Person() {
   if (walkers_) walkers_->RemoveRow(slot_);
 }
 
-const Walkers::Walker& Person::State() const {
-  static const Walkers::Walker kNew{};
-  return walkers_ ? walkers_->At(slot_) : kNew;
-}
+Walkers::Walker Person::State() const { return walkers_ ? walkers_->At(slot_) : Walkers::Walker{}; }
 
-Walkers::Walker& Person::Row() {
+Walkers& Person::Rows() {
   if (!walkers_) {
     Walkers& w = Walkers::Of(GetWorld());
     slot_ = w.AddRow(*this);
     walkers_ = &w;
   }
-  return walkers_->At(slot_);
+  return *walkers_;
 }
 
 void Person::SetPoints(std::vector<Platform::Ref<Platform::Transform>> points) {
@@ -49,7 +46,7 @@ void Person::OnEnable() {
 void Person::OnDisable() { Leave(); }
 
 void Person::Join() {
-  Row();
+  Rows();
   if (!walkers_->IsWalking(slot_)) walkers_->Join(slot_, points_);
 }
 

@@ -23,16 +23,16 @@ class Person : public Platform::Behaviour {
 
   /// Walking. Cleared by the pull every frame, set again by the pedestrian itself.
   bool IsMoving() const { return State().isMoving; }
-  void SetIsMoving(bool moving) { Row().isMoving = moving; }
+  void SetIsMoving(bool moving) { Rows().SetFlag(slot_, Walkers::kMoving, moving); }
   /// Walks the loop in decreasing point order.
   bool IsCounter() const { return State().isCounter; }
-  void SetIsCounter(bool counter) { Row().isCounter = counter; }
+  void SetIsCounter(bool counter) { Rows().SetFlag(slot_, Walkers::kCounter, counter); }
   /// The loop; each pedestrian has its own list of the shared point transforms.
   const std::vector<Platform::Ref<Platform::Transform>>& Points() const { return points_; }
   void SetPoints(std::vector<Platform::Ref<Platform::Transform>> points);
   /// Index in Points of the point being walked to.
   int CurrentIdx() const { return State().currentIdx; }
-  void SetCurrentIdx(int index) { Row().currentIdx = index; }
+  void SetCurrentIdx(int index) { Rows().index_[slot_] = index; }
 
   void Start() override;
   void OnEnable() override;
@@ -42,11 +42,11 @@ class Person : public Platform::Behaviour {
  private:
   friend class Walkers;
   float Speed() const { return State().speed; }
-  void SetSpeed(float s) { Row().speed = s; }
+  void SetSpeed(float s) { Rows().speed_[slot_] = s; }
   /// The state: the row in the table, or the defaults of a new Person while there is none.
-  const Walkers::Walker& State() const;
-  /// The row in the table, added parked on first use.
-  Walkers::Walker& Row();
+  Walkers::Walker State() const;
+  /// The table, with this Person's row in it (added parked on first use).
+  Walkers& Rows();
   /// Stopped: back in "Walk" with no transition running.
   bool ReadyToWalk() const;
   /// Logs once that the loop cannot be walked.

@@ -8,6 +8,7 @@
 
 namespace Game {
 
+using Platform::Quaternion;
 using Platform::Ref;
 using Platform::Transform;
 using Platform::Vector3;
@@ -38,15 +39,18 @@ Walkers& Walkers::Of(Platform::World& world) {
 
 Walkers::~Walkers() {
   // The world frees its objects before its systems; a Person that outlives this anyway forgets it.
-  for (Walker& w : walkers_) w.person->walkers_ = nullptr;
+  for (Person* p : person_) p->walkers_ = nullptr;
 }
 
 uint32_t Walkers::AddRow(Person& person) {
-  Walker row;
-  row.transform = &person.GetTransform();
-  row.person = &person;
-  walkers_.push_back(row);
-  return static_cast<uint32_t>(walkers_.size() - 1);
+  const Walker row;
+  transform_.push_back(&person.GetTransform());
+  person_.push_back(&person);
+  loop_.push_back(0);
+  index_.push_back(row.currentIdx);
+  speed_.push_back(row.speed);
+  flags_.push_back(static_cast<uint8_t>((row.isMoving ? kMoving : 0) | (row.isCounter ? kCounter : 0)));
+  return static_cast<uint32_t>(person_.size() - 1);
 }
 
 void Walkers::RemoveRow(uint32_t slot) {
@@ -54,33 +58,43 @@ void Walkers::RemoveRow(uint32_t slot) {
     Leave(slot);
     slot = walking_;  // Leave moved the row to the start of the parked part
   }
-  const uint32_t last = static_cast<uint32_t>(walkers_.size() - 1);
+  const uint32_t last = static_cast<uint32_t>(person_.size() - 1);
   if (slot != last) SwapRows(slot, last);
-  walkers_.pop_back();
+  transform_.pop_back();
+  person_.pop_back();
+  loop_.pop_back();
+  index_.pop_back();
+  speed_.pop_back();
+  flags_.pop_back();
 }
 
 void Walkers::Join(uint32_t slot, const std::vector<Ref<Transform>>& points) {
-  walkers_[slot].loop = Intern(points);
+  loop_[slot] = Intern(points);
   if (slot != walking_) SwapRows(slot, walking_);
   ++walking_;
 }
 
 void Walkers::Leave(uint32_t slot) {
-  Release(walkers_[slot].loop);
+  Release(loop_[slot]);
   --walking_;
   if (slot != walking_) SwapRows(slot, walking_);
 }
 
 void Walkers::SwapRows(uint32_t a, uint32_t b) {
-  std::swap(walkers_[a], walkers_[b]);
-  walkers_[a].person->slot_ = a;
-  walkers_[b].person->slot_ = b;
+  std::swap(transform_[a], transform_[b]);
+  std::swap(person_[a], person_[b]);
+  std::swap(loop_[a], loop_[b]);
+  std::swap(index_[a], index_[b]);
+  std::swap(speed_[a], speed_[b]);
+  std::swap(flags_[a], flags_[b]);
+  person_[a]->slot_ = a;
+  person_[b]->slot_ = b;
 }
 
 void Walkers::SetLoop(uint32_t slot, const std::vector<Ref<Transform>>& points) {
   const uint32_t loop = Intern(points);
-  Release(walkers_[slot].loop);
-  walkers_[slot].loop = loop;
+  Release(loop_[slot]);
+  loop_[slot] = loop;
 }
 
 uint32_t Walkers::Intern(const std::vector<Ref<Transform>>& points) {
@@ -109,6 +123,7 @@ uint32_t Walkers::Intern(const std::vector<Ref<Transform>>& points) {
   resolved_.resize(refs_.size(), nullptr);
   positions_.resize(refs_.size());
   present_.resize(refs_.size(), 0);
+  refsChanged_ = true;
   byHash_.emplace(hash, index);
   return index;
 }
@@ -122,6 +137,7 @@ void Walkers::Release(uint32_t loop) {
       break;
     }
   for (uint32_t k = 0; k < l.count; ++k) refs_[l.first + k].Reset();
+  refsChanged_ = true;
   freePoints_ += l.count;
   l.count = 0;
   freeLoops_.push_back(loop);
@@ -158,77 +174,84 @@ void Walkers::RunPhase(Platform::FramePhase phase, float dt) {
 
 void Walkers::RefreshPoints() {
   // Two passes, so that the scattered point transforms can be fetched ahead of their turn: first the
-  // handles (a dense table), then the transforms.
+  // handles (a dense table), then the transforms. While no object went away, the handles resolve as
+  // they did.
   const size_t n = refs_.size();
-  for (size_t i = 0; i < n; ++i) resolved_[i] = refs_[i].Get();
+  if (refsChanged_ || !handles_ || handles_->Releases() != seenReleases_) {
+    const Platform::HandleTable* shared = nullptr;
+    bool one = true;
+    for (size_t i = 0; i < n; ++i) {
+      const Transform* t = refs_[i].Get();
+      resolved_[i] = t;
+      if (!t) continue;
+      if (!shared) shared = t->Handles();
+      one = one && t->Handles() == shared;
+    }
+    handles_ = one ? shared : nullptr;
+    seenReleases_ = handles_ ? handles_->Releases() : 0;
+    refsChanged_ = false;
+  }
   for (size_t i = 0; i < n; ++i) {
     if (i + 8 < n)
-      if (const Transform* ahead = resolved_[i + 8]) {
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-      }
+      if (const Transform* ahead = resolved_[i + 8]) __builtin_prefetch(&ahead->LocalPosition());
     const Transform* t = resolved_[i];
     present_[i] = t != nullptr;
     if (t) positions_[i] = t->Position();
   }
 }
 
+size_t Walkers::Gather(size_t begin, size_t end, float dt) {
+  StepBatch& b = *batch_;
+  const size_t n = walking_;
+  size_t m = 0;
+  for (size_t i = begin; i < end; ++i) {
+    // The transforms live in the scene objects, in creation order: ask for them ahead of their turn.
+    if (i + 16 < n) __builtin_prefetch(&transform_[i + 16]->LocalPosition(), 1);
+    if (!(flags_[i] & kMoving)) {
+      // Stopped by the pull; walking resumes on the next frame once back on its feet.
+      if (person_[i]->ReadyToWalk()) flags_[i] |= kMoving;
+      continue;
+    }
+    const Loop& loop = loops_[loop_[i]];
+    const int32_t idx = index_[i];
+    const uint32_t at = loop.first + static_cast<uint32_t>(idx);
+    if (static_cast<uint32_t>(idx) >= loop.count || !present_[at]) {
+      if (!person_[i]->reported_) reports_.push_back({person_[i], idx, static_cast<int>(loop.count)});
+      continue;
+    }
+    const Vector3 p = transform_[i]->Position();
+    const Vector3& g = positions_[at];
+    b.px[m] = p.x;
+    b.py[m] = p.y;
+    b.pz[m] = p.z;
+    b.gx[m] = g.x;
+    b.gy[m] = g.y;
+    b.gz[m] = g.z;
+    b.dist[m] = speed_[i] * dt;
+    which_[m++] = static_cast<uint32_t>(i);
+  }
+  return m;
+}
+
 void Walkers::Walk(float dt) {
   // In batches: each walker's position and target are gathered from the scattered transforms, the
   // arithmetic then runs over the batch as plain arrays (several walkers per instruction), and the
   // results go back to the transforms, which are still in the cache.
-  constexpr size_t kBatch = 64;
-  alignas(32) float px[kBatch], py[kBatch], pz[kBatch], gx[kBatch], gy[kBatch], gz[kBatch], dist[kBatch];
-  alignas(32) float nx[kBatch], ny[kBatch], nz[kBatch], qy[kBatch], qw[kBatch];
-  alignas(32) int32_t moved[kBatch], arrived[kBatch];
-  uint32_t which[kBatch];
+  const StepBatch& b = *batch_;
   const size_t n = walking_;
-  Walker* w = walkers_.data();
-  for (size_t base = 0; base < n; base += kBatch) {
-    const size_t end = std::min(n, base + kBatch);
-    size_t m = 0;
-    for (size_t i = base; i < end; ++i) {
-      // The transforms live in the scene objects, in creation order: ask for them ahead of their turn.
-      if (i + 16 < n) __builtin_prefetch(&w[i + 16].transform->LocalPosition(), 1);
-      Walker& s = w[i];
-      if (!s.isMoving) {
-        // Stopped by the pull; walking resumes on the next frame once back on its feet.
-        if (s.person->ReadyToWalk()) s.isMoving = true;
-        continue;
-      }
-      const Loop& loop = loops_[s.loop];
-      const int count = static_cast<int>(loop.count);
-      const uint32_t at = loop.first + static_cast<uint32_t>(s.currentIdx);
-      if (s.currentIdx < 0 || s.currentIdx >= count || !present_[at]) {
-        if (!s.person->reported_) reports_.push_back({s.person, s.currentIdx, count});
-        continue;
-      }
-      const Vector3 p = s.transform->Position();
-      const Vector3& g = positions_[at];
-      px[m] = p.x;
-      py[m] = p.y;
-      pz[m] = p.z;
-      gx[m] = g.x;
-      gy[m] = g.y;
-      gz[m] = g.z;
-      dist[m] = s.speed * dt;
-      which[m++] = static_cast<uint32_t>(i);
-    }
+  for (size_t base = 0; base < n; base += StepBatch::kSize) {
+    const size_t m = Gather(base, std::min(n, base + StepBatch::kSize), dt);
+    StepWalkers(*batch_, m, isa_);
     for (size_t k = 0; k < m; ++k) {
-      const Step st = StepMath({px[k], py[k], pz[k]}, {gx[k], gy[k], gz[k]}, dist[k]);
-      nx[k] = st.position.x;
-      ny[k] = st.position.y;
-      nz[k] = st.position.z;
-      qy[k] = st.yaw.y;
-      qw[k] = st.yaw.w;
-      moved[k] = st.moved;
-      arrived[k] = st.arrived;
-    }
-    for (size_t k = 0; k < m; ++k) {
-      Walker& s = w[which[k]];
-      s.transform->SetYawRotation({0.0f, qy[k], 0.0f, qw[k]});
-      if (moved[k]) s.transform->SetPosition({nx[k], ny[k], nz[k]});
-      if (arrived[k]) s.currentIdx = NextIndex(s.currentIdx, s.isCounter, static_cast<int>(loops_[s.loop].count));
+      const uint32_t i = which_[k];
+      Transform* t = transform_[i];
+      const Quaternion yaw{0.0f, b.qy[k], 0.0f, b.qw[k]};
+      if (b.moved[k]) t->SetYawRotationAndPosition(yaw, {b.nx[k], b.ny[k], b.nz[k]});
+      else t->SetYawRotation(yaw);
+      // A walker arrives once in hundreds of frames: a branch that is all but always right is cheaper
+      // here than computing every walker's next index.
+      if (b.arrived[k]) [[unlikely]]
+        index_[i] = NextIndex(index_[i], (flags_[i] & kCounter) != 0, static_cast<int>(loops_[loop_[i]].count));
     }
   }
   // Logged once the table is no longer walked: whatever a log line sets off cannot pull it from under

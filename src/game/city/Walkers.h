@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "game/city/WalkStep.h"
 #include "platform/core/System.h"
 #include "platform/core/Transform.h"
 
@@ -18,8 +20,9 @@ class Person;
 ///
 /// A city holds thousands of walkers, and a component-by-component update pays several scattered memory
 /// reads for each (the component, its list of points, the handle of the target, the target itself).
-/// Here the state a walker reads every frame sits in one dense table in walking order, and each distinct
-/// loop of way points is shared by all its walkers and read once per frame.
+/// Here the state a walker reads every frame sits in one dense table in walking order, one array per
+/// field, and each distinct loop of way points is shared by all its walkers and read once per frame. The
+/// step's arithmetic runs on batches of walkers, several per instruction (see StepWalkers).
 ///
 /// The table is also the one home of each pedestrian's run-time state (see Walker): a Person keeps only
 /// its slot in it.
@@ -34,21 +37,21 @@ class Walkers : public Platform::System {
   size_t Count() const { return walking_; }
   /// Distinct loops in use.
   size_t LoopCount() const { return loops_.size() - freeLoops_.size(); }
+  /// How the steps are computed (the widest the machine runs by default); every kind gives the same bits.
+  StepIsa Isa() const { return isa_; }
+  void SetIsa(StepIsa isa) { isa_ = CanRun(isa) ? isa : StepIsa::Scalar; }
 
  private:
   friend class Person;
 
-  /// A pedestrian's run-time state: what one walk step reads and writes, 32 bytes. The defaults are
-  /// those of a new Person.
+  /// A pedestrian's run-time state, as a Person reads it; the defaults are those of a new Person.
   struct Walker {
-    Platform::Transform* transform = nullptr;
-    Person* person = nullptr;
-    uint32_t loop = 0;  // while walking: the shared loop of its points
     int currentIdx = 0;
     float speed = 1.0f;
     bool isMoving = true;
     bool isCounter = false;
   };
+  static constexpr uint8_t kMoving = 1, kCounter = 2;
   /// A run of points in refs_/positions_; free when no walker uses it.
   struct Loop {
     uint64_t hash = 0;
@@ -71,8 +74,12 @@ class Walkers : public Platform::System {
   bool IsWalking(uint32_t slot) const { return slot < walking_; }
   void Join(uint32_t slot, const std::vector<Platform::Ref<Platform::Transform>>& points);
   void Leave(uint32_t slot);
-  Walker& At(uint32_t slot) { return walkers_[slot]; }
-  const Walker& At(uint32_t slot) const { return walkers_[slot]; }
+  Walker At(uint32_t slot) const {
+    return {index_[slot], speed_[slot], (flags_[slot] & kMoving) != 0, (flags_[slot] & kCounter) != 0};
+  }
+  void SetFlag(uint32_t slot, uint8_t flag, bool on) {
+    flags_[slot] = static_cast<uint8_t>(on ? flags_[slot] | flag : flags_[slot] & ~flag);
+  }
   void SetLoop(uint32_t slot, const std::vector<Platform::Ref<Platform::Transform>>& points);
   void SwapRows(uint32_t a, uint32_t b);
 
@@ -80,16 +87,32 @@ class Walkers : public Platform::System {
   void Release(uint32_t loop);
   void RefreshPoints();
   void Walk(float dt);
+  /// Gathers walkers [begin, end) that can step into the batch; returns how many.
+  size_t Gather(size_t begin, size_t end, float dt);
 
-  std::vector<Walker> walkers_;  // walking rows first, in the order they joined, then the parked ones
+  // The table, one array per field (the pass reads each densely): walking rows first, in the order they
+  // joined, then the parked ones.
+  std::vector<Platform::Transform*> transform_;
+  std::vector<Person*> person_;
+  std::vector<uint32_t> loop_;  // while walking: the shared loop of its points
+  std::vector<int32_t> index_;
+  std::vector<float> speed_;
+  std::vector<uint8_t> flags_;
   uint32_t walking_ = 0;
+  StepIsa isa_ = BestStepIsa();
+  std::unique_ptr<StepBatch> batch_ = std::make_unique<StepBatch>();
+  uint32_t which_[StepBatch::kSize];  // row of each lane of the batch
   std::vector<Loop> loops_;
   std::vector<uint32_t> freeLoops_;
   std::unordered_multimap<uint64_t, uint32_t> byHash_;
   // The loops' points, one run per loop, and their world positions, refreshed at the start of every
-  // pass (a point that is gone has its flag cleared). Freed runs hold null refs until packed.
+  // pass (a point that is gone has its flag cleared). Freed runs hold null refs until packed. The refs
+  // are resolved again only after the table changed or an object of the world went away.
   std::vector<Platform::Ref<Platform::Transform>> refs_;
   std::vector<const Platform::Transform*> resolved_;
+  bool refsChanged_ = true;
+  const Platform::HandleTable* handles_ = nullptr;  // of every resolved point, when they share one
+  uint64_t seenReleases_ = 0;
   std::vector<Platform::Vector3> positions_;
   std::vector<uint8_t> present_;
   size_t freePoints_ = 0;

@@ -38,6 +38,7 @@ void HandleTable::Unregister(Object& obj) {
   free_.push_back(obj.handleIndex_);
   obj.handles_ = nullptr;
   --live_;
+  ++releases_;
 }
 
 }  // namespace Platform

@@ -44,6 +44,8 @@ class HandleTable {
     return s.generation == generation ? s.object : nullptr;
   }
   size_t LiveCount() const { return live_; }
+  /// Counts the objects that went away: while it stands still, every pointer resolved earlier is valid.
+  uint64_t Releases() const { return releases_; }
 
  private:
   struct Slot {
@@ -53,6 +55,7 @@ class HandleTable {
   std::vector<Slot> slots_;  // slot 0 is the null handle
   std::vector<uint32_t> free_;
   size_t live_ = 0;
+  uint64_t releases_ = 0;
 };
 
 /// Non-owning handle to an Object that reports when its target was destroyed: `if (ref)` is false then.

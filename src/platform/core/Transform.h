@@ -61,6 +61,17 @@ class Transform : public Object {
     localRotation_ = yaw;
     MarkDirty();
   }
+  /// SetYawRotation, then SetPosition, as one change (a walker's step).
+  void SetYawRotationAndPosition(const Quaternion& yaw, const Vector3& p) {
+    if (parent_ || localRotation_.x != 0.0f || localRotation_.z != 0.0f) {
+      SetYawRotation(yaw);
+      SetPosition(p);
+      return;
+    }
+    localRotation_ = yaw;
+    localPosition_ = p;
+    MarkDirty();
+  }
   /// World scale, ignoring skew.
   Vector3 LossyScale() const;
 

@@ -3,6 +3,7 @@
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/physics/internal/PhysicsImpl.h"
 #include "platform/physics/RigidBody.h"
@@ -10,6 +11,29 @@
 namespace Platform {
 
 using namespace PhysicsDetail;
+
+namespace {
+
+/// Adds the time since the last lap to each part, when on.
+class PartTimer {
+ public:
+  explicit PartTimer(bool on) : on_(on) {
+    if (on_) last_ = Clock::now();
+  }
+  void Lap(double& ms) {
+    if (!on_) return;
+    const Clock::time_point now = Clock::now();
+    ms += std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool on_;
+  Clock::time_point last_;
+};
+
+}  // namespace
 
 Physics::Impl::Impl(World& w, const PhysicsDesc& d) : world(w), desc(d), dispatcher(&config) {
   switch (desc.broadphase) {
@@ -82,10 +106,13 @@ void Physics::RunPhase(FramePhase phase, float dt) {
 void Physics::Step(float dt) {
   Impl& m = *impl_;
   stats_ = {};
+  PartTimer timer(m.desc.timePhases);
   SyncAll(stats_.synced);
   m.PushPairs();
+  timer.Lap(stats_.syncMs);
   m.dynamics->stepSimulation(dt, 0, dt);
   m.ReadBackBodies();
+  timer.Lap(stats_.stepMs);
 
   m.DetectTriggers(stats_);
   m.points.clear();
@@ -93,11 +120,13 @@ void Physics::Step(float dt) {
   m.CollectContacts();
   stats_.colliders = static_cast<int>(m.entries.size());
   ++m.mark;
+  timer.Lap(stats_.triggersMs);
 
   // Reports: exits of colliders that left the simulation first, then this step's entries and exits,
   // then contacts. Hooks may add or remove colliders; those changes land in the next step's buffers.
   m.DispatchTriggers();
   m.DispatchContacts();
+  timer.Lap(stats_.dispatchMs);
 }
 
 Vector3 Physics::VelocityOf(const RigidBody& b) const {

@@ -30,6 +30,8 @@ struct PhysicsDesc {
   /// World bounds (SweepAndPrune only).
   Vector3 worldMin{-4096.0f, -1024.0f, -4096.0f};
   Vector3 worldMax{4096.0f, 1024.0f, 4096.0f};
+  /// Times the parts of every step into PhysicsStats (benchmarks).
+  bool timePhases = false;
 };
 
 /// Result of a ray cast.
@@ -48,6 +50,9 @@ struct PhysicsStats {
   int synced = 0;        // colliders whose transform was copied into the simulation
   int triggerTests = 0;  // exact overlap tests run for trigger pairs
   int insideTriggers = 0;
+  // With PhysicsDesc::timePhases, milliseconds spent copying moved colliders into the broadphase, in
+  // the library's step, finding trigger pairs and contacts, and reporting them.
+  double syncMs = 0, stepMs = 0, triggersMs = 0, dispatchMs = 0;
 };
 
 /// The world's physics: colliders, rigid bodies, triggers, contacts and ray casts. Runs once per fixed

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "CityFixture.h"
 #include "game/city/Car.h"
 #include "game/city/Person.h"
+#include "game/city/WalkStep.h"
 #include "game/city/Walkers.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/SceneWriter.h"
@@ -216,6 +219,47 @@ TEST(Walkers, WalkersOnTheSameLoopShareItAndTheRestWalkOnWhenSomeLeave) {
   c.w.Step(100);
   EXPECT_EQ(c.people[1]->GetTransform().Position(), parked) << "an inactive walker stays put";
   EXPECT_TRUE(c.w.log.errors.empty());
+}
+
+TEST(Walkers, EveryInstructionSetWalksTheCrowdToTheScalarStepsBits) {
+  for (Game::StepIsa isa : {Game::StepIsa::Sse2, Game::StepIsa::Avx, Game::StepIsa::Wasm}) {
+    if (!Game::CanRun(isa)) continue;
+    SCOPED_TRACE(static_cast<int>(isa));
+    // Loops of one, two, three and five points at several heights, walked both ways from every index,
+    // so that walkers arrive on different frames and the batch is never full in the same lanes.
+    Crowd scalar(4, 5), wide(4, 5);
+    for (Crowd* c : {&scalar, &wide}) {
+      for (int k = 0; k < 4; ++k) {
+        auto& pts = c->loops[static_cast<size_t>(k)];
+        pts.resize(static_cast<size_t>(k == 3 ? 5 : k + 1));
+        for (size_t i = 0; i < pts.size(); ++i) {
+          Vector3 at = pts[i]->Position();
+          at.y = static_cast<float>(i) * 0.75f;
+          pts[i]->SetPosition(at);
+        }
+      }
+      for (int i = 0; i < 150; ++i) {
+        const int loop = i % 4, n = loop == 3 ? 5 : loop + 1;
+        c->Add(loop, (i / 4) % n, i % 3 == 0);
+      }
+      c->w.Step();
+    }
+    scalar.w.world.Get<Game::Walkers>()->SetIsa(Game::StepIsa::Scalar);
+    wide.w.world.Get<Game::Walkers>()->SetIsa(isa);
+    ASSERT_EQ(wide.w.world.Get<Game::Walkers>()->Isa(), isa);
+    for (int frame = 0; frame < 3000; ++frame) {
+      scalar.w.Step();
+      wide.w.Step();
+      if (frame % 500 != 499) continue;
+      for (size_t i = 0; i < scalar.people.size(); ++i) {
+        const Transform& a = scalar.people[i]->GetTransform();
+        const Transform& b = wide.people[i]->GetTransform();
+        ASSERT_EQ(std::memcmp(&a.LocalPosition(), &b.LocalPosition(), sizeof(Vector3)), 0) << i << " at " << frame;
+        ASSERT_EQ(std::memcmp(&a.LocalRotation(), &b.LocalRotation(), sizeof(Quaternion)), 0) << i << " at " << frame;
+        ASSERT_EQ(scalar.people[i]->CurrentIdx(), wide.people[i]->CurrentIdx()) << i << " at " << frame;
+      }
+    }
+  }
 }
 
 TEST(Walkers, StateSetWhileInactiveOrWalkingIsWhatTheWalkerUses) {
