@@ -53,7 +53,9 @@ dustopolis_third_party(emscripten LINKS Emscripten::Emscripten HEADERS emscripte
 dustopolis_third_party(imgui LINKS PkgConfig::IMGUI HEADERS imgui imconfig backends/imgui WRAPPED_BY platform_app editor_gui)
 dustopolis_third_party(GoogleTest LINKS GTest::gtest GTest::gmock GTest::gtest_main GTest::gmock_main HEADERS gtest/ gmock/)
 dustopolis_third_party(benchmark LINKS benchmark::benchmark benchmark::benchmark_main HEADERS benchmark/)
-# C and POSIX headers anyone may include (C++ standard headers have no extension and need no entry).
+# C and POSIX headers anyone may include (C++ standard headers have no extension and need no entry), and
+# the compilers' vector intrinsics.
 set_property(GLOBAL PROPERTY DUSTOPOLIS_SYSTEM_HEADERS
   assert.h ctype.h errno.h fcntl.h float.h limits.h math.h signal.h stddef.h stdint.h stdio.h stdlib.h string.h
-  time.h unistd.h dlfcn.h pthread.h execinfo.h cxxabi.h ifaddrs.h malloc.h sys/ net/ netinet/ arpa/)
+  time.h unistd.h dlfcn.h pthread.h execinfo.h cxxabi.h ifaddrs.h malloc.h sys/ net/ netinet/ arpa/
+  emmintrin.h immintrin.h wasm_simd128.h)
