@@ -15,43 +15,43 @@ void Person::Describe(Platform::TypeBuilder<Person>& t) {
 }
 
 Person::~Person() {
-  if (walkers_) walkers_->RemoveRow(slot_);
+  if (walkers) walkers->RemoveRow(slot);
 }
 
-Walkers::Walker Person::State() const { return walkers_ ? walkers_->At(slot_) : Walkers::Walker{}; }
+Walkers::Walker Person::State() const { return walkers ? walkers->At(slot) : Walkers::Walker{}; }
 
 Walkers& Person::Rows() {
-  if (!walkers_) {
+  if (!walkers) {
     Walkers& w = Walkers::Of(GetWorld());
-    slot_ = w.AddRow(*this);
-    walkers_ = &w;
+    slot = w.AddRow(*this);
+    walkers = &w;
   }
-  return *walkers_;
+  return *walkers;
 }
 
-void Person::SetPoints(std::vector<Platform::Ref<Platform::Transform>> points) {
-  points_ = std::move(points);
-  if (walkers_ && walkers_->IsWalking(slot_)) walkers_->SetLoop(slot_, points_);
-  reported_ = false;
+void Person::SetPoints(std::vector<Platform::Ref<Platform::Transform>> loop) {
+  points = std::move(loop);
+  if (walkers && walkers->IsWalking(slot)) walkers->SetLoop(slot, points);
+  reported = false;
 }
 
 // Like an every-frame hook, walking begins once Start has run, and pauses while disabled.
 void Person::Start() {
-  started_ = true;
+  started = true;
   Join();
 }
 void Person::OnEnable() {
-  if (started_) Join();
+  if (started) Join();
 }
 void Person::OnDisable() { Leave(); }
 
 void Person::Join() {
   Rows();
-  if (!walkers_->IsWalking(slot_)) walkers_->Join(slot_, points_);
+  if (!walkers->IsWalking(slot)) walkers->Join(slot, points);
 }
 
 void Person::Leave() {
-  if (walkers_ && walkers_->IsWalking(slot_)) walkers_->Leave(slot_);
+  if (walkers && walkers->IsWalking(slot)) walkers->Leave(slot);
 }
 
 bool Person::ReadyToWalk() const {
@@ -61,8 +61,8 @@ bool Person::ReadyToWalk() const {
 
 void Person::ReportNoPoint(int index, int count) {
   // Bad data would stop the walker silently; say so once.
-  if (reported_) return;
-  reported_ = true;
+  if (reported) return;
+  reported = true;
   GetWorld().GetLog().Error(Label() + ": no way point " + std::to_string(index) + " among " + std::to_string(count));
 }
 

@@ -23,16 +23,16 @@ class Person : public Platform::Behaviour {
 
   /// Walking. Cleared by the pull every frame, set again by the pedestrian itself.
   bool IsMoving() const { return State().isMoving; }
-  void SetIsMoving(bool moving) { Rows().SetFlag(slot_, Walkers::kMoving, moving); }
+  void SetIsMoving(bool moving) { Rows().SetFlag(slot, Walkers::kMoving, moving); }
   /// Walks the loop in decreasing point order.
   bool IsCounter() const { return State().isCounter; }
-  void SetIsCounter(bool counter) { Rows().SetFlag(slot_, Walkers::kCounter, counter); }
+  void SetIsCounter(bool counter) { Rows().SetFlag(slot, Walkers::kCounter, counter); }
   /// The loop; each pedestrian has its own list of the shared point transforms.
-  const std::vector<Platform::Ref<Platform::Transform>>& Points() const { return points_; }
-  void SetPoints(std::vector<Platform::Ref<Platform::Transform>> points);
+  const std::vector<Platform::Ref<Platform::Transform>>& Points() const { return points; }
+  void SetPoints(std::vector<Platform::Ref<Platform::Transform>> loop);
   /// Index in Points of the point being walked to.
   int CurrentIdx() const { return State().currentIdx; }
-  void SetCurrentIdx(int index) { Rows().index_[slot_] = index; }
+  void SetCurrentIdx(int index) { Rows().indices[slot] = index; }
 
   void Start() override;
   void OnEnable() override;
@@ -42,7 +42,7 @@ class Person : public Platform::Behaviour {
  private:
   friend class Walkers;
   float Speed() const { return State().speed; }
-  void SetSpeed(float s) { Rows().speed_[slot_] = s; }
+  void SetSpeed(float s) { Rows().speeds[slot] = s; }
   /// The state: the row in the table, or the defaults of a new Person while there is none.
   Walkers::Walker State() const;
   /// The table, with this Person's row in it (added parked on first use).
@@ -55,11 +55,11 @@ class Person : public Platform::Behaviour {
   void Leave();
 
   Platform::Ref<Platform::Animator> animator;
-  std::vector<Platform::Ref<Platform::Transform>> points_;
-  bool started_ = false;
-  bool reported_ = false;
-  Walkers* walkers_ = nullptr;  // set while this has a row
-  uint32_t slot_ = 0;
+  std::vector<Platform::Ref<Platform::Transform>> points;
+  bool started = false;
+  bool reported = false;
+  Walkers* walkers = nullptr;  // set while this has a row
+  uint32_t slot = 0;
 };
 
 /// The arithmetic of one walker's step from pos toward goal by distance: the new position, the yaw of

@@ -39,135 +39,135 @@ Walkers& Walkers::Of(Platform::World& world) {
 
 Walkers::~Walkers() {
   // The world frees its objects before its systems; a Person that outlives this anyway forgets it.
-  for (Person* p : person_) p->walkers_ = nullptr;
+  for (Person* p : people) p->walkers = nullptr;
 }
 
 uint32_t Walkers::AddRow(Person& person) {
   const Walker row;
-  transform_.push_back(&person.GetTransform());
-  person_.push_back(&person);
-  loop_.push_back(0);
-  index_.push_back(row.currentIdx);
-  speed_.push_back(row.speed);
-  flags_.push_back(static_cast<uint8_t>((row.isMoving ? kMoving : 0) | (row.isCounter ? kCounter : 0)));
-  return static_cast<uint32_t>(person_.size() - 1);
+  transforms.push_back(&person.GetTransform());
+  people.push_back(&person);
+  loopOf.push_back(0);
+  indices.push_back(row.currentIdx);
+  speeds.push_back(row.speed);
+  flags.push_back(static_cast<uint8_t>((row.isMoving ? kMoving : 0) | (row.isCounter ? kCounter : 0)));
+  return static_cast<uint32_t>(people.size() - 1);
 }
 
 void Walkers::RemoveRow(uint32_t slot) {
   if (IsWalking(slot)) {
     Leave(slot);
-    slot = walking_;  // Leave moved the row to the start of the parked part
+    slot = walking;  // Leave moved the row to the start of the parked part
   }
-  const uint32_t last = static_cast<uint32_t>(person_.size() - 1);
+  const uint32_t last = static_cast<uint32_t>(people.size() - 1);
   if (slot != last) SwapRows(slot, last);
-  transform_.pop_back();
-  person_.pop_back();
-  loop_.pop_back();
-  index_.pop_back();
-  speed_.pop_back();
-  flags_.pop_back();
+  transforms.pop_back();
+  people.pop_back();
+  loopOf.pop_back();
+  indices.pop_back();
+  speeds.pop_back();
+  flags.pop_back();
 }
 
 void Walkers::Join(uint32_t slot, const std::vector<Ref<Transform>>& points) {
-  loop_[slot] = Intern(points);
-  if (slot != walking_) SwapRows(slot, walking_);
-  ++walking_;
+  loopOf[slot] = Intern(points);
+  if (slot != walking) SwapRows(slot, walking);
+  ++walking;
 }
 
 void Walkers::Leave(uint32_t slot) {
-  Release(loop_[slot]);
-  --walking_;
-  if (slot != walking_) SwapRows(slot, walking_);
+  Release(loopOf[slot]);
+  --walking;
+  if (slot != walking) SwapRows(slot, walking);
 }
 
 void Walkers::SwapRows(uint32_t a, uint32_t b) {
-  std::swap(transform_[a], transform_[b]);
-  std::swap(person_[a], person_[b]);
-  std::swap(loop_[a], loop_[b]);
-  std::swap(index_[a], index_[b]);
-  std::swap(speed_[a], speed_[b]);
-  std::swap(flags_[a], flags_[b]);
-  person_[a]->slot_ = a;
-  person_[b]->slot_ = b;
+  std::swap(transforms[a], transforms[b]);
+  std::swap(people[a], people[b]);
+  std::swap(loopOf[a], loopOf[b]);
+  std::swap(indices[a], indices[b]);
+  std::swap(speeds[a], speeds[b]);
+  std::swap(flags[a], flags[b]);
+  people[a]->slot = a;
+  people[b]->slot = b;
 }
 
 void Walkers::SetLoop(uint32_t slot, const std::vector<Ref<Transform>>& points) {
   const uint32_t loop = Intern(points);
-  Release(loop_[slot]);
-  loop_[slot] = loop;
+  Release(loopOf[slot]);
+  loopOf[slot] = loop;
 }
 
 uint32_t Walkers::Intern(const std::vector<Ref<Transform>>& points) {
   const uint64_t hash = HashOf(points);
-  for (auto [it, end] = byHash_.equal_range(hash); it != end; ++it) {
-    Loop& l = loops_[it->second];
-    if (l.count == points.size() && SameRefs(refs_.data() + l.first, points)) {
+  for (auto [it, end] = byHash.equal_range(hash); it != end; ++it) {
+    Loop& l = loops[it->second];
+    if (l.count == points.size() && SameRefs(refs.data() + l.first, points)) {
       ++l.users;
       return it->second;
     }
   }
   uint32_t index;
-  if (!freeLoops_.empty()) {
-    index = freeLoops_.back();
-    freeLoops_.pop_back();
+  if (!freeLoops.empty()) {
+    index = freeLoops.back();
+    freeLoops.pop_back();
   } else {
-    index = static_cast<uint32_t>(loops_.size());
-    loops_.emplace_back();
+    index = static_cast<uint32_t>(loops.size());
+    loops.emplace_back();
   }
-  Loop& l = loops_[index];
+  Loop& l = loops[index];
   l.hash = hash;
   l.users = 1;
-  l.first = static_cast<uint32_t>(refs_.size());
+  l.first = static_cast<uint32_t>(refs.size());
   l.count = static_cast<uint32_t>(points.size());
-  refs_.insert(refs_.end(), points.begin(), points.end());
-  resolved_.resize(refs_.size(), nullptr);
-  positions_.resize(refs_.size());
-  present_.resize(refs_.size(), 0);
-  refsChanged_ = true;
-  byHash_.emplace(hash, index);
+  refs.insert(refs.end(), points.begin(), points.end());
+  resolved.resize(refs.size(), nullptr);
+  positions.resize(refs.size());
+  present.resize(refs.size(), 0);
+  refsChanged = true;
+  byHash.emplace(hash, index);
   return index;
 }
 
 void Walkers::Release(uint32_t loop) {
-  Loop& l = loops_[loop];
+  Loop& l = loops[loop];
   if (--l.users > 0) return;
-  for (auto [it, end] = byHash_.equal_range(l.hash); it != end; ++it)
+  for (auto [it, end] = byHash.equal_range(l.hash); it != end; ++it)
     if (it->second == loop) {
-      byHash_.erase(it);
+      byHash.erase(it);
       break;
     }
-  for (uint32_t k = 0; k < l.count; ++k) refs_[l.first + k].Reset();
-  refsChanged_ = true;
-  freePoints_ += l.count;
+  for (uint32_t k = 0; k < l.count; ++k) refs[l.first + k].Reset();
+  refsChanged = true;
+  freePoints += l.count;
   l.count = 0;
-  freeLoops_.push_back(loop);
+  freeLoops.push_back(loop);
   // Levels come and go: once most of the point table is dead, pack the live runs together.
-  if (freePoints_ < 256 || freePoints_ * 2 < refs_.size()) return;
+  if (freePoints < 256 || freePoints * 2 < refs.size()) return;
   // In the order the runs lie in, so that moving one down never overwrites one still to be moved
   // (a reused loop sits at the end, whatever its number).
   std::vector<uint32_t> order;
-  for (uint32_t i = 0; i < loops_.size(); ++i)
-    if (loops_[i].users > 0) order.push_back(i);
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return loops_[a].first < loops_[b].first; });
+  for (uint32_t i = 0; i < loops.size(); ++i)
+    if (loops[i].users > 0) order.push_back(i);
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return loops[a].first < loops[b].first; });
   uint32_t next = 0;
   for (uint32_t i : order) {
-    Loop& live = loops_[i];
+    Loop& live = loops[i];
     for (uint32_t k = 0; k < live.count; ++k) {
-      refs_[next + k] = refs_[live.first + k];
-      positions_[next + k] = positions_[live.first + k];
+      refs[next + k] = refs[live.first + k];
+      positions[next + k] = positions[live.first + k];
     }
     live.first = next;
     next += live.count;
   }
-  refs_.resize(next);
-  resolved_.resize(next);
-  positions_.resize(next);
-  present_.resize(next);
-  freePoints_ = 0;
+  refs.resize(next);
+  resolved.resize(next);
+  positions.resize(next);
+  present.resize(next);
+  freePoints = 0;
 }
 
 void Walkers::RunPhase(Platform::FramePhase phase, float dt) {
-  if (phase != Platform::FramePhase::Update || walking_ == 0) return;
+  if (phase != Platform::FramePhase::Update || walking == 0) return;
   RefreshPoints();
   Walk(dt);
 }
@@ -176,59 +176,59 @@ void Walkers::RefreshPoints() {
   // Two passes, so that the scattered point transforms can be fetched ahead of their turn: first the
   // handles (a dense table), then the transforms. While no object went away, the handles resolve as
   // they did.
-  const size_t n = refs_.size();
-  if (refsChanged_ || !handles_ || handles_->Releases() != seenReleases_) {
+  const size_t n = refs.size();
+  if (refsChanged || !handles || handles->Releases() != seenReleases) {
     const Platform::HandleTable* shared = nullptr;
     bool one = true;
     for (size_t i = 0; i < n; ++i) {
-      const Transform* t = refs_[i].Get();
-      resolved_[i] = t;
+      const Transform* t = refs[i].Get();
+      resolved[i] = t;
       if (!t) continue;
       if (!shared) shared = t->Handles();
       one = one && t->Handles() == shared;
     }
-    handles_ = one ? shared : nullptr;
-    seenReleases_ = handles_ ? handles_->Releases() : 0;
-    refsChanged_ = false;
+    handles = one ? shared : nullptr;
+    seenReleases = handles ? handles->Releases() : 0;
+    refsChanged = false;
   }
   for (size_t i = 0; i < n; ++i) {
     if (i + 8 < n)
-      if (const Transform* ahead = resolved_[i + 8]) __builtin_prefetch(&ahead->LocalPosition());
-    const Transform* t = resolved_[i];
-    present_[i] = t != nullptr;
-    if (t) positions_[i] = t->Position();
+      if (const Transform* ahead = resolved[i + 8]) __builtin_prefetch(&ahead->LocalPosition());
+    const Transform* t = resolved[i];
+    present[i] = t != nullptr;
+    if (t) positions[i] = t->Position();
   }
 }
 
 size_t Walkers::Gather(size_t begin, size_t end, float dt) {
-  StepBatch& b = *batch_;
-  const size_t n = walking_;
+  StepBatch& b = *batch;
+  const size_t n = walking;
   size_t m = 0;
   for (size_t i = begin; i < end; ++i) {
     // The transforms live in the scene objects, in creation order: ask for them ahead of their turn.
-    if (i + 16 < n) __builtin_prefetch(&transform_[i + 16]->LocalPosition(), 1);
-    if (!(flags_[i] & kMoving)) {
+    if (i + 16 < n) __builtin_prefetch(&transforms[i + 16]->LocalPosition(), 1);
+    if (!(flags[i] & kMoving)) {
       // Stopped by the pull; walking resumes on the next frame once back on its feet.
-      if (person_[i]->ReadyToWalk()) flags_[i] |= kMoving;
+      if (people[i]->ReadyToWalk()) flags[i] |= kMoving;
       continue;
     }
-    const Loop& loop = loops_[loop_[i]];
-    const int32_t idx = index_[i];
+    const Loop& loop = loops[loopOf[i]];
+    const int32_t idx = indices[i];
     const uint32_t at = loop.first + static_cast<uint32_t>(idx);
-    if (static_cast<uint32_t>(idx) >= loop.count || !present_[at]) {
-      if (!person_[i]->reported_) reports_.push_back({person_[i], idx, static_cast<int>(loop.count)});
+    if (static_cast<uint32_t>(idx) >= loop.count || !present[at]) {
+      if (!people[i]->reported) reports.push_back({people[i], idx, static_cast<int>(loop.count)});
       continue;
     }
-    const Vector3 p = transform_[i]->Position();
-    const Vector3& g = positions_[at];
+    const Vector3 p = transforms[i]->Position();
+    const Vector3& g = positions[at];
     b.px[m] = p.x;
     b.py[m] = p.y;
     b.pz[m] = p.z;
     b.gx[m] = g.x;
     b.gy[m] = g.y;
     b.gz[m] = g.z;
-    b.dist[m] = speed_[i] * dt;
-    which_[m++] = static_cast<uint32_t>(i);
+    b.dist[m] = speeds[i] * dt;
+    lanes[m++] = static_cast<uint32_t>(i);
   }
   return m;
 }
@@ -237,29 +237,29 @@ void Walkers::Walk(float dt) {
   // In batches: each walker's position and target are gathered from the scattered transforms, the
   // arithmetic then runs over the batch as plain arrays (several walkers per instruction), and the
   // results go back to the transforms, which are still in the cache.
-  const StepBatch& b = *batch_;
-  const size_t n = walking_;
+  const StepBatch& b = *batch;
+  const size_t n = walking;
   for (size_t base = 0; base < n; base += StepBatch::kSize) {
     const size_t m = Gather(base, std::min(n, base + StepBatch::kSize), dt);
-    StepWalkers(*batch_, m, isa_);
+    StepWalkers(*batch, m, isa);
     for (size_t k = 0; k < m; ++k) {
-      const uint32_t i = which_[k];
-      Transform* t = transform_[i];
+      const uint32_t i = lanes[k];
+      Transform* t = transforms[i];
       const Quaternion yaw{0.0f, b.qy[k], 0.0f, b.qw[k]};
       if (b.moved[k]) t->SetYawRotationAndPosition(yaw, {b.nx[k], b.ny[k], b.nz[k]});
       else t->SetYawRotation(yaw);
       // A walker arrives once in hundreds of frames: a branch that is all but always right is cheaper
       // here than computing every walker's next index.
       if (b.arrived[k]) [[unlikely]]
-        index_[i] = NextIndex(index_[i], (flags_[i] & kCounter) != 0, static_cast<int>(loops_[loop_[i]].count));
+        indices[i] = NextIndex(indices[i], (flags[i] & kCounter) != 0, static_cast<int>(loops[loopOf[i]].count));
     }
   }
   // Logged once the table is no longer walked: whatever a log line sets off cannot pull it from under
   // the pass.
-  if (reports_.empty()) return;
-  for (const Report& r : reports_)
+  if (reports.empty()) return;
+  for (const Report& r : reports)
     if (Person* p = r.person.Get()) p->ReportNoPoint(r.index, r.count);
-  reports_.clear();
+  reports.clear();
 }
 
 }  // namespace Game

@@ -34,12 +34,12 @@ class Walkers : public Platform::System {
 
   void RunPhase(Platform::FramePhase phase, float dt) override;
   /// Pedestrians walking (started and enabled).
-  size_t Count() const { return walking_; }
+  size_t Count() const { return walking; }
   /// Distinct loops in use.
-  size_t LoopCount() const { return loops_.size() - freeLoops_.size(); }
+  size_t LoopCount() const { return loops.size() - freeLoops.size(); }
   /// How the steps are computed (the widest the machine runs by default); every kind gives the same bits.
-  StepIsa Isa() const { return isa_; }
-  void SetIsa(StepIsa isa) { isa_ = CanRun(isa) ? isa : StepIsa::Scalar; }
+  StepIsa Isa() const { return isa; }
+  void SetIsa(StepIsa kind) { isa = CanRun(kind) ? kind : StepIsa::Scalar; }
 
  private:
   friend class Person;
@@ -52,7 +52,7 @@ class Walkers : public Platform::System {
     bool isCounter = false;
   };
   static constexpr uint8_t kMoving = 1, kCounter = 2;
-  /// A run of points in refs_/positions_; free when no walker uses it.
+  /// A run of points in refs/positions; free when no walker uses it.
   struct Loop {
     uint64_t hash = 0;
     uint32_t first = 0;
@@ -66,19 +66,19 @@ class Walkers : public Platform::System {
   //   before its transform.
   // - Join (Person::Start, and OnEnable once started) and Leave (OnDisable, which the world always runs
   //   before a component or its object is destroyed) only move a row between the walking part
-  //   [0, walking_) and the parked part of the table; they swap rows and update both Persons' slots.
+  //   [0, walking) and the parked part of the table; they swap rows and update both Persons' slots.
   // - No hook runs during the pass (a walker that cannot walk is told after it), so nothing joins,
   //   leaves or dies while the table is walked.
   uint32_t AddRow(Person& person);
   void RemoveRow(uint32_t slot);
-  bool IsWalking(uint32_t slot) const { return slot < walking_; }
+  bool IsWalking(uint32_t slot) const { return slot < walking; }
   void Join(uint32_t slot, const std::vector<Platform::Ref<Platform::Transform>>& points);
   void Leave(uint32_t slot);
   Walker At(uint32_t slot) const {
-    return {index_[slot], speed_[slot], (flags_[slot] & kMoving) != 0, (flags_[slot] & kCounter) != 0};
+    return {indices[slot], speeds[slot], (flags[slot] & kMoving) != 0, (flags[slot] & kCounter) != 0};
   }
   void SetFlag(uint32_t slot, uint8_t flag, bool on) {
-    flags_[slot] = static_cast<uint8_t>(on ? flags_[slot] | flag : flags_[slot] & ~flag);
+    flags[slot] = static_cast<uint8_t>(on ? flags[slot] | flag : flags[slot] & ~flag);
   }
   void SetLoop(uint32_t slot, const std::vector<Platform::Ref<Platform::Transform>>& points);
   void SwapRows(uint32_t a, uint32_t b);
@@ -92,36 +92,36 @@ class Walkers : public Platform::System {
 
   // The table, one array per field (the pass reads each densely): walking rows first, in the order they
   // joined, then the parked ones.
-  std::vector<Platform::Transform*> transform_;
-  std::vector<Person*> person_;
-  std::vector<uint32_t> loop_;  // while walking: the shared loop of its points
-  std::vector<int32_t> index_;
-  std::vector<float> speed_;
-  std::vector<uint8_t> flags_;
-  uint32_t walking_ = 0;
-  StepIsa isa_ = BestStepIsa();
-  std::unique_ptr<StepBatch> batch_ = std::make_unique<StepBatch>();
-  uint32_t which_[StepBatch::kSize];  // row of each lane of the batch
-  std::vector<Loop> loops_;
-  std::vector<uint32_t> freeLoops_;
-  std::unordered_multimap<uint64_t, uint32_t> byHash_;
+  std::vector<Platform::Transform*> transforms;
+  std::vector<Person*> people;
+  std::vector<uint32_t> loopOf;  // while walking: the shared loop of its points
+  std::vector<int32_t> indices;
+  std::vector<float> speeds;
+  std::vector<uint8_t> flags;
+  uint32_t walking = 0;
+  StepIsa isa = BestStepIsa();
+  std::unique_ptr<StepBatch> batch = std::make_unique<StepBatch>();
+  uint32_t lanes[StepBatch::kSize];  // row of each lane of the batch
+  std::vector<Loop> loops;
+  std::vector<uint32_t> freeLoops;
+  std::unordered_multimap<uint64_t, uint32_t> byHash;
   // The loops' points, one run per loop, and their world positions, refreshed at the start of every
   // pass (a point that is gone has its flag cleared). Freed runs hold null refs until packed. The refs
   // are resolved again only after the table changed or an object of the world went away.
-  std::vector<Platform::Ref<Platform::Transform>> refs_;
-  std::vector<const Platform::Transform*> resolved_;
-  bool refsChanged_ = true;
-  const Platform::HandleTable* handles_ = nullptr;  // of every resolved point, when they share one
-  uint64_t seenReleases_ = 0;
-  std::vector<Platform::Vector3> positions_;
-  std::vector<uint8_t> present_;
-  size_t freePoints_ = 0;
+  std::vector<Platform::Ref<Platform::Transform>> refs;
+  std::vector<const Platform::Transform*> resolved;
+  bool refsChanged = true;
+  const Platform::HandleTable* handles = nullptr;  // of every resolved point, when they share one
+  uint64_t seenReleases = 0;
+  std::vector<Platform::Vector3> positions;
+  std::vector<uint8_t> present;
+  size_t freePoints = 0;
   struct Report {
     Platform::Ref<Person> person;
     int index;
     int count;
   };
-  std::vector<Report> reports_;  // walkers that cannot walk, told after the pass
+  std::vector<Report> reports;  // walkers that cannot walk, told after the pass
 };
 
 }  // namespace Game
