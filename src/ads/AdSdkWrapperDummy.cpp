@@ -5,12 +5,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace Moxel {
 
 namespace {
 
 constexpr Platform::Color kPlaceholderColor{1.0f, 0.0f, 0.0f, 0.5f};
+constexpr int kLabelSize = 24;
 
 Platform::Image* MakePlaceholder(Platform::World& world, const char* name, Platform::Transform& parent,
                                  Platform::Vector2 anchorMin, Platform::Vector2 anchorMax, Platform::Vector2 pivot) {
@@ -24,6 +26,18 @@ Platform::Image* MakePlaceholder(Platform::World& world, const char* name, Platf
   auto* img = obj->AddComponent<Platform::Image>();
   img->SetColor(kPlaceholderColor);
   img->SetEnabled(false);
+  // Said on it, so that nobody takes the red strip for a rendering fault.
+  Platform::SceneObject* label = world.CreateObject("label", &obj->GetTransform());
+  auto* labelRect = label->AddComponent<Platform::RectTransform>();
+  labelRect->SetAnchorMin({0.0f, 0.0f});
+  labelRect->SetAnchorMax({1.0f, 1.0f});
+  labelRect->SetSizeDelta({0.0f, 0.0f});
+  auto* text = label->AddComponent<Platform::Text>();
+  text->SetText("simulated ad");
+  text->SetFontSize(kLabelSize);
+  text->SetColor({1.0f, 1.0f, 1.0f, 0.9f});
+  text->SetAlignment(Platform::TextAnchor::MiddleCenter);
+  label->SetActive(false);
   return img;
 }
 
@@ -65,7 +79,10 @@ void AdSdkWrapperDummy::Start() {
 }
 
 void AdSdkWrapperDummy::SetShown(const Platform::Ref<Platform::Image>& img, bool shown) {
-  if (Platform::Image* i = img.Get()) i->SetEnabled(shown);
+  Platform::Image* i = img.Get();
+  if (!i) return;
+  i->SetEnabled(shown);
+  for (Platform::Transform* child : i->GetTransform().Children()) child->GetSceneObject().SetActive(shown);
 }
 
 bool AdSdkWrapperDummy::StartBanner() {

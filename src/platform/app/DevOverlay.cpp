@@ -138,6 +138,9 @@ bool DevOverlay::ProcessEvent(const void* sdlEvent) {
   return (mouse && io.WantCaptureMouse) || (keys && io.WantCaptureKeyboard);
 }
 
+// The share of the window's height the game's HUD keeps along its top (level, score bar, badge).
+constexpr float kHudBandShare = 0.22f;
+
 void DevOverlay::Draw(float frameSeconds) {
   const float ms = frameSeconds * 1000.0f;
   smoothedMs_ = smoothedMs_ == 0 ? ms : smoothedMs_ + (ms - smoothedMs_) * 0.1f;
@@ -155,9 +158,27 @@ void DevOverlay::Draw(float frameSeconds) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     return;
   }
-  ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowBgAlpha(0.8f);
-  ImGui::Begin("Development (F1)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+  // The panels are laid out, not dragged: in a column down the left below the HUD's top band (the
+  // level, the score bar, the badge), a new column when one is full, so none covers another.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float top = std::max(10.0f, display.y * kHudBandShare);
+  ImVec2 at(10.0f, top);
+  float columnWidth = 0.0f;
+  auto place = [&](float height) {
+    if (at.y > top && at.y + height > display.y - 10.0f) {
+      at = ImVec2(at.x + columnWidth + 10.0f, top);
+      columnWidth = 0.0f;
+    }
+    ImGui::SetNextWindowPos(at, ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(0.8f);
+  };
+  auto placed = [&]() {
+    const ImVec2 size = ImGui::GetWindowSize();
+    at.y += size.y + 10.0f;
+    columnWidth = std::max(columnWidth, size.x);
+  };
+  place(panelHeights_.empty() ? 0.0f : panelHeights_[0]);
+  ImGui::Begin("Development (F1)", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove);
   if (!caption_.empty()) ImGui::TextUnformatted(caption_.c_str());
   ImGui::Text("frame %.2f ms (%.0f fps)", smoothedMs_, smoothedMs_ > 0 ? 1000.0f / smoothedMs_ : 0.0f);
   if (auto* rs = world_.Get<RenderSystem>()) {
@@ -176,16 +197,21 @@ void DevOverlay::Draw(float frameSeconds) {
     float v = s.get();
     if (ImGui::SliderFloat(s.name.c_str(), &v, s.min, s.max)) s.set(v);
   }
+  panelHeights_.resize(1 + Panels().size());
+  panelHeights_[0] = ImGui::GetWindowSize().y;
+  placed();
   ImGui::End();
   ImGuiPanelCanvas canvas;
-  float x = 10.0f;
   // A copy: a panel's button may add or remove panels.
   const std::vector<Panel> panels = Panels();
-  for (const Panel& p : panels) {
-    x += 360.0f;
-    ImGui::SetNextWindowPos(ImVec2(x, 10), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowBgAlpha(0.8f);
-    if (ImGui::Begin(p.title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize) && p.draw) p.draw(canvas);
+  panelHeights_.resize(1 + panels.size());
+  for (size_t i = 0; i < panels.size(); ++i) {
+    const Panel& p = panels[i];
+    place(panelHeights_[i + 1]);  // last frame's height: a panel's size is known once drawn
+    if (ImGui::Begin(p.title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove) && p.draw)
+      p.draw(canvas);
+    panelHeights_[i + 1] = ImGui::GetWindowSize().y;
+    placed();
     ImGui::End();
   }
   ImGui::Render();

@@ -100,6 +100,7 @@ class DevOverlay : public System {
   bool visible_ = false;
   bool attached_ = false;
   float smoothedMs_ = 0;
+  std::vector<float> panelHeights_;  // each panel's height last frame, for the layout
   std::string caption_;
 };
 

@@ -40,10 +40,14 @@ void AutoQuality::Change(Quality to) {
   window_.clear();
   windowTime_ = 0.0f;
   fittingFor_ = 0.0f;
+  overFor_ = 0.0f;
+  sinceChange_ = 0.0f;
 }
 
 bool AutoQuality::AddFrame(float seconds) {
   if (!(seconds > 0.0f)) return false;
+  elapsed_ += seconds;
+  sinceChange_ += seconds;
   if (settle_ < settings_.settleSeconds) {
     settle_ += seconds;
     return false;
@@ -62,8 +66,13 @@ bool AutoQuality::AddFrame(float seconds) {
   windowTime_ = 0.0f;
 
   const float budget = settings_.budgetSeconds;
+  // Past the first seconds a steady scene keeps its step: only a lasting change, once a minute at most.
+  const bool steady = elapsed_ >= settings_.startupSeconds;
+  const bool mayChange = !steady || sinceChange_ >= settings_.steadyGapSeconds;
   if (lastMedian_ > budget * settings_.overFactor) {
     fittingFor_ = 0.0f;
+    overFor_ += judged;
+    if (steady && (overFor_ < settings_.sustainSeconds || !mayChange)) return false;
     // A step up that did not hold: wait twice as long before the next try.
     if (justStepped_) failures_ = std::min(failures_ + 1, 16);
     justStepped_ = false;
@@ -72,13 +81,15 @@ bool AutoQuality::AddFrame(float seconds) {
     return true;
   }
   justStepped_ = false;
+  overFor_ = 0.0f;
   fittingFor_ += judged;
-  if (current_ == Quality::High) return false;
+  if (current_ == Quality::High || !mayChange) return false;
   const float backoff = static_cast<float>(1 << failures_);
+  const float roomWait = std::min(settings_.roomSeconds * backoff, settings_.maxWaitSeconds);
   const bool room = lastMedian_ < budget * settings_.roomFactor &&
-                    fittingFor_ >= std::min(settings_.roomSeconds * backoff, settings_.maxWaitSeconds);
+                    fittingFor_ >= (steady ? std::max(roomWait, settings_.sustainSeconds) : roomWait);
   const Quality next = static_cast<Quality>(static_cast<int>(current_) + 1);
-  const bool probe = fittingFor_ >= std::min(settings_.probeSeconds * backoff, settings_.maxWaitSeconds) &&
+  const bool probe = !steady && fittingFor_ >= std::min(settings_.probeSeconds * backoff, settings_.maxWaitSeconds) &&
                      judgedAt_[static_cast<int>(next)] <= budget * settings_.probeRefuseFactor;
   if (!room && !probe) return false;
   Change(next);

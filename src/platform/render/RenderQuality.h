@@ -33,7 +33,9 @@ std::optional<Quality> ParseQuality(std::string_view name);
 /// Picks the quality step from measured frame times: starts high, steps down after a warm-up while the
 /// frames do not fit the budget, and steps back up when they fit with room to spare (or, where a
 /// synchronised display hides the room, after they have fitted for a while; a step up that fails makes
-/// the next try wait twice as long).
+/// the next try wait twice as long). That search is quick only in the first seconds: afterwards a change
+/// of step (and of the resolution scale, which shows) waits for a change in frame time that lasts, and
+/// comes at most once a minute.
 class AutoQuality {
  public:
   struct Settings {
@@ -56,6 +58,12 @@ class AutoQuality {
     /// A step whose frames were once judged slower than budget × this (under 30 fps) is not tried again
     /// without visible room: each try would stutter for a second.
     float probeRefuseFactor = 2.0f;
+    /// Measured time in which the step is searched for quickly, as above.
+    float startupSeconds = 10.0f;
+    /// After it: a verdict (over budget, or room to spare) must hold this long to change the step,
+    float sustainSeconds = 4.0f;
+    /// and two changes are at least this far apart. No step up is tried without visible room then.
+    float steadyGapSeconds = 60.0f;
   };
 
   AutoQuality();
@@ -76,6 +84,9 @@ class AutoQuality {
   std::vector<float> window_;
   float windowTime_ = 0.0f;
   float fittingFor_ = 0.0f;
+  float overFor_ = 0.0f;      // over budget without a break
+  float elapsed_ = 0.0f;      // measured since the start
+  float sinceChange_ = 0.0f;  // measured since the last change
   int failures_ = 0;          // step ups that had to be taken back
   bool justStepped_ = false;  // the step was raised and not yet judged
   float lastMedian_ = 0.0f;

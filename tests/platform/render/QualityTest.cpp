@@ -76,9 +76,26 @@ TEST(Quality, AStepThatRanUnderThirtyFramesASecondIsNotTriedAgainWithoutRoom) {
   EXPECT_EQ(Feed(q, 1.5f, 0.05f), 1);
   EXPECT_EQ(q.Current(), Quality::Medium);
   EXPECT_EQ(Feed(q, 300.0f, 0.014f), 0) << "no stutter at high every few seconds";
-  // Where medium shows room after all (a lighter scene), high is tried again.
-  EXPECT_EQ(Feed(q, 2.0f, 0.008f), 1);
+  // Where medium shows room after all (a lighter scene, for long enough), high is tried again.
+  EXPECT_EQ(Feed(q, 5.0f, 0.008f), 1);
   EXPECT_EQ(q.Current(), Quality::High);
+}
+
+TEST(Quality, AfterTheFirstSecondsTheStepChangesAtMostOnceAMinuteAndOnlyForALastingChange) {
+  AutoQuality q;
+  EXPECT_EQ(Feed(q, 12.0f, 0.014f), 0);  // high fits: the start is over
+  // Frame times that swing between too slow and plenty of room (software GL) never settle a verdict.
+  int changes = 0;
+  for (int i = 0; i < 40; ++i) changes += Feed(q, 1.5f, i % 2 ? 0.03f : 0.005f);
+  EXPECT_EQ(changes, 0);
+  // A lasting slowdown steps down once, and another one within the minute waits for it.
+  EXPECT_EQ(Feed(q, 6.0f, 0.03f), 1);
+  EXPECT_EQ(q.Current(), Quality::Medium);
+  EXPECT_EQ(Feed(q, 40.0f, 0.03f), 0) << "within a minute of the last change";
+  EXPECT_EQ(Feed(q, 25.0f, 0.03f), 1);
+  EXPECT_EQ(q.Current(), Quality::Low);
+  // Twenty minutes of one steady frame time: at most one change a minute, here none.
+  EXPECT_EQ(Feed(q, 1200.0f, 0.014f), 0);
 }
 
 }  // namespace
