@@ -71,6 +71,7 @@ bool Document::Open(const std::string& file, std::string& error) {
   Close();
   source_ = std::move(source);
   roots_ = std::move(roots);
+  rootRefs_.assign(roots_.begin(), roots_.end());
   file_ = file;
   std::error_code ec;
   fileTime_ = fs::last_write_time(file, ec);
@@ -82,9 +83,10 @@ bool Document::Open(const std::string& file, std::string& error) {
 void Document::Close() {
   DropView();
   DestroyCollisionView();
-  for (SceneObject* r : roots_)
-    if (r && r->IsAlive()) world_.DestroyImmediate(r);
+  for (const auto& r : rootRefs_)
+    if (SceneObject* o = r.Get()) world_.DestroyImmediate(o);
   roots_.clear();
+  rootRefs_.clear();
   if (SceneObject* t = trash_.Get()) world_.DestroyImmediate(t);
   trash_.Reset();
   source_.reset();
@@ -126,7 +128,8 @@ Transform& Document::Trash() {
 
 void Document::DropView() {
   if (auto* rs = world_.Get<Platform::RenderSystem>())
-    for (Platform::Renderer* r : shown_) rs->Remove(*r);
+    for (const auto& r : shown_)
+      if (Platform::Renderer* shown = r.Get()) rs->Remove(*shown);
   shown_.clear();
 }
 
@@ -142,7 +145,7 @@ void Document::SyncView() {
     for (const auto& c : o->Components())
       if (auto* r = dynamic_cast<Platform::Renderer*>(c.get()); r && r->IsAlive() && r->IsEnabled()) {
         rs->Add(*r);
-        shown_.push_back(r);
+        shown_.emplace_back(r);
       }
     for (Transform* t : o->GetTransform().Children()) stack.push_back(&t->GetSceneObject());
   }

@@ -82,8 +82,10 @@ class Document {
   std::string file_;
   std::filesystem::file_time_type fileTime_{};
   std::vector<Platform::SceneObject*> roots_;
+  // Handles, not pointers, for what may already be gone when the world is torn down before the editor.
+  std::vector<Platform::Ref<Platform::SceneObject>> rootRefs_;
   Platform::Ref<Platform::SceneObject> trash_;
-  std::vector<Platform::Renderer*> shown_;
+  std::vector<Platform::Ref<Platform::Renderer>> shown_;
   Platform::Ref<Platform::SceneObject> collisionView_;
   std::unordered_map<const Platform::SceneObject*, Platform::Ref<Platform::SceneObject>> viewToFile_;
   bool collidersStale_ = true;

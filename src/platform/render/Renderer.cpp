@@ -74,6 +74,10 @@ Bounds Renderer::GetBounds() const {
   return worldBounds_;
 }
 
+Renderer::~Renderer() {
+  if (system_) system_->Remove(*this);
+}
+
 void Renderer::OnEnable() {
   if (auto* rs = GetWorld().Get<RenderSystem>()) rs->Add(*this);
 }

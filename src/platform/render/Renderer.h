@@ -29,6 +29,8 @@ struct DrawItem {
 /// shadow switch. While enabled and active it is listed in the world's RenderSystem.
 class Renderer : public Component {
  public:
+  /// Leaves the render system's list if still in it (a tool may list a renderer that never ran).
+  ~Renderer() override;
   /// Material slots; serialized as [{"asset": "Materials/Red"}, ...].
   std::vector<Ref<Material>> materials;
   /// Whether it draws into the sun's shadow map (default on).
