@@ -74,17 +74,21 @@ function(_dustopolis_link_folder folder link)
   file(CREATE_LINK ${folder} ${link} SYMBOLIC)
 endfunction()
 
-# dustopolis_test(NAME [THREADS] SOURCES ... DEPS ... [PREFIX P]): a GoogleTest executable registered with
+# dustopolis_test(NAME [THREADS | PLAIN] SOURCES ... DEPS ... [PREFIX P]): a GoogleTest executable registered with
 # CTest (its test names prefixed with P when given). It sees the headers of what it links, and tests/ (for
 # tests/support and the fixtures beside each test), and the internals of the module its folder mirrors
 # (tests/platform/physics sees platform/physics/internal/). THREADS marks tests that run code on more than one
 # thread: they carry the label "threads" and are built by the target threaded_tests, which CI runs under
-# the thread sanitizer.
+# the thread sanitizer. Every other test is labelled "one-thread". Both are built by the target
+# sanitized_tests, which CI runs under the address and undefined-behaviour sanitizers. PLAIN marks long
+# single-threaded game runs whose code the other tests already take through the sanitizers: labelled
+# "plain", they run in the ordinary suites only.
 if(NOT TARGET threaded_tests)
   add_custom_target(threaded_tests)
+  add_custom_target(sanitized_tests)
 endif()
 function(dustopolis_test name)
-  cmake_parse_arguments(T "THREADS" "PREFIX" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADS;PLAIN" "PREFIX" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   file(RELATIVE_PATH mirrored ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -98,9 +102,16 @@ function(dustopolis_test name)
     DUSTOPOLIS_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources"
     DUSTOPOLIS_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   set(labels one-thread)
-  if(T_THREADS)
+  if(T_THREADS AND T_PLAIN)
+    message(FATAL_ERROR "dustopolis_test(${name}): THREADS or PLAIN, not both")
+  elseif(T_THREADS)
     set(labels threads)
     add_dependencies(threaded_tests ${name})
+  elseif(T_PLAIN)
+    set(labels plain)
+  endif()
+  if(NOT T_PLAIN)
+    add_dependencies(sanitized_tests ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_PREFIX}"
     # One value per property: the discovery script splits a list value into separate arguments.
