@@ -55,7 +55,7 @@ class World {
   /// Destroys every root object that is not persistent (what a scene load does first).
   void UnloadScene();
 
-  /// Runs one frame of rawSeconds real time, in the order of docs/architecture.md (input, time, platform
+  /// Runs one frame of rawSeconds real time, in the order of docs/architecture.md (time, input, platform
   /// events, start, fixed steps, update, tasks, tweens, animation, late update, render, end of frame,
   /// destruction). Platform events are what services queued from other threads (ad SDK events).
   void Frame(float rawSeconds);
