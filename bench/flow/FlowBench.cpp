@@ -11,6 +11,7 @@ constexpr int kSubscribers = 8;
 template <class Source, class T>
 std::vector<Platform::Disposable> Subscribe(Source& source, int& sink) {
   std::vector<Platform::Disposable> subs;
+  subs.reserve(kSubscribers);
   for (int i = 0; i < kSubscribers; ++i) subs.push_back(source.Subscribe([&sink](const T&) { ++sink; }));
   return subs;
 }

@@ -90,7 +90,7 @@ int BuildCity(World& world, int objects) {
     seed = seed * 1664525u + 1013904223u;
     return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
   };
-  auto place = [&](Mesh* mesh, std::vector<Material*> mats, Vector3 pos, float yaw,
+  auto place = [&](Mesh* mesh, const std::vector<Material*>& mats, Vector3 pos, float yaw,
                    Vector3 scale = {1, 1, 1}) -> SceneObject* {
     if (made >= objects) return nullptr;
     SceneObject* o = world.CreateObject("Object");

@@ -60,7 +60,8 @@ void AddUi(World& world) {
   for (int i = 0; i < 60; ++i) {
     SceneObject* o = world.CreateObject("Element", &canvas->GetTransform());
     auto* rt = o->AddComponent<RectTransform>();
-    rt->SetAnchoredPosition({static_cast<float>(i % 6) * 150 - 400, static_cast<float>(i / 6) * 150 - 700});
+    const int column = i % 6, row = i / 6;
+    rt->SetAnchoredPosition({static_cast<float>(column) * 150 - 400, static_cast<float>(row) * 150 - 700});
     if (i % 6 == 5) {
       auto* t = o->AddComponent<Text>();
       t->SetText("Level 12");

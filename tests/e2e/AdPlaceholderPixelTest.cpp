@@ -79,9 +79,9 @@ TEST_F(AdPlaceholderPixels, TheHalfRedPlaceholderCoversTheCentreAboveTheGameUiWh
   ASSERT_TRUE(dummy->GetImage()->IsEnabled());
   const Rgb ad = Centre();
   // Half-transparent red over the panel: half the panel's colour plus half of full red.
-  EXPECT_NEAR(ad.r, (game.r + 255) / 2, 6);
-  EXPECT_NEAR(ad.g, game.g / 2, 6);
-  EXPECT_NEAR(ad.b, game.b / 2, 6);
+  EXPECT_NEAR(ad.r, (game.r + 255) / 2.0, 6);
+  EXPECT_NEAR(ad.g, game.g / 2.0, 6);
+  EXPECT_NEAR(ad.b, game.b / 2.0, 6);
 
   for (int i = 0; i < 20 && dummy->GetImage()->IsEnabled(); ++i) tw.Step(1, 0.25f);
   const Rgb after = Centre();

@@ -160,7 +160,7 @@ std::string ShortReplayWith(const std::string& key, const std::string& value) {
   std::stringstream ss;
   for (std::string line; std::getline(f, line);)
     ss << (line.rfind(key + " ", 0) == 0 ? key + " " + value : line) << "\n";
-  const std::string file = ::testing::TempDir() + "dustopolis_" + key + ".replay";
+  std::string file = ::testing::TempDir() + "dustopolis_" + key + ".replay";
   std::ofstream(file) << ss.str();
   return file;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A clip loader whose requests complete when the test says so, with clips of chosen lengths.
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,7 +76,7 @@ class FakeClipLoader : public Moxel::ClipLoader {
     if (Platform::Asset* existing = world_.FindAsset(path)) return existing;
     Platform::AudioData data;
     data.sampleRate = 1000;
-    data.samples.assign(static_cast<size_t>(seconds * 1000.0f + 0.5f), 0);
+    data.samples.assign(static_cast<size_t>(std::lround(seconds * 1000.0f)), 0);
     return world_.AddAsset(path, std::make_unique<Platform::AudioClip>(std::move(data)));
   }
   void Finish(const std::string& path, Platform::Asset* asset) {

@@ -10,7 +10,6 @@
 
 namespace Game {
 
-using Platform::Vector2;
 using Platform::Vector3;
 
 void Suckable::Awake() {

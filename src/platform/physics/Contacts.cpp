@@ -46,20 +46,13 @@ void Physics::Impl::CollectContacts() {
       ++ev.count;
     }
     if (ev.count == 0) continue;
-    for (uint32_t j = 0; j < ev.count; ++j) {
-      const ContactPoint& pa = points[ev.first + j];
-      // For b: the point on a's surface, the normal pointing from a toward b.
-      const btManifoldPoint* cp = nullptr;
-      int seen = 0;
-      for (int q = 0; q < k; ++q) {
-        const btManifoldPoint& c = m->getContactPoint(q);
-        if (c.getDistance() > kTouchSlop) continue;
-        if (seen++ == static_cast<int>(j)) {
-          cp = &c;
-          break;
-        }
-      }
-      points.push_back({FromBt(cp->getPositionWorldOnA()), pa.normal * -1.0f, pa.separation});
+    // For b, in the same order: the point on a's surface, the normal pointing from a toward b.
+    uint32_t j = 0;
+    for (int q = 0; q < k; ++q) {
+      const btManifoldPoint& c = m->getContactPoint(q);
+      if (c.getDistance() > kTouchSlop) continue;
+      const ContactPoint pa = points[ev.first + j++];  // a copy: the push below may move the list
+      points.push_back({FromBt(c.getPositionWorldOnA()), pa.normal * -1.0f, pa.separation});
     }
     contactEvents.push_back(ev);
   }

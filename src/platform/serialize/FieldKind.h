@@ -65,7 +65,9 @@ class FieldCallback<R(A...)> {
  public:
   template <class F>
   requires(!std::is_same_v<std::remove_cvref_t<F>, FieldCallback>)
-      FieldCallback(F&& f)  // implicit: callers pass a lambda
+      // Implicit: callers pass a lambda. The requires clause leaves copies to the copy constructor.
+      // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
+      FieldCallback(F&& f)
       : callable_(const_cast<void*>(static_cast<const void*>(&f))), call_([](void* c, A... a) -> R {
           return (*static_cast<std::remove_reference_t<F>*>(c))(std::forward<A>(a)...);
         }) {}

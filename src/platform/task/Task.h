@@ -30,6 +30,8 @@ namespace Detail {
 struct ListNode {
   ListNode() = default;
   ListNode(const ListNode&) {}  // a copy is not in any list
+  // An assigned node keeps its own links, so self-assignment needs no case of its own.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   ListNode& operator=(const ListNode&) { return *this; }
   ~ListNode() { Unlink(); }
   bool IsLinked() const { return next != nullptr; }

@@ -1,12 +1,14 @@
 #include "platform/task/Tasks.h"
 
+#include <utility>
+
 #include "platform/core/World.h"
 #include "platform/task/TaskModule.h"
 
 namespace Platform {
 
 Tasks::Tasks(World& world) : world_(world) {
-  failureHandler_ = [this](std::exception_ptr failure) {
+  failureHandler_ = [this](const std::exception_ptr& failure) {
     try {
       std::rethrow_exception(failure);
     } catch (const std::exception& e) {
@@ -130,7 +132,7 @@ void Tasks::RunTimers() {
 }
 
 void Tasks::ReportFailure(std::exception_ptr failure) {
-  if (failureHandler_) failureHandler_(failure);
+  if (failureHandler_) failureHandler_(std::move(failure));
 }
 
 Tasks& RegisterTasks(World& world) {

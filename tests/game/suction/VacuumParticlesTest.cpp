@@ -21,7 +21,7 @@ class AirStream : public SuctionTest::SuctionFixture {
     stream = o->GetComponent<VacuumParticles>();
     Step();  // Start: local space, buffer
   }
-  void Place(std::vector<Vector3> positions) {
+  void Place(const std::vector<Vector3>& positions) {
     std::vector<Particle> ps_;
     for (const Vector3& p : positions) ps_.push_back({p, {}, 100.0f, 100.0f, 0.1f, {}});
     ps->SetParticles(ps_);
