@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/core/World.h"
-#include "platform/particles/internal/ParticleSimulation.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/particles/internal/ParticleSimulation.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Platform {

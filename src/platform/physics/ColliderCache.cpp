@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/World.h"
-#include "platform/physics/internal/PhysicsImpl.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/internal/PhysicsImpl.h"
 
 namespace Platform {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/physics/internal/PhysicsImpl.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/internal/PhysicsImpl.h"
 
 namespace Platform {
 

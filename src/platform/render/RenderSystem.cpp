@@ -7,9 +7,9 @@
 #include "platform/file/ReadFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageDecoder.h"
-#include "platform/render/internal/RenderBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
+#include "platform/render/internal/RenderBackend.h"
 #include "platform/resources/Resources.h"
 
 namespace Platform {
