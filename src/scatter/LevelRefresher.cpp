@@ -12,8 +12,8 @@
 #include "platform/serialize/TypeRegistry.h"
 #include "scatter/ObjectScatter.h"
 #include "scatter/ScatterModule.h"
-#include "scatter/Utils.h"
 #include "scatter/SeededRefresh.h"
+#include "scatter/Utils.h"
 
 namespace ObjectScatter {
 

@@ -84,5 +84,4 @@ void ReplaceTemplateText(World& world, const std::string& path, const std::strin
   else world.AddAsset(path, std::make_unique<JsonTemplate>(std::move(doc), path));
 }
 
-
 }  // namespace Platform

@@ -42,7 +42,6 @@ SceneObject* BuildObjectFromText(World& world, const std::string& text, const st
 /// does (an editor plays its unsaved file so); throws LoadError when the text does not parse.
 void ReplaceTemplateText(World& world, const std::string& path, const std::string& text);
 
-
 /// A template file kept as it was read, for tools that build it, change what they built and save it
 /// back: every value that still equals the file keeps the file's text, so the diff shows only the change.
 /// The text in the layout the writer saves (two-space indent, plain arrays on one line, keys in file
