@@ -44,7 +44,7 @@ struct EditorWorld {
 
 /// A copy of a file in the test's temporary folder, to edit and save.
 inline std::string CopyToTemp(const std::string& from, const std::string& name) {
-  const std::string to = ::testing::TempDir() + "editor_" + name;
+  std::string to = ::testing::TempDir() + "editor_" + name;
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
   return to;
 }
