@@ -10,8 +10,8 @@ Key KeyFromSdl(SDL_Keycode k) {
     case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_AC_BACK: return Key::Escape;  // a phone's back key
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;  // AC_BACK: a phone's back key
     case SDLK_TAB: return Key::Tab;
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_LEFT: return Key::LeftArrow;
