@@ -43,6 +43,11 @@ bool BoxInside(const Plane planes[6], const Bounds& b, float margin) {
 }
 
 constexpr float kThinestCasterHalfHeight = 0.05f;
+// Whatever reaches above this height and is this wide (an awning, a tree, a kiosk) can hide the character
+// as a building does, so it is cut away as see-through materials are. People stay: one walking into the
+// nozzle is worth seeing.
+constexpr float kHidingTop = 1.6f;
+constexpr float kHidingHalfWidth = 0.4f;
 
 void Put(float* dst, const Vector4& v) {
   dst[0] = v.x;
@@ -175,7 +180,10 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
   for (Renderer* r : visible_) {
     // Something thinner than this casts a shadow too short to see (slabs of ground, paper): leaving it
     // out of the shadow map saves filling the map under the whole view.
-    const bool caster = r->castShadows && r->GetBounds().extents.y > kThinestCasterHalfHeight;
+    const Bounds bounds = r->GetBounds();
+    const bool caster = r->castShadows && bounds.extents.y > kThinestCasterHalfHeight;
+    const bool hides = bounds.center.y + bounds.extents.y > kHidingTop &&
+                       std::max(bounds.extents.x, bounds.extents.z) > kHidingHalfWidth;
     const size_t firstItem = items_.size();
     r->CollectDrawItems(items_);
     for (size_t i = firstItem; i < items_.size(); ++i) {
@@ -202,7 +210,7 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
                    block->GetFloat(ids.maxEase)};
         extra.x = block->GetFloat(ids.minYFactor);
       }
-      extra.y = mat->seeThrough ? 1.0f : 0.0f;
+      extra.y = mat->seeThrough || hides ? 1.0f : 0.0f;
       Put(d.color, {c.r, c.g, c.b, c.a});
       Put(d.hole, hole);
       Put(d.swallow, swallow);
