@@ -143,3 +143,10 @@ function(dustopolis_web_page target)
   add_custom_target(${target}_page DEPENDS "${dir}/resources.data" "${dir}/index.html" ${copies})
   add_dependencies(${target} ${target}_page)
 endfunction()
+
+# dustopolis_node_tool(TARGET): TARGET runs under Node, on the machine's own files (no packed resources).
+function(dustopolis_node_tool target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1)
+endfunction()

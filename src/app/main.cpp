@@ -240,6 +240,7 @@ class GameRun {
     Platform::Replay header;
     header.build = App::BuildId();
     header.version = App::Version();
+    header.platform = App::BuildPlatform();
     header.seed = seed;
     header.fixedDt = options.fixedDt;
     header.scene = options.scene;

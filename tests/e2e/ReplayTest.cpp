@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/BuildInfo.h"
+#include "app/ReplayCheck.h"
 #include "app/Setup.h"
 #include "game/flow/LevelBundle.h"
-#include "platform/log/LogCapture.h"
 #include "platform/replay/ReplaySession.h"
 #include "platform/replay/ResourcesDigest.h"
 #include "platform/replay/StateHash.h"
@@ -33,39 +33,10 @@ constexpr const char* kShortReplayFinalHash = "2746ad006f8827f3";
 const std::string kReplays = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/replays";
 const std::string kReRecord = "; if the change is meant, run scripts/record-replays and commit the replays saying why";
 
-struct Played {
-  Platform::ReplayPlayer::Status status = Platform::ReplayPlayer::Status::Running;
-  std::string mismatch;
-  size_t matched = 0;
-  uint64_t lastHash = 0;
-  std::vector<std::string> infos, errors;
-};
-
 /// Plays a replay in-process exactly as `dustopolis --headless --replay FILE` does; with frameLimit, only
 /// that many frames of it.
-Played PlayBack(const Platform::Replay& replay, uint64_t frameLimit = 0) {
-  Played out;
-  Platform::World world;
-  world.MakeCurrent();
-  Platform::LogCapture log(world.GetLog());
-  App::SetUpWorld(world, DUSTOPOLIS_RESOURCES_DIR);
-  Platform::ReplayPlayer player(world, replay);
-  world.GetInput().SetBackend(&player);
-  if (App::LoadGame(world, replay.scene, replay.seed, replay.level)) {
-    const uint64_t end = frameLimit > 0 ? std::min(frameLimit, replay.EndFrame()) : replay.EndFrame();
-    while (player.GetStatus() == Platform::ReplayPlayer::Status::Running && player.Frames() < end) {
-      world.Frame(replay.fixedDt);
-      player.AfterFrame();
-    }
-  }
-  world.GetInput().SetBackend(nullptr);
-  out.status = player.GetStatus();
-  out.mismatch = player.Mismatch();
-  out.matched = player.CheckpointsMatched();
-  out.lastHash = player.LastHash();
-  out.infos = log.infos;
-  out.errors = log.errors;
-  return out;
+App::ReplayResult PlayBack(const Platform::Replay& replay, uint64_t frameLimit = 0) {
+  return App::PlayReplay(replay, DUSTOPOLIS_RESOURCES_DIR, frameLimit);
 }
 
 Platform::Replay Load(const std::string& file) {
@@ -121,7 +92,7 @@ TEST_P(LevelReplay, ReplaysHashForHashAndWinsItsLevel) {
   const std::string file = LevelReplayFile(n);
   const Platform::Replay replay = Load(file);
   ASSERT_EQ(replay.level, static_cast<int>(n)) << file;
-  const Played p = PlayBack(replay, kFrameCut);
+  const App::ReplayResult p = PlayBack(replay, kFrameCut);
   EXPECT_TRUE(p.errors.empty()) << file << ": " << p.errors.front();
   if (kFrameCut > 0 && kFrameCut < replay.EndFrame()) {
     ASSERT_NE(p.status, Platform::ReplayPlayer::Status::Mismatched) << file << ": " << p.mismatch << kReRecord;
@@ -142,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelReplay, ::testing::ValuesIn(RecordedLevel
 
 TEST(Replay, TheShortReplayEndsOnItsPinnedHash) {
   const Platform::Replay replay = Load(kReplays + "/short.replay");
-  const Played p = PlayBack(replay);
+  const App::ReplayResult p = PlayBack(replay);
   ASSERT_EQ(p.status, Platform::ReplayPlayer::Status::Matched) << p.mismatch << kReRecord;
   // The replay's own hashes move with a re-recording; this one moves only by hand.
   EXPECT_EQ(Platform::FormatHash(p.lastHash), kShortReplayFinalHash)

@@ -68,8 +68,10 @@ struct Vector3 {
     return *this;
   }
   constexpr bool operator==(const Vector3&) const = default;
-  float& operator[](int i) { return (&x)[i]; }
-  float operator[](int i) const { return (&x)[i]; }
+  // By name, not (&x)[i]: indexing past x is undefined, and clang's optimiser then reads garbage
+  // where GCC happens to read y and z.
+  float& operator[](int i) { return i == 0 ? x : i == 1 ? y : z; }
+  float operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
   float SqrMagnitude() const { return x * x + y * y + z * z; }
   float Magnitude() const { return std::sqrt(SqrMagnitude()); }
   /// Unit vector, or zero for a (near) zero vector.

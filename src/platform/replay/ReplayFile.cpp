@@ -210,9 +210,9 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
   }
 
   // Header: each key once, before the first frame line.
-  // The last keys are optional; the others are required.
-  const char* keys[] = {"build", "seed", "fixed-dt", "scene", "level", "resources", "version", "cut-short"};
-  constexpr size_t kKeys = 8, kRequired = 6;
+  // The last keys are optional (older replays lack them); the others are required.
+  const char* keys[] = {"build", "seed", "fixed-dt", "scene", "level", "resources", "version", "cut-short", "platform"};
+  constexpr size_t kKeys = 9, kRequired = 6;
   bool seen[kKeys] = {};
   bool inBody = false;
   bool ended = false;
@@ -252,6 +252,7 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
           break;
         case 6: replay.version = std::string(v); break;
         case 7: replay.cutShort = std::string(v); break;
+        case 8: replay.platform = std::string(v); break;
       }
       continue;
     }
@@ -335,6 +336,7 @@ std::string FormatReplay(const Replay& replay) {
   out += "build " + replay.build + "\n";
   if (!replay.version.empty()) out += "version " + replay.version + "\n";
   if (!replay.cutShort.empty()) out += "cut-short " + replay.cutShort + "\n";
+  if (!replay.platform.empty()) out += "platform " + replay.platform + "\n";
   out += "seed " + std::to_string(replay.seed) + "\n";
   out += "fixed-dt " + FloatText(replay.fixedDt) + "\n";
   out += "scene " + replay.scene + "\n";

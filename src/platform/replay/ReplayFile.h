@@ -18,6 +18,7 @@ namespace Platform {
 ///   build <id>                              the game build that recorded it
 ///   version <x.y.z>                         its release version (optional: older replays have none)
 ///   cut-short <signal>                      the recording was stopped by a signal (optional)
+///   platform <machine>/<compiler>           where that build ran (optional: older files lack it)
 ///   seed <n>                                seed of the gameplay generator
 ///   fixed-dt <seconds>                      seconds per frame (shortest text that reads back exactly)
 ///   scene <name>                            scene under resources/Scenes
@@ -55,6 +56,8 @@ struct Replay {
   std::string build;
   std::string version;   // empty when the file has no version line
   std::string cutShort;  // the signal that stopped the recording ("SIGTERM"); empty for a whole play
+  /// "linux-x86_64/gcc-12.2", "wasm32/clang-14.0"; empty when the file does not say.
+  std::string platform;
   uint32_t seed = 0;
   float fixedDt = 1.0f / 60.0f;
   std::string scene = "Game";
