@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/math/Exact.h"
 #include "platform/random/Random.h"
 
 namespace ObjectScatter {
@@ -60,12 +61,12 @@ bool BlueNoise::Sample(Platform::Random& rng, Vector2 min, Vector2 max, float mi
   // A hair past the minimum, so rounding never puts a candidate closer than minDistance to its parent.
   const float radius = minDistance * 1.0001f;
   const float step = 6.2831853f / static_cast<float>(kCandidates);
-  const float cs = std::cos(step), sn = std::sin(step);
+  const float cs = Platform::Mathf::Cos(step), sn = Platform::Mathf::Sin(step);
   while (!active.empty()) {
     const int slot = rng.Range(0, static_cast<int>(active.size()));
     const Vector2 p = out[base + active[static_cast<size_t>(slot)]];
     const float start = rng.Range(0.0f, 6.2831853f);
-    float dx = std::cos(start), dy = std::sin(start);
+    float dx = Platform::Mathf::Cos(start), dy = Platform::Mathf::Sin(start);
     bool found = false;
     for (int k = 0; k < kCandidates; ++k) {
       const Vector2 c{p.x + dx * radius, p.y + dy * radius};

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
+#include "platform/math/Exact.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "sound/Channel.h"
 #include "sound/ClipLoader.h"
@@ -241,7 +242,7 @@ float SoundManager::ToDecibel(float value) {
   return value > 0.0f ? 20.0f * std::log10(value) : std::numeric_limits<float>::lowest();
 }
 
-float SoundManager::FromDecibel(float decibel) { return std::pow(10.0f, decibel / 20.0f); }
+float SoundManager::FromDecibel(float decibel) { return Platform::Mathf::Pow(10.0f, decibel / 20.0f); }
 
 bool SoundManager::BgmPlaying() const {
   return bgmChannels[0] && (bgmChannels[0]->Playing() || bgmChannels[1]->Playing());

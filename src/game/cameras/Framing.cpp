@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/Exact.h"
 #include "platform/math/Mathf.h"
 
 namespace Game {
@@ -18,7 +19,7 @@ struct Lens {
 };
 
 Lens LensOf(const FramingRequest& r) {
-  const float tanY = std::tan(r.fieldOfViewDegrees * 0.5f * Platform::Mathf::Deg2Rad);
+  const float tanY = Platform::Mathf::Tan(r.fieldOfViewDegrees * 0.5f * Platform::Mathf::Deg2Rad);
   return {r.rotation * Vector3::Right(), r.rotation * Vector3::Up(), r.rotation * Vector3::Forward(), tanY,
           tanY * r.aspect};
 }

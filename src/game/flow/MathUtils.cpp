@@ -1,6 +1,7 @@
 #include "game/flow/MathUtils.h"
 
 #include <cmath>
+#include "platform/math/Exact.h"
 
 namespace Game {
 
@@ -9,7 +10,7 @@ float MathUtils::Angle2D(Platform::Vector2 baseVector, Platform::Vector2 angledV
   if ((bx == 0.0 && by == 0.0) || (ax == 0.0 && ay == 0.0)) return 0.0f;
   const double cross = bx * ay - by * ax;
   const double dot = bx * ax + by * ay;
-  double degrees = std::atan2(cross, dot) * (180.0 / 3.14159265358979323846);
+  double degrees = Platform::Mathf::Atan2Precise(cross, dot) * (180.0 / 3.14159265358979323846);
   if (degrees == -180.0) degrees = 180.0;
   if (degrees < 0.0) degrees += 360.0;
   const float result = static_cast<float>(degrees);

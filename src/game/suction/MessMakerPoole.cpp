@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/math/Exact.h"
 #include "platform/render/Camera.h"
 
 using Platform::SceneObject;
@@ -32,7 +33,7 @@ void MessMakerPoole::Prepare() {
 void MessMakerPoole::ResolveLayer() {
   const uint32_t mask = MessMakerLayer.value;
   // log2 of a one-bit mask is the bit's index; nearbyint rounds ties to even.
-  const double index = mask == 0 ? 0.0 : std::nearbyint(std::log2(static_cast<double>(mask)));
+  const double index = mask == 0 ? 0.0 : std::nearbyint(Platform::Mathf::Log2(static_cast<double>(mask)));
   Layer = static_cast<int>(std::clamp(index, 0.0, 31.0));
   if (std::popcount(mask) != 1)
     GetWorld().GetLog().Error(Label() + ": MessMakerLayer must name exactly one layer; using layer " +

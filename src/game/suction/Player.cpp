@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Exact.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
@@ -96,7 +97,7 @@ void Player::Update() {
   if (dir.SqrMagnitude() > 0.0f) {
     Platform::Transform& t = GetTransform();
     t.SetPosition(t.Position() + dir.Normalized() * (speed * world.GetTime().DeltaTime()));
-    const float yaw = std::atan2(-dir.z, dir.x) * Platform::Mathf::Rad2Deg + 90.0f;
+    const float yaw = Platform::Mathf::Atan2(-dir.z, dir.x) * Platform::Mathf::Rad2Deg + 90.0f;
     t.SetEulerAngles({0.0f, yaw, 0.0f});
   }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/math/Exact.h"
 
 using Platform::Vector3;
 
@@ -38,10 +39,11 @@ void VacuumParticles::LateUpdate() {
       continue;
     }
     const Vector3 u = p.Normalized();
-    const float w = std::pow(p.z / shapeZ, uDEccentricity);
+    const float w = Platform::Mathf::Pow(p.z / shapeZ, uDEccentricity);
     const float k = suctionVel / u.z;
-    particle.velocity = {w * sinMultiplier.x * std::sin(t * sinFrequency.x + p.z) * suctionVel - u.x * k,
-                         w * sinMultiplier.y * std::sin(t * sinFrequency.y + p.z) * suctionVel - u.y * k, -(u.z * k)};
+    particle.velocity = {w * sinMultiplier.x * Platform::Mathf::Sin(t * sinFrequency.x + p.z) * suctionVel - u.x * k,
+                         w * sinMultiplier.y * Platform::Mathf::Sin(t * sinFrequency.y + p.z) * suctionVel - u.y * k,
+                         -(u.z * k)};
   }
   ps->SetParticles(std::span<const Platform::Particle>(particles.data(), static_cast<size_t>(count)));
 }

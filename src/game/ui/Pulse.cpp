@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/math/Exact.h"
 #include "platform/math/Mathf.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -22,7 +23,7 @@ void Pulse::OnDisable() { GetTransform().SetLocalScale(restScale); }
 void Pulse::Update() {
   phase += GetWorld().GetTime().UnscaledDeltaTime() / std::max(periodSeconds, 0.05f);
   phase -= std::floor(phase);
-  const float k = 1.0f + amplitude * std::sin(phase * 2.0f * Platform::Mathf::PI);
+  const float k = 1.0f + amplitude * Platform::Mathf::Sin(phase * 2.0f * Platform::Mathf::PI);
   GetTransform().SetLocalScale({restScale.x * k, restScale.y * k, restScale.z});
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/app/Haptics.h"
 #include "platform/core/World.h"
+#include "platform/math/Exact.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
@@ -30,7 +31,7 @@ void SwallowPopups::Describe(Platform::TypeBuilder<SwallowPopups>& t) {
 }
 
 float SwallowPopups::PitchFor(int n) const {
-  return std::pow(2.0f, static_cast<float>(std::clamp(n, 0, std::max(0, maxSteps))) * pitchStep / 12.0f);
+  return Platform::Mathf::Pow(2.0f, static_cast<float>(std::clamp(n, 0, std::max(0, maxSteps))) * pitchStep / 12.0f);
 }
 
 void SwallowPopups::Awake() {

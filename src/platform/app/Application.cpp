@@ -15,6 +15,8 @@
 // clang-format off
 // The browser knows whether it is online, and on some phones over which kind of network.
 EM_JS(int, BrowserReachability, (), {
+  // Under Node (the replay checker) there is no navigator: reachable, as a desktop on a network.
+  if (typeof navigator == 'undefined') return 2;
   if (!navigator.onLine) return 0;
   return navigator.connection && navigator.connection.type === 'cellular' ? 1 : 2;
 });

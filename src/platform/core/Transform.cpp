@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
+#include "platform/math/Exact.h"
 #include "platform/math/Mathf.h"
 
 namespace Platform {
@@ -58,7 +59,7 @@ void Transform::SetLocalYaw(float yawDegrees) {
   if (localRotation_.x == 0.0f && localRotation_.z == 0.0f) {
     // (0, sin, 0, cos) is a unit quaternion already: no axis or result normalisation needed.
     const float half = yawDegrees * Mathf::Deg2Rad * 0.5f;
-    localRotation_ = {0.0f, std::sin(half), 0.0f, std::cos(half)};
+    localRotation_ = {0.0f, Platform::Mathf::Sin(half), 0.0f, Platform::Mathf::Cos(half)};
     MarkDirty();
     return;
   }
@@ -78,7 +79,7 @@ void Transform::SetYaw(float yawDegrees) {
 }
 
 void Transform::SetYawRotationSlow(const Quaternion& yaw) {
-  float degrees = 2.0f * std::atan2(yaw.y, yaw.w) * Mathf::Rad2Deg;
+  float degrees = 2.0f * Platform::Mathf::Atan2(yaw.y, yaw.w) * Mathf::Rad2Deg;
   if (degrees < 0.0f) degrees += 360.0f;
   SetYaw(degrees >= 360.0f ? 0.0f : degrees);
 }

@@ -1,6 +1,7 @@
 #include "platform/math/Matrix4x4.h"
 
 #include <cmath>
+#include "platform/math/Exact.h"
 
 namespace Platform {
 
@@ -30,7 +31,7 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& t, const Quaternion& q, const Vector3& s
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float n, float f) {
   Matrix4x4 r;
-  const float t = 1.0f / std::tan(fovYDegrees * Mathf::Deg2Rad * 0.5f);
+  const float t = 1.0f / Platform::Mathf::Tan(fovYDegrees * Mathf::Deg2Rad * 0.5f);
   r.m[0][0] = t / aspect;
   r.m[1][1] = t;
   r.m[2][2] = -(f + n) / (f - n);

@@ -1,6 +1,7 @@
 #include "platform/math/Quaternion.h"
 
 #include <cmath>
+#include "platform/math/Exact.h"
 
 namespace Platform {
 
@@ -8,8 +9,8 @@ Quaternion Quaternion::AngleAxis(float angleDegrees, const Vector3& axis) {
   Vector3 n = axis.Normalized();
   if (n.SqrMagnitude() == 0.0f) return Identity();
   float half = angleDegrees * Mathf::Deg2Rad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  float s = Platform::Mathf::Sin(half);
+  return {n.x * s, n.y * s, n.z * s, Platform::Mathf::Cos(half)};
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
@@ -30,19 +31,19 @@ Vector3 Quaternion::EulerAngles() const {
   const float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
   float ex, ey, ez;
   if (std::fabs(sx) < 0.999999f) {
-    ex = std::asin(sx);
+    ex = Platform::Mathf::Asin(sx);
     const float m02 = 2.0f * (q.x * q.z + q.w * q.y);
     const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
     const float m10 = 2.0f * (q.x * q.y + q.w * q.z);
     const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-    ey = std::atan2(m02, m22);
-    ez = std::atan2(m10, m11);
+    ey = Platform::Mathf::Atan2(m02, m22);
+    ez = Platform::Mathf::Atan2(m10, m11);
   } else {
     // Gimbal lock: fold z into y.
     ex = sx > 0 ? Mathf::PI / 2 : -Mathf::PI / 2;
     const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
     const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-    ey = std::atan2(-m20, m00);
+    ey = Platform::Mathf::Atan2(-m20, m00);
     ez = 0.0f;
   }
   return {Wrap360(ex * Mathf::Rad2Deg), Wrap360(ey * Mathf::Rad2Deg), Wrap360(ez * Mathf::Rad2Deg)};
@@ -90,10 +91,10 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& bIn, float t
     s0 = 1.0f - t;
     s1 = t;
   } else {
-    float omega = std::acos(cosom);
-    float sinom = std::sin(omega);
-    s0 = std::sin((1.0f - t) * omega) / sinom;
-    s1 = std::sin(t * omega) / sinom;
+    float omega = Platform::Mathf::Acos(cosom);
+    float sinom = Platform::Mathf::Sin(omega);
+    s0 = Platform::Mathf::Sin((1.0f - t) * omega) / sinom;
+    s1 = Platform::Mathf::Sin(t * omega) / sinom;
   }
   return Quaternion{a.x * s0 + b.x * s1, a.y * s0 + b.y * s1, a.z * s0 + b.z * s1, a.w * s0 + b.w * s1}.Normalized();
 }
@@ -113,7 +114,7 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
   float d = std::fmin(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-  return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+  return d > 0.999999f ? 0.0f : Platform::Mathf::Acos(d) * 2.0f * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {

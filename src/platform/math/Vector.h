@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 
+#include "platform/math/Exact.h"
 #include "platform/math/Mathf.h"
 
 namespace Platform {
@@ -108,7 +109,7 @@ struct Vector3 {
   static float Angle(const Vector3& a, const Vector3& b) {
     float denom = std::sqrt(a.SqrMagnitude() * b.SqrMagnitude());
     if (denom < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(a, b) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return Mathf::Acos(Mathf::Clamp(Dot(a, b) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
   }
   static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& normal) {
     float s = normal.SqrMagnitude();

@@ -7,6 +7,7 @@
 
 #include "platform/core/World.h"
 #include "platform/draw/Overlay.h"
+#include "platform/math/Exact.h"
 #include "platform/particles/internal/ParticleSimulation.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -148,22 +149,23 @@ void ParticleSystem::EmitOne() {
       case ParticleSystemShapeType::Sphere: {
         const float z = NextFloat() * 2.0f - 1.0f;
         const float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
-        dir = {s * std::cos(theta), s * std::sin(theta), z};
-        pos = dir * (r * std::cbrt(NextFloat()));
+        dir = {s * Platform::Mathf::Cos(theta), s * Platform::Mathf::Sin(theta), z};
+        pos = dir * (r * Platform::Mathf::Cbrt(NextFloat()));
         break;
       }
       case ParticleSystemShapeType::Circle: {
         const float rr = r * std::sqrt(NextFloat());
-        dir = {std::cos(theta), std::sin(theta), 0.0f};
+        dir = {Platform::Mathf::Cos(theta), Platform::Mathf::Sin(theta), 0.0f};
         pos = dir * rr;
         break;
       }
       case ParticleSystemShapeType::Cone: {
         const float u = std::sqrt(NextFloat());
-        pos = Vector3{std::cos(theta), std::sin(theta), 0.0f} * (r * u);
+        pos = Vector3{Platform::Mathf::Cos(theta), Platform::Mathf::Sin(theta), 0.0f} * (r * u);
         // Particles at the rim leave at the full opening angle, those at the centre straight along +z.
         const float tilt = shape_.angle * Mathf::Deg2Rad * u;
-        dir = {std::cos(theta) * std::sin(tilt), std::sin(theta) * std::sin(tilt), std::cos(tilt)};
+        dir = {Platform::Mathf::Cos(theta) * Platform::Mathf::Sin(tilt),
+               Platform::Mathf::Sin(theta) * Platform::Mathf::Sin(tilt), Platform::Mathf::Cos(tilt)};
         break;
       }
     }

@@ -50,6 +50,11 @@ Physics::Impl::Impl(World& w, const PhysicsDesc& d) : world(w), desc(d), dispatc
   }
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&NearCallback);
+  // Box against box through the general convex test: the library's box-box test picks its contact points
+  // by the C library's atan2, which rounds differently on each platform.
+  dispatcher.registerCollisionCreateFunc(
+      BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+      config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
   dynamics = std::make_unique<DynamicsWorld>(&dispatcher, broadphase.get(), &solver, &config);
   dynamics->setGravity(ToBt(desc.gravity));
   // Our sync updates the boxes of colliders moved through their transforms; the library only

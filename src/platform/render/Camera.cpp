@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/World.h"
+#include "platform/math/Exact.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -63,7 +64,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
   const float nx = screen.x / PixelWidth() * 2.0f - 1.0f, ny = screen.y / PixelHeight() * 2.0f - 1.0f;
-  const float ty = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+  const float ty = Platform::Mathf::Tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
   const Vector3 local{nx * ty * Aspect() * screen.z, ny * ty * screen.z, screen.z};
   return GetTransform().TransformPoint(local);
 }

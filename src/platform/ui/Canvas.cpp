@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/math/Exact.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/UiSystem.h"
 
@@ -30,8 +31,8 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
   if (screen.x <= 0.0f || screen.y <= 0.0f || referenceResolution_.x <= 0.0f || referenceResolution_.y <= 0.0f)
     return 1.0f;
   // Blending in log space makes a window twice as wide and half as tall come out even at match 0.5.
-  const float w = std::log2(screen.x / referenceResolution_.x);
-  const float h = std::log2(screen.y / referenceResolution_.y);
+  const float w = Platform::Mathf::Log2(screen.x / referenceResolution_.x);
+  const float h = Platform::Mathf::Log2(screen.y / referenceResolution_.y);
   const float m = Mathf::Clamp01(matchWidthOrHeight_);
   return std::exp2(w + (h - w) * m);
 }

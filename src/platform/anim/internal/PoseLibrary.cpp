@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "platform/math/Exact.h"
 
 namespace Platform::PoseLibrary {
 
@@ -30,7 +31,7 @@ Pose MakeRest() {
 /// Rotates the chain below root about the x axis through root by angle (radians, +: toward +z).
 void SwingX(Pose& p, Bone root, std::initializer_list<Bone> chain, float angle) {
   const Vector3 o = p[root];
-  const float c = std::cos(angle), s = std::sin(angle);
+  const float c = Platform::Mathf::Cos(angle), s = Platform::Mathf::Sin(angle);
   for (Bone b : chain) {
     Vector3 d = p[b] - o;
     p[b] = o + Vector3{d.x, d.y * c - d.z * s, d.y * s + d.z * c};
@@ -38,7 +39,7 @@ void SwingX(Pose& p, Bone root, std::initializer_list<Bone> chain, float angle) 
 }
 
 void SwingAll(Pose& p, const Vector3& pivot, float angle) {
-  const float c = std::cos(angle), s = std::sin(angle);
+  const float c = Platform::Mathf::Cos(angle), s = Platform::Mathf::Sin(angle);
   for (auto& j : p.joints) {
     Vector3 d = j - pivot;
     j = pivot + Vector3{d.x, d.y * c - d.z * s, d.y * s + d.z * c};
@@ -53,7 +54,7 @@ float Smooth(float t) {
 /// Between standing (0) and lying on the back (1), knees bending on the way.
 void LieDown(Pose& p, float amount) {
   p = RestPose();
-  const float bend = std::sin(amount * 3.14159265f) * 0.9f;
+  const float bend = Platform::Mathf::Sin(amount * 3.14159265f) * 0.9f;
   SwingX(p, Bone::LeftKnee, {Bone::LeftFoot}, -bend);
   SwingX(p, Bone::RightKnee, {Bone::RightFoot}, -bend);
   // Fall backwards about the feet, then rest with the back just above the ground.
@@ -74,7 +75,7 @@ void Sample(Motion motion, float t, Pose& out) {
   switch (motion) {
     case Motion::Idle: {
       out = RestPose();
-      const float breath = 0.012f * std::sin(t * kTau);
+      const float breath = 0.012f * Platform::Mathf::Sin(t * kTau);
       for (Bone b : {Bone::Chest, Bone::Neck, Bone::Head, Bone::LeftShoulder, Bone::RightShoulder, Bone::LeftElbow,
                      Bone::RightElbow, Bone::LeftHand, Bone::RightHand})
         out[b].y += breath;
@@ -82,7 +83,7 @@ void Sample(Motion motion, float t, Pose& out) {
     }
     case Motion::Walk: {
       out = RestPose();
-      const float a = std::sin(t * kTau) * 0.55f;  // about 30 degrees of leg swing
+      const float a = Platform::Mathf::Sin(t * kTau) * 0.55f;  // about 30 degrees of leg swing
       SwingX(out, Bone::LeftHip, {Bone::LeftKnee, Bone::LeftFoot}, a);
       SwingX(out, Bone::RightHip, {Bone::RightKnee, Bone::RightFoot}, -a);
       // The knee of the leg swinging back bends.
@@ -90,14 +91,14 @@ void Sample(Motion motion, float t, Pose& out) {
       SwingX(out, Bone::RightKnee, {Bone::RightFoot}, -std::max(0.0f, a) * 1.2f);
       SwingX(out, Bone::LeftShoulder, {Bone::LeftElbow, Bone::LeftHand}, -a * 0.7f);
       SwingX(out, Bone::RightShoulder, {Bone::RightElbow, Bone::RightHand}, a * 0.7f);
-      const float bob = 0.03f * std::fabs(std::cos(t * kTau));
+      const float bob = 0.03f * std::fabs(Platform::Mathf::Cos(t * kTau));
       for (auto& j : out.joints) j.y += bob - 0.015f;
       return;
     }
     case Motion::Down: LieDown(out, Smooth(t)); return;
     case Motion::Lay: {
       LieDown(out, 1.0f);
-      const float breath = 0.01f * std::sin(t * kTau);
+      const float breath = 0.01f * Platform::Mathf::Sin(t * kTau);
       out[Bone::Chest].y += breath;
       return;
     }
@@ -106,13 +107,13 @@ void Sample(Motion motion, float t, Pose& out) {
       out = RestPose();
       const Vector3 s = out[Bone::RightShoulder];
       out[Bone::RightElbow] = s + Vector3{0.25f, 0.05f, 0.05f};
-      const float w = std::sin(t * kTau * 2.0f) * 0.12f;
+      const float w = Platform::Mathf::Sin(t * kTau * 2.0f) * 0.12f;
       out[Bone::RightHand] = out[Bone::RightElbow] + Vector3{w, 0.27f, 0.0f};
       return;
     }
     case Motion::Dance: {
       out = RestPose();
-      const float a = std::sin(t * kTau);
+      const float a = Platform::Mathf::Sin(t * kTau);
       for (auto& j : out.joints) j.x += 0.06f * a;
       for (Bone b : {Bone::LeftHand, Bone::RightHand}) out[b].y += 0.6f + 0.1f * a;
       for (Bone b : {Bone::LeftElbow, Bone::RightElbow}) out[b].y += 0.3f;
@@ -120,7 +121,7 @@ void Sample(Motion motion, float t, Pose& out) {
     }
     case Motion::Jump: {
       out = RestPose();
-      const float h = 0.4f * std::sin(std::clamp(t, 0.0f, 1.0f) * 3.14159265f);
+      const float h = 0.4f * Platform::Mathf::Sin(std::clamp(t, 0.0f, 1.0f) * 3.14159265f);
       for (auto& j : out.joints) j.y += h;
       return;
     }

@@ -1,6 +1,53 @@
 #include "platform/physics/internal/DynamicsWorld.h"
 
+#include "platform/math/Exact.h"
+
 namespace Platform::PhysicsDetail {
+
+namespace {
+
+// The library's exponential-map step (btTransformUtil::integrateTransform) with our sine and cosine.
+void IntegrateTransform(const btTransform& current, const btVector3& linear, const btVector3& angular, btScalar dt,
+                        btTransform& predicted) {
+  predicted.setOrigin(current.getOrigin() + linear * dt);
+  const btScalar angle2 = angular.length2();
+  btScalar angle = angle2 > SIMD_EPSILON ? btSqrt(angle2) : btScalar(0);
+  if (angle * dt > ANGULAR_MOTION_THRESHOLD) angle = ANGULAR_MOTION_THRESHOLD / dt;
+  btVector3 axis;
+  float s, c;
+  Mathf::SinCos(btScalar(0.5) * angle * dt, s, c);
+  if (angle < btScalar(0.001))  // sin(x)/x by its Taylor series
+    axis = angular * (btScalar(0.5) * dt - (dt * dt * dt) * btScalar(0.020833333333) * angle * angle);
+  else axis = angular * (s / angle);
+  btQuaternion orn = btQuaternion(axis.x(), axis.y(), axis.z(), c) * current.getRotation();
+  orn.safeNormalize();
+  if (orn.length2() > SIMD_EPSILON) predicted.setRotation(orn);
+  else predicted.setBasis(current.getBasis());
+}
+
+// btRigidBody::applyDamping with our pow.
+void Damp(btRigidBody& b, btScalar dt) {
+  b.setLinearVelocity(b.getLinearVelocity() * Mathf::Pow(btScalar(1) - b.getLinearDamping(), dt));
+  b.setAngularVelocity(b.getAngularVelocity() * Mathf::Pow(btScalar(1) - b.getAngularDamping(), dt));
+}
+
+// btTransformUtil::calculateVelocity with our acos.
+void VelocityBetween(const btTransform& from, const btTransform& to, btScalar dt, btVector3& linear,
+                     btVector3& angular) {
+  linear = (to.getOrigin() - from.getOrigin()) / dt;
+  const btMatrix3x3 turn = to.getBasis() * from.getBasis().inverse();
+  btQuaternion q;
+  turn.getRotation(q);
+  q.normalize();
+  const btScalar angle = btScalar(2) * Mathf::Acos(btMax(btScalar(-1), btMin(btScalar(1), q.w())));
+  btVector3 axis(q.x(), q.y(), q.z());
+  const btScalar len = axis.length2();
+  if (len < SIMD_EPSILON * SIMD_EPSILON) axis = btVector3(1, 0, 0);
+  else axis /= btSqrt(len);
+  angular = axis * angle / dt;
+}
+
+}  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -28,9 +75,45 @@ void DynamicsWorld::updateAabbs() {
 }
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  if (timeStep == btScalar(0)) return;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* b = m_nonStaticRigidBodies[i];
-    if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING) b->saveKinematicState(timeStep);
+    if (!b->isKinematicObject() || b->getActivationState() == ISLAND_SLEEPING) continue;
+    // btRigidBody::saveKinematicState, with our maths.
+    if (btMotionState* motion = b->getMotionState()) {
+      btTransform t;
+      motion->getWorldTransform(t);
+      b->setWorldTransform(t);
+    }
+    btVector3 linear, angular;
+    VelocityBetween(b->getInterpolationWorldTransform(), b->getWorldTransform(), timeStep, linear, angular);
+    b->setLinearVelocity(linear);
+    b->setAngularVelocity(angular);
+    b->setInterpolationLinearVelocity(linear);
+    b->setInterpolationAngularVelocity(angular);
+    b->setInterpolationWorldTransform(b->getWorldTransform());
+  }
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* b = m_nonStaticRigidBodies[i];
+    if (b->isStaticOrKinematicObject()) continue;
+    Damp(*b, dt);
+    IntegrateTransform(b->getWorldTransform(), b->getLinearVelocity(), b->getAngularVelocity(), dt,
+                       b->getInterpolationWorldTransform());
+  }
+}
+
+// No body asks for continuous collision, so each active body just takes its predicted place.
+void DynamicsWorld::integrateTransforms(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* b = m_nonStaticRigidBodies[i];
+    b->setHitFraction(1.0f);
+    if (!b->isActive() || b->isStaticOrKinematicObject()) continue;
+    btTransform predicted;
+    IntegrateTransform(b->getWorldTransform(), b->getLinearVelocity(), b->getAngularVelocity(), dt, predicted);
+    b->proceedToTransform(predicted);
   }
 }
 

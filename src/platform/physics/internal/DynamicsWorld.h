@@ -20,7 +20,9 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 
 /// The library's world without simulation islands: islands sort every collision object each step,
 /// which dominates when thousands of colliders rest or are moved by their transforms. Bodies are
-/// solved as one group and sleep one by one.
+/// solved as one group and sleep one by one. Damping and the integration of motion are our own: the
+/// library's call the C library's pow, sin, cos and acos, which round differently on each platform (and
+/// with glibc, on each processor), so that two builds would move the same body apart.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -29,6 +31,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void saveKinematicState(btScalar timeStep) override;
   void solveConstraints(btContactSolverInfo& info) override;
   void updateActivationState(btScalar dt) override;
+  void predictUnconstraintMotion(btScalar dt) override;
+  void integrateTransforms(btScalar dt) override;
 
  private:
   std::vector<btCollisionObject*> bodies_;
