@@ -128,13 +128,6 @@ class GameRun {
       return 2;
     }
     resources = fs::absolute(resources, ec).lexically_normal().string();
-#ifdef __EMSCRIPTEN__
-    // A page has no files to record to or replay from, and its frames run after Run has returned.
-    if (!options.recordFile.empty() || !options.replayFile.empty()) {
-      std::fprintf(stderr, "dustopolis: --record and --replay are not available in the browser\n");
-      return 2;
-    }
-#endif
     return std::nullopt;
   }
 
@@ -250,8 +243,13 @@ class GameRun {
   }
 
   // After every frame: the recorder takes it, the replay checks it. False ends the run.
+  // In the page, where the frames run after Run returned, the recording goes to the page when it asks.
   bool AfterFrame() {
-    if (recorder) recorder->AfterFrame();
+    if (recorder) {
+      recorder->AfterFrame();
+      if (Platform::Application::PageAsksForReplay())
+        Platform::Application::HandReplayToPage(Platform::FormatReplay(recorder->SoFar()));
+    }
     if (stopSignal) return false;
     if (!player) return true;
     switch (player->AfterFrame()) {
@@ -261,13 +259,27 @@ class GameRun {
                                                                std::to_string(player->CheckpointsMatched()) +
                                                                " state hashes match")
                                 .c_str());
+        PublishReplayResult("matched");
         return false;
       case Platform::ReplayPlayer::Status::Mismatched:
         world.GetLog().Error(ReplayLine(options.replayFile, player->Mismatch()));
         replayStatus = 1;
+        PublishReplayResult("mismatched");
         return false;
     }
     return true;
+  }
+
+  void PublishReplayResult(const char* status) {
+    std::string mismatch;
+    for (char c : player->Mismatch()) {
+      if (c == '"' || c == '\\') mismatch += '\\';
+      if (static_cast<unsigned char>(c) >= 0x20) mismatch += c;
+    }
+    Platform::Application::PublishReplayResult(std::string("{\"status\":\"") + status +
+                                               "\",\"frames\":" + std::to_string(player->Frames()) +
+                                               ",\"matched\":" + std::to_string(player->CheckpointsMatched()) +
+                                               ",\"mismatch\":\"" + mismatch + "\"}");
   }
 
   int RunFrames() {
@@ -288,6 +300,10 @@ class GameRun {
 
   // A replay that ran out before its end fails; a recording is saved.
   int Finish(int status) {
+#ifdef __EMSCRIPTEN__
+    // A windowed page's frames run after this; it asks for the recording and sees the replay end itself.
+    if (!options.headless) return status;
+#endif
     if (player && player->GetStatus() == Platform::ReplayPlayer::Status::Running) {
       world.GetLog().Error(ReplayLine(options.replayFile, "stopped at frame " + std::to_string(player->Frames()) +
                                                               " of " + std::to_string(replay.EndFrame()) +
@@ -297,6 +313,11 @@ class GameRun {
     if (recorder) {
       Platform::Replay recorded = recorder->Finish();
       if (stopSignal) recorded.cutShort = stopSignal == SIGINT ? "SIGINT" : "SIGTERM";
+#ifdef __EMSCRIPTEN__
+      // A page keeps no files: the recording goes to the page, which offers it as a download.
+      Platform::Application::HandReplayToPage(Platform::FormatReplay(recorded));
+      return status != 0 ? status : replayStatus;
+#endif
       std::string error;
       if (!Platform::SaveReplay(options.recordFile, recorded, error)) {
         world.GetLog().Error("--record: " + error);

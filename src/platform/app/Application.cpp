@@ -27,6 +27,21 @@ EM_JS(void, SetPageObject, (const char* json), {
   state.firstFrameMs = previous && previous.firstFrameMs ? previous.firstFrameMs : performance.now();
   globalThis.dustopolis = state;
 });
+
+// The page's replay hooks (web/replay.js).
+EM_JS(int, TakeReplayRequest, (), {
+  var asked = globalThis.dustopolisReplayWanted === true;
+  globalThis.dustopolisReplayWanted = false;
+  return asked ? 1 : 0;
+});
+
+EM_JS(void, GiveReplay, (const char* text), {
+  if (globalThis.dustopolisReplayReady) globalThis.dustopolisReplayReady(UTF8ToString(text));
+});
+
+EM_JS(void, SetReplayResult, (const char* json), {
+  globalThis.dustopolisReplayResult = JSON.parse(UTF8ToString(json));
+});
 // clang-format on
 #endif
 
@@ -68,8 +83,14 @@ bool IsEditor(const World& world) { return world.IsEditor(); }
 
 #ifdef __EMSCRIPTEN__
 void PublishToPage(const std::string& json) { SetPageObject(json.c_str()); }
+bool PageAsksForReplay() { return TakeReplayRequest() != 0; }
+void HandReplayToPage(const std::string& text) { GiveReplay(text.c_str()); }
+void PublishReplayResult(const std::string& json) { SetReplayResult(json.c_str()); }
 #else
 void PublishToPage(const std::string&) {}
+bool PageAsksForReplay() { return false; }
+void HandReplayToPage(const std::string&) {}
+void PublishReplayResult(const std::string&) {}
 #endif
 
 }  // namespace Platform::Application

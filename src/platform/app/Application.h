@@ -25,6 +25,14 @@ bool IsEditor(const World& world);
 /// In the browser: sets the page's window.dustopolis to the JSON object given, for the page and its
 /// tests, adding firstFrameMs (the page's clock since navigation at the first call). Natively nothing.
 void PublishToPage(const std::string& json);
+/// In the browser: whether the page asked for the play's replay (its "save replay" button) since the
+/// last call. Natively false.
+bool PageAsksForReplay();
+/// In the browser: hands a replay file's text to the page, which offers it as a download. Natively nothing.
+void HandReplayToPage(const std::string& text);
+/// In the browser: sets the page's window.dustopolisReplayResult to the JSON object given (how a replay
+/// the page was given played back). Natively nothing.
+void PublishReplayResult(const std::string& json);
 }  // namespace Application
 
 }  // namespace Platform

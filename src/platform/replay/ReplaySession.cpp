@@ -82,6 +82,15 @@ const Replay& ReplayRecorder::Finish() {
   return replay_;
 }
 
+Replay ReplayRecorder::SoFar() const {
+  Replay copy = replay_;
+  const uint64_t frame = Frames();
+  if (frame == 0 || finished_ || (!copy.checkpoints.empty() && copy.checkpoints.back().frame == frame)) return copy;
+  std::vector<uint16_t> entries = entries_;
+  copy.checkpoints.push_back(MakeCheckpoint(frame, StateDigest::Of(world_), entries));
+  return copy;
+}
+
 ReplayPlayer::ReplayPlayer(World& world, const Replay& replay) : world_(world), replay_(replay) {}
 
 uint64_t ReplayPlayer::Frames() const { return firstFrame_ == 0 ? 0 : world_.FrameNumber() - firstFrame_ + 1; }

@@ -27,6 +27,8 @@ class ReplayRecorder : public InputObserver {
   void AfterFrame();
   /// Ends the recording with the checkpoint of the last frame and returns it. Later calls return the same.
   const Replay& Finish();
+  /// The recording as Finish would end it now, while it goes on (the page's "save replay").
+  Replay SoFar() const;
   /// Frames recorded so far.
   uint64_t Frames() const;
 
