@@ -17,6 +17,14 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) * AngleAxis(zDeg, Vector3::Forward());
 }
 
+// Rotations made from round degrees come back as those degrees: a float quaternion cannot hold them
+// exactly, and the millionths of a degree it leaves would show in every saved file (and differ with each
+// library's rounding of atan2, where the results were exact only by chance).
+static float Tidy(float deg) {
+  const float r = std::round(deg * 10000.0f) / 10000.0f;
+  return std::fabs(deg - r) < 2e-5f ? r : deg;
+}
+
 static float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0.0f) r += 360.0f;
@@ -46,7 +54,7 @@ Vector3 Quaternion::EulerAngles() const {
     ey = Platform::Mathf::Atan2(-m20, m00);
     ez = 0.0f;
   }
-  return {Wrap360(ex * Mathf::Rad2Deg), Wrap360(ey * Mathf::Rad2Deg), Wrap360(ez * Mathf::Rad2Deg)};
+  return {Wrap360(Tidy(ex * Mathf::Rad2Deg)), Wrap360(Tidy(ey * Mathf::Rad2Deg)), Wrap360(Tidy(ez * Mathf::Rad2Deg))};
 }
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
