@@ -29,16 +29,15 @@ int RunWindowed(Platform::World& world, const Options& options, const std::funct
   auto stats = std::make_shared<FrameStats>();
   w.onFrameTiming = [stats](const Platform::FrameTiming& t) { stats->Add(t); };
 #ifdef __EMSCRIPTEN__
-  // Nothing outlives this call to be asked after a frame: the browser build refuses record and replay.
-  (void)afterFrame;
   // The page shows the game's state after every frame. Escape ends only the bot's run (a
-  // page has nothing to quit to).
+  // page has nothing to quit to). The after-frame step (the recorder, the replay's checks) is kept by
+  // copy: what it points to, the game's run, lives on in the browser.
   const bool autoplay = options.autoplay;
   const uint64_t limit = options.frames.value_or(0);
-  w.onFrame = [stats, autoplay, limit, frames = uint64_t{0}](Platform::World& world) mutable {
+  w.onFrame = [stats, autoplay, limit, afterFrame, frames = uint64_t{0}](Platform::World& world) mutable {
     ++frames;
-    const bool goOn =
-        !(autoplay && world.GetInput().GetKeyDown(Platform::Key::Escape)) && (limit == 0 || frames < limit);
+    bool goOn = !(autoplay && world.GetInput().GetKeyDown(Platform::Key::Escape)) && (limit == 0 || frames < limit);
+    if (afterFrame && !afterFrame(world)) goOn = false;
     PublishPageState(world, *stats, goOn);
     return goOn;
   };

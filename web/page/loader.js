@@ -37,8 +37,10 @@
   var args = ['--resources', '/resources'];
   var refused = [];
   var phone = globalThis.dustopolisPhone;
+  var replays = globalThis.DustopolisReplays;  // page/replays.js: its settings are its own
   new URLSearchParams(location.search).forEach(function (value, name) {
     if (phone && phone.pageSettings.indexOf(name) >= 0) return;
+    if (replays && replays.takes(name)) return;
     if (!Object.prototype.hasOwnProperty.call(FLAGS, name)) { refused.push(name); return; }
     var pattern = FLAGS[name];
     if (pattern === null) { args.push('--' + name); return; }
@@ -195,6 +197,7 @@
       })();
     }]
   };
+  if (replays) replays.start(new URLSearchParams(location.search), args, globalThis.Module, fail);
   // The wasm heap and the JavaScript heap (where the browser tells it), in bytes.
   globalThis.dustopolisPage.memory = function () {
     return {
