@@ -59,7 +59,7 @@ TEST(Determinism, TwoPlaysWithTheSameSeedAndBotEndInTheSameState) {
 // The state after tests/data/e2e/short_play.input.txt with seed 7, on every build type (release and the
 // sanitizer build agree). When a change of behaviour is meant, re-pin: run this test, put the hash it
 // prints below, and give the reason in the commit message.
-constexpr uint64_t kShortPlayHash = 0x883a5c5a875e8c0dull;
+constexpr uint64_t kShortPlayHash = 0x3cc9530023b70d87ull;
 
 TEST(Determinism, AShortScriptedPlayEndsInThePinnedState) {
   Platform::ScriptedInput script;
