@@ -49,6 +49,10 @@ std::string Usage() {
                       every hash matches, 1 at the first that does not (naming the frame and object)
   --force-replay      with --replay: play it even if another build, format version or resources
                       recorded it
+  --heavy N           heavy mode (headless): every N frames save the scene with the snapshot writer,
+                      build it again in a fresh world and play on there; exit 1 at the first round trip
+                      that changes the state hash, naming what differs (--frames, default 600)
+  --scene-file FILE   with --heavy: play this scene file instead of --scene
   --resources DIR     resources folder (default: "resources" beside the executable, else the source tree's)
   --screenshot PATH   save a picture of the last frame (needs the renderer)
   --window WxH        window size in pixels (default 1280x720; e.g. 720x1280 for a phone's shape)
@@ -110,6 +114,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!file(o.replayFile)) return false;
     } else if (flag == "--force-replay") {
       o.forceReplay = true;
+    } else if (flag == "--heavy") {
+      if (!value(v)) return false;
+      if (!ParseInteger(v, o.heavy) || o.heavy == 0)
+        return Fail(error, "--heavy expects a number of frames from 1, got '" + v + "'");
+    } else if (flag == "--scene-file") {
+      if (!value(o.sceneFile)) return false;
     } else if (flag == "--scene") {
       if (!value(o.scene)) return false;
       o.sceneGiven = true;
@@ -163,6 +173,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                   std::string("--replay and ") + clash + " cannot be combined: the replay says how its play runs");
   }
   if (o.forceReplay && o.replayFile.empty()) return Fail(error, "--force-replay needs --replay");
+  if (!o.sceneFile.empty() && o.heavy == 0) return Fail(error, "--scene-file needs --heavy");
+  if (o.heavy > 0) {
+    const char* clash = !o.replayFile.empty()   ? "--replay"
+                        : !o.recordFile.empty() ? "--record"
+                        : !o.inputFile.empty()  ? "--input"
+                        : o.autoplay            ? "--autoplay"
+                                                : nullptr;
+    if (clash) return Fail(error, std::string("--heavy and ") + clash + " cannot be combined");
+    o.headless = true;
+  }
   return true;
 }
 

@@ -32,6 +32,8 @@ struct Options {
   std::string recordFile;    // --record: write a replay of this run
   std::string replayFile;    // --replay: play a replay back and check its state hashes
   bool forceReplay = false;  // --force-replay: play a replay of another build, format or resources
+  uint64_t heavy = 0;        // --heavy N: save and reload the scene every N frames (heavy mode)
+  std::string sceneFile;     // --scene-file: a scene file anywhere, instead of --scene
   bool help = false;
   bool version = false;  // --version: print the version and build, then quit
 };

@@ -14,6 +14,7 @@
 #include "app/BuildInfo.h"
 #include "app/EditorMain.h"
 #include "app/Headless.h"
+#include "app/HeavyMode.h"
 #include "app/Options.h"
 #include "app/ReplayCheck.h"
 #include "app/Setup.h"
@@ -90,6 +91,7 @@ class GameRun {
 
   int Run() {
     if (auto stop = FindResources()) return *stop;
+    if (options.heavy > 0) return RunHeavy();
     // The editor runs in a world of its own (see app/EditorMain.h).
     if (options.editor) return App::RunEditor(options, resources);
     if (auto stop = CheckRecordFile()) return *stop;
@@ -129,6 +131,31 @@ class GameRun {
     }
     resources = fs::absolute(resources, ec).lexically_normal().string();
     return std::nullopt;
+  }
+
+  // Heavy mode plays in worlds of its own, one after another.
+  int RunHeavy() {
+    App::HeavySettings h;
+    h.resourcesDir = resources;
+    h.scene = options.scene;
+    h.sceneFile = options.sceneFile;
+    h.seed = options.seed.value_or(1);
+    h.level = options.level;
+    h.frames = options.frames.value_or(600);
+    h.every = options.heavy;
+    if (options.fixedDt > 0.0f) h.dt = options.fixedDt;
+    const App::HeavyResult r = App::RunHeavy(h);
+    if (!r.error.empty()) {
+      world.GetLog().Error("heavy: " + r.error);
+      return 1;
+    }
+    if (!r.mismatch.empty()) {
+      world.GetLog().Error("heavy: " + r.mismatch);
+      return 1;
+    }
+    std::printf("heavy: %llu frames, %llu round trips, every state hash kept\n",
+                static_cast<unsigned long long>(r.frames), static_cast<unsigned long long>(r.roundTrips));
+    return 0;
   }
 
   // A recording that could not be saved is refused before the play rather than after it. From here on
@@ -276,10 +303,9 @@ class GameRun {
       if (c == '"' || c == '\\') mismatch += '\\';
       if (static_cast<unsigned char>(c) >= 0x20) mismatch += c;
     }
-    Platform::Application::PublishReplayResult(std::string("{\"status\":\"") + status +
-                                               "\",\"frames\":" + std::to_string(player->Frames()) +
-                                               ",\"matched\":" + std::to_string(player->CheckpointsMatched()) +
-                                               ",\"mismatch\":\"" + mismatch + "\"}");
+    Platform::Application::PublishReplayResult(
+        std::string("{\"status\":\"") + status + "\",\"frames\":" + std::to_string(player->Frames()) +
+        ",\"matched\":" + std::to_string(player->CheckpointsMatched()) + ",\"mismatch\":\"" + mismatch + "\"}");
   }
 
   int RunFrames() {

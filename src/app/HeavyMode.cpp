@@ -1,0 +1,117 @@
+#include "app/HeavyMode.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "app/Setup.h"
+#include "platform/core/World.h"
+#include "platform/log/LogCapture.h"
+#include "platform/replay/StateHash.h"
+#include "platform/serialize/Serialization.h"
+
+namespace App {
+
+namespace {
+
+struct Run {
+  std::unique_ptr<Platform::World> world;
+  std::unique_ptr<Platform::LogCapture> log;
+};
+
+Run NewWorld(const HeavySettings& s) {
+  Run r;
+  r.world = std::make_unique<Platform::World>();
+  r.world->MakeCurrent();
+  r.log = std::make_unique<Platform::LogCapture>(r.world->GetLog());
+  SetUpWorld(*r.world, s.resourcesDir);
+  return r;
+}
+
+std::string FirstError(const Run& r) { return r.log->errors.empty() ? std::string() : r.log->errors.front(); }
+
+// Which entries differ, by what they are: the measure of what a save does not hold yet.
+std::string Difference(const Platform::StateDigest& before, const Platform::StateDigest& after, uint64_t frame) {
+  const auto& a = before.Entries();
+  const auto& b = after.Entries();
+  size_t first = std::min(a.size(), b.size()), differing = 0;
+  std::map<std::string, size_t> byKind;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a[i].hash == b[i].hash) continue;
+    if (first == std::min(a.size(), b.size())) first = i;
+    ++differing;
+    const std::string d = before.Describe(i);
+    const size_t open = d.rfind(" (");
+    ++byKind[open == std::string::npos ? d : d.substr(open + 2, d.size() - open - 3)];
+  }
+  std::string out = "frame " + std::to_string(frame) + ": ";
+  if (a.size() != b.size())
+    out += "the state had " + std::to_string(a.size()) + " entries before the round trip, " + std::to_string(b.size()) +
+           " after; ";
+  out += std::to_string(differing) + " of " + std::to_string(a.size()) + " state entries differ";
+  if (first < std::min(a.size(), b.size())) out += ", first " + before.Describe(first);
+  if (!byKind.empty()) {
+    out += "; by kind:";
+    for (const auto& [kind, n] : byKind) out += " " + kind + " " + std::to_string(n) + ",";
+    out.pop_back();
+  }
+  return out;
+}
+
+}  // namespace
+
+HeavyResult RunHeavy(const HeavySettings& s) {
+  HeavyResult result;
+  Run run = NewWorld(s);
+  if (s.sceneFile.empty()) {
+    if (!LoadGame(*run.world, s.scene, s.seed, s.level)) {
+      result.error = FirstError(run);
+      return result;
+    }
+  } else {
+    std::ifstream f(s.sceneFile, std::ios::binary);
+    std::stringstream text;
+    text << f.rdbuf();
+    run.world->SeedRandom(s.seed);
+    try {
+      Platform::BuildSceneFromText(*run.world, text.str(), s.sceneFile);
+    } catch (const std::exception& e) {
+      result.error = e.what();
+      return result;
+    }
+    if (!f) result.error = s.sceneFile + ": cannot read the file";
+    if (!result.error.empty()) return result;
+  }
+  result.loaded = true;
+  for (uint64_t frame = 1; frame <= s.frames; ++frame) {
+    run.world->Frame(s.dt);
+    result.frames = frame;
+    if (frame % s.every != 0) continue;
+    const Platform::StateDigest before = Platform::StateDigest::Of(*run.world);
+    const std::string text = Platform::WriteSceneSnapshot(*run.world, run.world->Roots());
+    const Platform::Random::State generator = run.world->GetRandom().GetState();
+    Run fresh = NewWorld(s);
+    fresh.world->GetRandom().SetState(generator);
+    try {
+      Platform::BuildSceneFromText(*fresh.world, text, "heavy mode snapshot");
+    } catch (const std::exception& e) {
+      result.error = std::string("frame ") + std::to_string(frame) + ": the snapshot does not build: " + e.what();
+      return result;
+    }
+    const Platform::StateDigest after = Platform::StateDigest::Of(*fresh.world);
+    if (after.Total() != before.Total()) {
+      result.mismatch = Difference(before, after, frame);
+      return result;
+    }
+    ++result.roundTrips;
+    // The old world goes (its log capture first, which points into it); play goes on in the new one.
+    run.log.reset();
+    run.world = std::move(fresh.world);
+    run.log = std::move(fresh.log);
+    run.world->MakeCurrent();
+  }
+  return result;
+}
+
+}  // namespace App

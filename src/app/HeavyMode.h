@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace App {
+
+/// Heavy mode: the scene plays headless, and every `every` frames it is saved with the scene snapshot
+/// writer, built again from that text in a fresh world (the gameplay generator carried across, as a save
+/// carries it), and play goes on in the new world. The state hash must be the same before and after each
+/// round trip.
+struct HeavySettings {
+  std::string resourcesDir;
+  /// A scene under resources/Scenes, or (sceneFile set) a scene file anywhere.
+  std::string scene = "Game";
+  std::string sceneFile;
+  uint32_t seed = 1;
+  int level = 0;  // > 0: the first level built is this one (the Game scene)
+  uint64_t frames = 600;
+  uint64_t every = 60;
+  float dt = 1.0f / 60.0f;
+};
+
+struct HeavyResult {
+  bool loaded = false;
+  uint64_t frames = 0;      // frames played
+  uint64_t roundTrips = 0;  // that kept the hash
+  /// Empty while every round trip kept the hash; else "frame F: 12 of 8195 state entries differ after the
+  /// round trip, first LevelManager/... (Game::Spawner); by kind: Game::Spawner 10, ...".
+  std::string mismatch;
+  std::string error;  // a load failed (the log's first error)
+};
+
+HeavyResult RunHeavy(const HeavySettings& settings);
+
+}  // namespace App
