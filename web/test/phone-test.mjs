@@ -91,7 +91,9 @@ async function main() {
     await sleep(500);
     check((await state(page)).time > resumed.time, 'Resume lets game time run again');
 
-    // A hidden page pauses too, and comes back paused.
+    // A hidden page pauses too, and comes back paused. The page's state is published by frames, so the
+    // check waits for frames after the page shows again, not for frames that ran before it was hidden.
+    const beforeHiding = await state(page);
     await page.evaluate(() => {
       Object.defineProperty(document, 'hidden', { value: true, configurable: true });
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
@@ -103,7 +105,7 @@ async function main() {
       Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
     });
-    const back = await waitFor(page, 'frames after showing again', (s) => s.frame > resumed.frame + 5, 5000);
+    const back = await waitFor(page, 'frames after showing again', (s) => s.frame > beforeHiding.frame + 5, 5000);
     check(back.paused, 'a page sent to the background comes back paused');
 
     // Continue where the player left off, and New game.
