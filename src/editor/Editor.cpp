@@ -336,11 +336,19 @@ SceneObject* Editor::Duplicate(SceneObject& obj) {
   if (!copy) return nullptr;
   copy->SetName(obj.Name() + " copy");
   copy->GetTransform().SetSiblingIndex(obj.GetTransform().GetSiblingIndex() + 1);
-  Platform::Ref<SceneObject> ref(copy);
-  Platform::Ref<SceneObject> parentRef(&parent->GetSceneObject());
-  const int index = copy->GetTransform().GetSiblingIndex();
-  copy->GetTransform().SetParent(&document_.Trash(), false);
-  history_.Push({"duplicate " + obj.Name(),
+  PushInsertion("duplicate " + obj.Name(), *copy);
+  Select(copy);
+  return copy;
+}
+
+// An object just built into the document, as one undo step: undo moves it to the trash, redo puts it
+// back where it was built.
+void Editor::PushInsertion(const std::string& label, SceneObject& made) {
+  Platform::Ref<SceneObject> ref(&made);
+  Platform::Ref<SceneObject> parentRef(&made.GetTransform().GetParent()->GetSceneObject());
+  const int index = made.GetTransform().GetSiblingIndex();
+  made.GetTransform().SetParent(&document_.Trash(), false);
+  history_.Push({label,
                  [this, ref, parentRef, index] {
                    if (!ref || !parentRef) return;
                    PutBack(*ref, &parentRef->GetTransform(), index);
@@ -352,8 +360,6 @@ SceneObject* Editor::Duplicate(SceneObject& obj) {
                    AfterStructureEdit();
                  },
                  {}});
-  Select(copy);
-  return copy;
 }
 
 SceneObject* Editor::AddInstance(const std::string& templatePath, SceneObject* parent, std::string& error) {
@@ -381,22 +387,7 @@ SceneObject* Editor::AddInstance(const std::string& templatePath, SceneObject* p
     return nullptr;
   }
   if (!made) return nullptr;
-  Platform::Ref<SceneObject> ref(made);
-  Platform::Ref<SceneObject> parentRef(parent);
-  const int index = made->GetTransform().GetSiblingIndex();
-  made->GetTransform().SetParent(&document_.Trash(), false);
-  history_.Push({"add " + templatePath,
-                 [this, ref, parentRef, index] {
-                   if (!ref || !parentRef) return;
-                   PutBack(*ref, &parentRef->GetTransform(), index);
-                   AfterStructureEdit();
-                 },
-                 [this, ref] {
-                   if (!ref) return;
-                   ref->GetTransform().SetParent(&document_.Trash(), false);
-                   AfterStructureEdit();
-                 },
-                 {}});
+  PushInsertion("add " + templatePath, *made);
   Select(made);
   return made;
 }

@@ -120,6 +120,7 @@ class Editor : public Platform::System {
   void CheckFileOnDisk();
   void AfterPathEdit(ObjectScatter::ObjectScatterPath& path);
   void AfterStructureEdit();
+  void PushInsertion(const std::string& label, Platform::SceneObject& made);
   void SetStatus(std::string line);
 
   Platform::World& world_;
