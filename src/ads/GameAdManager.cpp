@@ -40,8 +40,8 @@ void GameAdManager::Describe(Platform::TypeBuilder<GameAdManager>& t) {
 }
 
 void GameAdManager::Awake() {
-  _inner = std::make_unique<AdManager>(GetWorld());
-  _config = Secret::SecretConfigRegistry::Of(GetWorld()).Create();
+  inner = std::make_unique<AdManager>(GetWorld());
+  config = Secret::SecretConfigRegistry::Of(GetWorld()).Create();
   AddAdsDevPanel(*this);
 }
 
@@ -54,40 +54,40 @@ void GameAdManager::Initialize(Platform::SceneObject* /*dummyAdObject*/, bool em
   }
   Platform::World& world = GetWorld();
   if (Platform::AppFacts::Of(world).Identifier().find("dev") != std::string::npos || world.IsEditor()) {
-    _inner->InitializeDummy(&GetTransform(), emulateGdpr);
+    inner->InitializeDummy(&GetTransform(), emulateGdpr);
     return;
   }
   world.GetLog().Info("#AD# initializing the advertising SDK");
   auto* sdk = world.Get<Platform::AdMediationSdk>();
   if (sdk && sdk->TakesSettingsFromHost()) {
     // The host names the publisher; the unit ids only label the two kinds of break. No banner.
-    _inner->Initialize("host", "between-levels", "reward", "", "");
+    inner->Initialize("host", "between-levels", "reward", "", "");
     return;
   }
-  _inner->Initialize(_config->sdkKey(), _config->interstitialAdUnitId(), _config->rewardedAdUnitId(),
-                     _config->bannerAdUnitId(), _config->attributionApiKey());
+  inner->Initialize(config->sdkKey(), config->interstitialAdUnitId(), config->rewardedAdUnitId(),
+                    config->bannerAdUnitId(), config->attributionApiKey());
 }
 
 void GameAdManager::InitializeStream(const Platform::Observable<Platform::Unit>& onGameStartStream,
                                      const Platform::Observable<Platform::Unit>& onGameEndStream,
                                      const Platform::Observable<int>& onLevelChangedStream) {
   streams.Clear();
-  streams.Add(onGameEndStream.Subscribe([this](const Platform::Unit&) { _isInterstitialTimerEnabled = true; }));
-  streams.Add(onGameStartStream.Subscribe([this](const Platform::Unit&) { _isInterstitialTimerEnabled = false; }));
+  streams.Add(onGameEndStream.Subscribe([this](const Platform::Unit&) { isInterstitialTimerEnabled = true; }));
+  streams.Add(onGameStartStream.Subscribe([this](const Platform::Unit&) { isInterstitialTimerEnabled = false; }));
   streams.Add(onLevelChangedStream.Subscribe([this](const int& level) {
-    _interstitialFrequency = GetNextInterstitial(level);
+    interstitialFrequency = GetNextInterstitial(level);
     TryStartBanner();
   }));
 }
 
 float GameAdManager::GetNextInterstitial(int /*level*/) { return 1.0f; }
 
-void GameAdManager::disableAd() { _interstitialTimer = -std::numeric_limits<float>::max(); }
+void GameAdManager::disableAd() { interstitialTimer = -std::numeric_limits<float>::max(); }
 
 void GameAdManager::Update() {
-  if (_isInterstitialTimerEnabled) _interstitialTimer += GetWorld().GetTime().DeltaTime();
-  _inner->Update();
-  const bool r = _inner->RewardedReady();
+  if (isInterstitialTimerEnabled) interstitialTimer += GetWorld().GetTime().DeltaTime();
+  inner->Update();
+  const bool r = inner->RewardedReady();
   if (r != lastFrameRewardedAdReady) rewardedAdReadySubject.OnNext(r);
   lastFrameRewardedAdReady = r;
 }
@@ -100,74 +100,74 @@ AdManager::EndCallback GameAdManager::EndOnly(std::function<void(bool)> onEnd, P
 }
 
 void GameAdManager::ShowInterstitial(std::function<void()> onBegin, std::function<void(bool)> onEnd) {
-  GetWorld().GetLog().Info("PD AdManager.ShowInterstitial timer=" + Platform::FloatText(_interstitialTimer) + " / " +
-                           Platform::FloatText(_interstitialFrequency));
-  if (!(_interstitialTimer >= _interstitialFrequency)) {
+  GetWorld().GetLog().Info("PD AdManager.ShowInterstitial timer=" + Platform::FloatText(interstitialTimer) + " / " +
+                           Platform::FloatText(interstitialFrequency));
+  if (!(interstitialTimer >= interstitialFrequency)) {
     if (onEnd) onEnd(false);
     return;
   }
   if (requestInProgress) {
-    _inner->ShowInterstitial(nullptr, EndOnly(std::move(onEnd), GetWorld().GetLog()));
+    inner->ShowInterstitial(nullptr, EndOnly(std::move(onEnd), GetWorld().GetLog()));
     return;
   }
-  _onBegin = std::move(onBegin);
-  _onEnd = std::move(onEnd);
-  _placement = "Interstitial";
+  adBegin = std::move(onBegin);
+  adEnd = std::move(onEnd);
+  adPlacement = "Interstitial";
   requestInProgress = true;
-  _inner->ShowInterstitial([this] { OnBegin(); }, [this](AdManager::ErrorType e) { OnEnd(e); });
+  inner->ShowInterstitial([this] { OnBegin(); }, [this](AdManager::ErrorType e) { OnEnd(e); });
 }
 
 void GameAdManager::ShowRewardedAd(std::string placement, std::function<void()> onBegin,
                                    std::function<void(bool)> onEnd) {
   if (requestInProgress) {
-    _inner->ShowRewarded(nullptr, EndOnly(std::move(onEnd), GetWorld().GetLog()));
+    inner->ShowRewarded(nullptr, EndOnly(std::move(onEnd), GetWorld().GetLog()));
     return;
   }
-  _onEnd = std::move(onEnd);
-  _placement = std::move(placement);
-  _onBegin = std::move(onBegin);
+  adEnd = std::move(onEnd);
+  adPlacement = std::move(placement);
+  adBegin = std::move(onBegin);
   requestInProgress = true;
-  _inner->ShowRewarded([this] { OnBegin(); }, [this](AdManager::ErrorType e) { OnEnd(e); });
+  inner->ShowRewarded([this] { OnBegin(); }, [this](AdManager::ErrorType e) { OnEnd(e); });
 }
 
 void GameAdManager::OnBegin() {
-  std::function<void()> begin = std::move(_onBegin);
-  _onBegin = nullptr;
+  std::function<void()> begin = std::move(adBegin);
+  adBegin = nullptr;
   if (begin) begin();
 }
 
 void GameAdManager::OnEnd(AdManager::ErrorType error) {
   GetWorld().GetLog().Info(std::string("AdManager.OnEnd : ") + ToString(error));
   const bool success = error == AdManager::ErrorType::None;
-  if (success) _interstitialTimer = 0.0f;
+  if (success) interstitialTimer = 0.0f;
   // Dropped before the caller hears the end, so it may ask for the next ad from its callback.
-  std::function<void(bool)> end = std::move(_onEnd);
-  _onEnd = nullptr;
-  _onBegin = nullptr;
+  std::function<void(bool)> end = std::move(adEnd);
+  adEnd = nullptr;
+  adBegin = nullptr;
   requestInProgress = false;
   if (end) end(success);
 }
 
 Platform::Task GameAdManager::StartAdWhenReady() { return WaitAndStart(this); }
 
-void GameAdManager::StartAd() { _inner->Start(); }
+void GameAdManager::StartAd() { inner->Start(); }
 
 void GameAdManager::TryStartBanner() {
-  if (!ready() || _isBannerStarted) return;
-  _isBannerStarted = true;
-  _inner->StartBanner();
+  if (!ready() || isBannerStarted) return;
+  isBannerStarted = true;
+  inner->StartBanner();
 }
 
-void GameAdManager::ShowMediationDebugger() { _inner->ShowMediationDebugger(); }
+void GameAdManager::ShowMediationDebugger() { inner->ShowMediationDebugger(); }
 
-void GameAdManager::OnTimeout() { _inner->OnTimeout(); }
+void GameAdManager::OnTimeout() { inner->OnTimeout(); }
 
 void GameAdManager::OnApplicationPause(bool paused) {
-  if (!paused) _inner->OnApplicationResume();
+  if (!paused) inner->OnApplicationResume();
 }
 
-bool GameAdManager::ready() { return _inner->SdkReady(); }
-bool GameAdManager::rewardedReady() { return _inner->RewardedReady(); }
-std::optional<bool> GameAdManager::needsGdprConsent() { return _inner->NeedsGdprConsent(); }
+bool GameAdManager::ready() { return inner->SdkReady(); }
+bool GameAdManager::rewardedReady() { return inner->RewardedReady(); }
+std::optional<bool> GameAdManager::needsGdprConsent() { return inner->NeedsGdprConsent(); }
 
 }  // namespace Moxel::HcAd

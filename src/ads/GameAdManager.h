@@ -45,8 +45,8 @@ class GameAdManager : public SingletonComponent<GameAdManager> {
   void InitializeStream(const Platform::Observable<Platform::Unit>& onGameStartStream,
                         const Platform::Observable<Platform::Unit>& onGameEndStream,
                         const Platform::Observable<int>& onLevelChangedStream);
-  void SetInterstitialInterval(float second) { _interstitialFrequency = second; }
-  void ResetInterstitialTimer() { _interstitialTimer = 0.0f; }
+  void SetInterstitialInterval(float second) { interstitialFrequency = second; }
+  void ResetInterstitialTimer() { interstitialTimer = 0.0f; }
   /// No interstitial passes the interval until the timer is reset (by a normally ended ad, too).
   void disableAd();
   /// An interstitial if the interval has passed; onEnd(true) when it ran to a normal end, onEnd(false)
@@ -73,13 +73,13 @@ class GameAdManager : public SingletonComponent<GameAdManager> {
   Platform::Observable<bool> RewardedAdReadyStream() { return rewardedAdReadySubject.AsObservable(); }
 
   // Read-only views for the dev overlay and tests.
-  AdManager& Inner() { return *_inner; }
-  float InterstitialTimer() const { return _interstitialTimer; }
-  float InterstitialFrequency() const { return _interstitialFrequency; }
-  bool IsInterstitialTimerEnabled() const { return _isInterstitialTimerEnabled; }
-  bool IsBannerStarted() const { return _isBannerStarted; }
+  AdManager& Inner() { return *inner; }
+  float InterstitialTimer() const { return interstitialTimer; }
+  float InterstitialFrequency() const { return interstitialFrequency; }
+  bool IsInterstitialTimerEnabled() const { return isInterstitialTimerEnabled; }
+  bool IsBannerStarted() const { return isBannerStarted; }
   bool IsRequestInProgress() const { return requestInProgress; }
-  const std::string& Placement() const { return _placement; }
+  const std::string& Placement() const { return adPlacement; }
 
  private:
   static float GetNextInterstitial(int level);
@@ -89,15 +89,15 @@ class GameAdManager : public SingletonComponent<GameAdManager> {
   /// it is busy), but its end goes only to this caller.
   static AdManager::EndCallback EndOnly(std::function<void(bool)> onEnd, Platform::Log& log);
 
-  std::unique_ptr<Secret::SecretConfig> _config;
-  std::unique_ptr<AdManager> _inner;
-  std::function<void()> _onBegin;
-  std::function<void(bool)> _onEnd;
-  std::string _placement;
-  float _interstitialFrequency = 0.0f;
-  float _interstitialTimer = 0.0f;
-  bool _isInterstitialTimerEnabled = false;
-  bool _isBannerStarted = false;
+  std::unique_ptr<Secret::SecretConfig> config;
+  std::unique_ptr<AdManager> inner;
+  std::function<void()> adBegin;
+  std::function<void(bool)> adEnd;
+  std::string adPlacement;
+  float interstitialFrequency = 0.0f;
+  float interstitialTimer = 0.0f;
+  bool isInterstitialTimerEnabled = false;
+  bool isBannerStarted = false;
   Platform::BehaviorSubject<bool> rewardedAdReadySubject{false};
   bool lastFrameRewardedAdReady = false;
   int adSkipLevelCount = -1;

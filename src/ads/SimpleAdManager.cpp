@@ -19,7 +19,7 @@ void AdManager::Describe(Platform::TypeBuilder<AdManager>& t) {
 void AdManager::Awake() {
   Platform::World& world = GetWorld();
   // The build's registered settings class (the empty base when the build has none).
-  _config = Secret::SecretConfigRegistry::Of(world).Create();
+  config = Secret::SecretConfigRegistry::Of(world).Create();
   sdk = world.Get<Platform::AdMediationSdk>();
   if (!sdk) {
     world.GetLog().Error(Label() + ": the world has no advertising mediation SDK");
@@ -33,12 +33,12 @@ void AdManager::Awake() {
 }
 
 void AdManager::Start() {
-  const std::string key = _config->sdkKey();
+  const std::string key = config->sdkKey();
   if (key.empty() || !sdk) return;
   sdk->SetSdkKey(key);
   sdk->InitializeSdk();
   ConnectAttribution();
-  _isInit = true;
+  isInit = true;
 }
 
 void AdManager::OnDestroy() {
@@ -48,7 +48,7 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::ConnectAttribution() {
-  const std::string key = _config->attributionApiKey();
+  const std::string key = config->attributionApiKey();
   if (key.empty()) return;
   if (auto* attribution = GetWorld().Get<Platform::AttributionSdk>()) attribution->GetInstance(key).Connect();
 }
@@ -84,41 +84,41 @@ void AdManager::InitRewardedAds() {
 }
 
 void AdManager::LoadInterstitial() {
-  const std::string id = _config->interstitialAdUnitId();
+  const std::string id = config->interstitialAdUnitId();
   if (Guarded(id)) sdk->LoadInterstitial(id);
 }
 
 void AdManager::LoadRewardedAd() {
-  const std::string id = _config->rewardedAdUnitId();
+  const std::string id = config->rewardedAdUnitId();
   if (Guarded(id)) sdk->LoadRewardedAd(id);
 }
 
 bool AdManager::TryShowInterstitial() {
-  const std::string id = _config->interstitialAdUnitId();
+  const std::string id = config->interstitialAdUnitId();
   if (!Guarded(id) || !sdk->IsInterstitialReady(id)) return false;
   sdk->ShowInterstitial(id, {}, {});
   return true;
 }
 
 bool AdManager::TryShowRewardedAd() {
-  const std::string id = _config->rewardedAdUnitId();
+  const std::string id = config->rewardedAdUnitId();
   if (!Guarded(id) || !sdk->IsRewardedAdReady(id)) return false;
   sdk->ShowRewardedAd(id, {}, {});
   return true;
 }
 
 void AdManager::InitBannerAds() {
-  const std::string id = _config->bannerAdUnitId();
+  const std::string id = config->bannerAdUnitId();
   if (Guarded(id)) sdk->CreateBanner(id, Platform::BannerPosition::BottomCenter);
 }
 
 void AdManager::ShowBanner() {
-  const std::string id = _config->bannerAdUnitId();
+  const std::string id = config->bannerAdUnitId();
   if (Guarded(id)) sdk->ShowBanner(id);
 }
 
 void AdManager::HideBanner() {
-  const std::string id = _config->bannerAdUnitId();
+  const std::string id = config->bannerAdUnitId();
   if (Guarded(id)) sdk->HideBanner(id);
 }
 
@@ -129,15 +129,15 @@ void AdKicker::Describe(Platform::TypeBuilder<AdKicker>& t) {
 }
 
 void AdKicker::TryShowInterstitialAd() {
-  _adManager = GetWorld().FindObjectOfType<AdManager>();
-  if (!_adManager) {
+  adManager = GetWorld().FindObjectOfType<AdManager>();
+  if (!adManager) {
     GetWorld().GetLog().Error("AdManagerが見つかりません");
     return;
   }
   ++_tryCount;
   if (_tryCount >= _interval) {
     _tryCount = 0;
-    _adManager->TryShowInterstitial();
+    adManager->TryShowInterstitial();
   }
 }
 

@@ -41,7 +41,7 @@ class AdManager : public Platform::Behaviour {
   void ShowBanner();
 
   /// True once the SDK key was set and initialisation started.
-  bool IsInit() const { return _isInit; }
+  bool IsInit() const { return isInit; }
 
   /// Seconds of game time before a failed load is tried again.
   static constexpr float kRetrySeconds = 3.0f;
@@ -57,10 +57,10 @@ class AdManager : public Platform::Behaviour {
   /// Runs a load again after kRetrySeconds, unless this component is gone by then.
   void LoadLater(Platform::Disposable& retry, void (AdManager::*load)());
   void ConnectAttribution();
-  bool Guarded(const std::string& id) const { return _isInit && !id.empty(); }
+  bool Guarded(const std::string& id) const { return isInit && !id.empty(); }
 
-  std::unique_ptr<Secret::SecretConfig> _config;
-  bool _isInit = false;
+  std::unique_ptr<Secret::SecretConfig> config;
+  bool isInit = false;
   Platform::AdMediationSdk* sdk = nullptr;
   Platform::CompositeDisposable handlers;
   Platform::Disposable interstitialRetry;
@@ -79,7 +79,7 @@ class AdKicker : public Platform::Behaviour {
  private:
   int _interval = 3;
   int _tryCount = 1;
-  Platform::Ref<AdManager> _adManager;
+  Platform::Ref<AdManager> adManager;
 };
 
 }  // namespace Moxel::HcAd

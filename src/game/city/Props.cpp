@@ -34,12 +34,12 @@ void Character_control::Start() {
 }
 
 void SimpleController::Start() {
-  if (Platform::SceneObject* cam = GetWorld().FindWithTag("MainCamera")) MainCamera = &cam->GetTransform();
-  RB = GetComponent<Platform::RigidBody>();
+  if (Platform::SceneObject* cam = GetWorld().FindWithTag("MainCamera")) mainCamera = &cam->GetTransform();
+  body = GetComponent<Platform::RigidBody>();
 }
 
 void SimpleController::FixedUpdate() {
-  Platform::RigidBody* rb = RB.Get();
+  Platform::RigidBody* rb = body.Get();
   if (!rb) return;
   const Platform::Input& input = GetWorld().GetInput();
   const float vertical = input.GetAxis("Vertical");
@@ -57,7 +57,7 @@ void SimpleController::Update() {
   const float mouseX = input.GetAxis("Mouse X");
   if (mouseX != 0.0f) GetTransform().Rotate({0.0f, mouseX * 150.0f * dt, 0.0f});
   const float mouseY = input.GetAxis("Mouse Y");
-  Platform::Transform* cam = MainCamera.Get();
+  Platform::Transform* cam = mainCamera.Get();
   if (mouseY == 0.0f || !cam) return;
   Platform::Quaternion q = cam->LocalRotation();
   if (q.x < -0.35f || q.x > 0.35f) return;

@@ -43,6 +43,6 @@ class SimpleController : public Platform::Behaviour {
   static void Describe(Platform::TypeBuilder<SimpleController>& t) { t.Field("Speed", &SimpleController::Speed); }
 
  private:
-  Platform::Ref<Platform::Transform> MainCamera;  // the object tagged "MainCamera"
-  Platform::Ref<Platform::RigidBody> RB;
+  Platform::Ref<Platform::Transform> mainCamera;  // the object tagged "MainCamera"
+  Platform::Ref<Platform::RigidBody> body;
 };

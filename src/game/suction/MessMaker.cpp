@@ -15,13 +15,13 @@ bool MessMaker::IsThePlayer(Platform::Collider& other) const {
 
 void MessMaker::Awake() {
   // The player's visits happen mid-play; the list of placed copies should not grow then.
-  Objects.reserve(static_cast<size_t>(std::max(0, Number)));
+  placed.reserve(static_cast<size_t>(std::max(0, Number)));
 }
 
 void MessMaker::OnTriggerEnter(Platform::Collider& other) {
   if (!IsThePlayer(other) || active) return;
   active = true;
-  Objects.clear();
+  placed.clear();
   MessMakerPoole& pool = *messMakerPoole;
   if (Number > 0 && pool.KindCount() == 0) {
     GetWorld().GetLog().Error(Label() + ": its pool has no PooledObjects");
@@ -37,7 +37,7 @@ void MessMaker::OnTriggerEnter(Platform::Collider& other) {
     Platform::SceneObject* copy =
         pool.TakeFromPoole(kind, {origin.x + static_cast<float>(dx), origin.y, origin.z + static_cast<float>(dz)});
     if (!copy) continue;
-    Objects.push_back(copy);
+    placed.push_back(copy);
     const float ax = pool.RandomiseXRotation ? static_cast<float>(random.Range(0, 360)) : 0.0f;
     const float ay = pool.RandomiseYRotation ? static_cast<float>(random.Range(0, 360)) : 0.0f;
     const float az = pool.RandomiseZRotation ? static_cast<float>(random.Range(0, 360)) : 0.0f;
@@ -52,7 +52,7 @@ void MessMaker::OnTriggerEnter(Platform::Collider& other) {
 void MessMaker::OnTriggerExit(Platform::Collider& other) {
   if (!IsThePlayer(other) || !active) return;
   active = false;
-  for (auto& ref : Objects)
+  for (auto& ref : placed)
     if (Platform::SceneObject* copy = ref.Get()) {
       copy->GetTransform().SetPosition({0, 0, 0});
       copy->SetActive(false);

@@ -18,7 +18,7 @@ class MessMaker : public Platform::Behaviour {
   int Range = 0;
 
   /// The copies placed for the current (or last) visit.
-  const std::vector<Platform::Ref<Platform::SceneObject>>& PlacedObjects() const { return Objects; }
+  const std::vector<Platform::Ref<Platform::SceneObject>>& PlacedObjects() const { return placed; }
   bool IsPlayerInside() const { return active; }
 
   void Awake() override;
@@ -34,6 +34,6 @@ class MessMaker : public Platform::Behaviour {
  private:
   bool IsThePlayer(Platform::Collider& other) const;
 
-  std::vector<Platform::Ref<Platform::SceneObject>> Objects;
+  std::vector<Platform::Ref<Platform::SceneObject>> placed;
   bool active = false;
 };

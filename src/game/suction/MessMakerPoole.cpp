@@ -18,13 +18,13 @@ void MessMakerPoole::Prepare() {
   prepared = true;
   ResolveLayer();
   LimitDrawDistance();
-  Poole.clear();
+  pools.clear();
   for (int kind = 0; kind < KindCount(); ++kind) {
-    Poole.emplace_back();
+    pools.emplace_back();
     for (int i = 0; i < StartSize; ++i) {
       SceneObject* copy = MakeCopy(kind);
       if (!copy) break;
-      for (Platform::Transform* child : copy->GetTransform().Children()) child->GetSceneObject().SetLayer(Layer);
+      for (Platform::Transform* child : copy->GetTransform().Children()) child->GetSceneObject().SetLayer(clutterLayer);
       copy->SetActive(false);
     }
   }
@@ -34,10 +34,10 @@ void MessMakerPoole::ResolveLayer() {
   const uint32_t mask = MessMakerLayer.value;
   // log2 of a one-bit mask is the bit's index; nearbyint rounds ties to even.
   const double index = mask == 0 ? 0.0 : std::nearbyint(Platform::Mathf::Log2(static_cast<double>(mask)));
-  Layer = static_cast<int>(std::clamp(index, 0.0, 31.0));
+  clutterLayer = static_cast<int>(std::clamp(index, 0.0, 31.0));
   if (std::popcount(mask) != 1)
     GetWorld().GetLog().Error(Label() + ": MessMakerLayer must name exactly one layer; using layer " +
-                              std::to_string(Layer));
+                              std::to_string(clutterLayer));
 }
 
 void MessMakerPoole::LimitDrawDistance() {
@@ -53,7 +53,7 @@ void MessMakerPoole::LimitDrawDistance() {
       distances = current;
       break;
     }
-  distances[static_cast<size_t>(Layer)] = static_cast<float>(DrawDistance);
+  distances[static_cast<size_t>(clutterLayer)] = static_cast<float>(DrawDistance);
   camera->SetLayerCullDistances(distances);
 }
 
@@ -65,14 +65,14 @@ SceneObject* MessMakerPoole::MakeCopy(int kind) {
   }
   SceneObject* copy = tmpl->Instantiate(&GetTransform(), false);
   if (!copy) return nullptr;
-  copy->SetLayer(Layer);
-  Poole[static_cast<size_t>(kind)].push_back(copy);
+  copy->SetLayer(clutterLayer);
+  pools[static_cast<size_t>(kind)].push_back(copy);
   return copy;
 }
 
 int MessMakerPoole::CopyCount(int kind) const {
-  if (kind < 0 || static_cast<size_t>(kind) >= Poole.size()) return 0;
-  return static_cast<int>(Poole[static_cast<size_t>(kind)].size());
+  if (kind < 0 || static_cast<size_t>(kind) >= pools.size()) return 0;
+  return static_cast<int>(pools[static_cast<size_t>(kind)].size());
 }
 
 SceneObject* MessMakerPoole::TakeFromPoole(int objNumber, const Platform::Vector3& pos) {
@@ -81,7 +81,7 @@ SceneObject* MessMakerPoole::TakeFromPoole(int objNumber, const Platform::Vector
     GetWorld().GetLog().Error(Label() + ": no clutter kind " + std::to_string(objNumber));
     return nullptr;
   }
-  for (auto& ref : Poole[static_cast<size_t>(objNumber)]) {
+  for (auto& ref : pools[static_cast<size_t>(objNumber)]) {
     SceneObject* copy = ref.Get();
     if (!copy || copy->ActiveSelf()) continue;
     copy->GetTransform().SetPosition(pos);

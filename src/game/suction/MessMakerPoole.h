@@ -36,7 +36,7 @@ class MessMakerPoole : public Platform::Behaviour {
   /// Copies made so far of a kind (tests and tools).
   int CopyCount(int kind) const;
   /// Index of the clutter layer.
-  int ClutterLayer() const { return Layer; }
+  int ClutterLayer() const { return clutterLayer; }
 
   void Start() override;
 
@@ -61,7 +61,7 @@ class MessMakerPoole : public Platform::Behaviour {
   void ResolveLayer();
   void LimitDrawDistance();
 
-  int Layer = 0;
-  std::vector<std::vector<Platform::Ref<Platform::SceneObject>>> Poole;
+  int clutterLayer = 0;
+  std::vector<std::vector<Platform::Ref<Platform::SceneObject>>> pools;
   bool prepared = false;
 };

@@ -19,38 +19,38 @@ constexpr Key kKeys[] = {
 // The file is one flat object of booleans: a reader of that much is all it needs.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : s_(text) {}
+  explicit Reader(std::string_view input) : text(input) {}
   void Skip() {
-    while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
   }
   bool Eat(char c) {
     Skip();
-    if (i_ < s_.size() && s_[i_] == c) return ++i_, true;
+    if (pos < text.size() && text[pos] == c) return ++pos, true;
     return false;
   }
   bool Word(std::string_view w) {
     Skip();
-    if (s_.substr(i_, w.size()) != w) return false;
-    i_ += w.size();
+    if (text.substr(pos, w.size()) != w) return false;
+    pos += w.size();
     return true;
   }
   bool String(std::string& out) {
     if (!Eat('"')) return false;
-    const size_t end = s_.find('"', i_);
-    if (end == std::string_view::npos || s_.substr(i_, end - i_).find('\\') != std::string_view::npos) return false;
-    out = std::string(s_.substr(i_, end - i_));
-    i_ = end + 1;
+    const size_t end = text.find('"', pos);
+    if (end == std::string_view::npos || text.substr(pos, end - pos).find('\\') != std::string_view::npos) return false;
+    out = std::string(text.substr(pos, end - pos));
+    pos = end + 1;
     return true;
   }
   bool AtEnd() {
     Skip();
-    return i_ == s_.size();
+    return pos == text.size();
   }
-  size_t Offset() const { return i_; }
+  size_t Offset() const { return pos; }
 
  private:
-  std::string_view s_;
-  size_t i_ = 0;
+  std::string_view text;
+  size_t pos = 0;
 };
 }  // namespace
 
