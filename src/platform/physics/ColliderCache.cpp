@@ -39,7 +39,7 @@ SmallBlocks::Ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& l
   return SmallBlocks::New<btCollisionShape, btSphereShape>(0.5f);
 }
 
-void Placement(const Transform& t, Vector3& pos, Quaternion& rot, Vector3& scale) {
+void ReadPlacement(const Transform& t, Vector3& pos, Quaternion& rot, Vector3& scale) {
   if (!t.GetParent()) {
     pos = t.LocalPosition();
     rot = t.LocalRotation();
@@ -59,43 +59,48 @@ void Physics::Impl::RemoveFromLibrary(Entry& e) {
 }
 
 // The body of the step's hot loop (SyncAll): kept inside it, whatever the compiler would weigh.
-[[gnu::always_inline]] inline void Physics::Impl::Sync(Entry& e) {
+[[gnu::always_inline]] inline void Physics::Impl::Sync(size_t i) {
+  Entry& e = entries[i];
+  Placement& p = placements[i];
+  Quaternion& rotation = rotations[i];
   Vector3 pos, scale;
-  Placement(*e.transform, pos, e.rotation, scale);
-  if (!(scale == e.scale)) {
-    e.scale = scale;
+  ReadPlacement(*p.transform, pos, rotation, scale);
+  if (!(scale == p.scale)) {
+    p.scale = scale;
     e.shape = MakeShape(*e.collider, scale, e.sphereRadius);
     e.halfExtents = HalfExtents(*e.shape);
     e.object->setCollisionShape(e.shape.get());
     if (e.flags & kDynamic) UpdateMass(e);
+    SetQuickExtent(i);
   }
   const Vector3& c = e.center;
-  e.worldCenter = (c.x == 0.0f && c.y == 0.0f && c.z == 0.0f) ? pos : pos + e.rotation * Vector3::Scale(c, scale);
-  e.version = e.transform->Version();
-  e.moved = mark;
+  p.worldCenter = (c.x == 0.0f && c.y == 0.0f && c.z == 0.0f) ? pos : pos + rotation * Vector3::Scale(c, scale);
+  p.version = p.transform->Version();
+  p.moved = mark;
   if (e.flags & (kDynamic | kHasBody) || !grid) {
-    Push(e);
+    Push(i);
     return;
   }
   // A plain collider moved by its transform: the library only hears of it when it changes grid
   // cells, or when it is about to be tested (see PushPairs).
   Vector3 mn, mx;
-  WorldAabb(e, mn, mx);
-  e.stale = true;
-  if (!grid->Covers(e.rect, ToBt(mn), ToBt(mx))) Push(e);
+  WorldAabb(e, p, rotation, mn, mx);
+  p.stale = true;
+  if (!grid->Covers(p.rect, ToBt(mn), ToBt(mx))) Push(i);
 }
 
-inline void Physics::Impl::WorldAabb(const Entry& e, Vector3& mn, Vector3& mx) {
+inline void Physics::Impl::WorldAabb(const Entry& e, const Placement& p, const Quaternion& rotation, Vector3& mn,
+                                     Vector3& mx) {
   Vector3 h = e.halfExtents;
   if (e.sphereRadius < 0.0f) {
-    const Matrix4x4 m = Matrix4x4::TRS(Vector3{}, e.rotation, Vector3{1, 1, 1});
+    const Matrix4x4 m = Matrix4x4::TRS(Vector3{}, rotation, Vector3{1, 1, 1});
     Vector3 w;
     for (int row = 0; row < 3; ++row)
       w[row] = std::fabs(m.m[0][row]) * h.x + std::fabs(m.m[1][row]) * h.y + std::fabs(m.m[2][row]) * h.z;
     h = w;
   }
-  mn = e.worldCenter - h;
-  mx = e.worldCenter + h;
+  mn = p.worldCenter - h;
+  mx = p.worldCenter + h;
 }
 
 inline Vector3 Physics::Impl::HalfExtents(const btCollisionShape& shape) {
@@ -104,9 +109,20 @@ inline Vector3 Physics::Impl::HalfExtents(const btCollisionShape& shape) {
   return FromBt((mx - mn) * 0.5f);
 }
 
-inline void Physics::Impl::Push(Entry& e) {
-  e.stale = false;
-  const btTransform bt(ToBt(e.rotation), ToBt(e.worldCenter));
+inline void Physics::Impl::SetQuickExtent(size_t i) {
+  const Entry& e = entries[i];
+  const Vector3& h = e.halfExtents;
+  const Vector3& c = e.center;
+  const bool quick = grid && !(e.flags & (kDynamic | kHasBody)) && e.sphereRadius >= 0.0f && h.x == h.y && h.y == h.z &&
+                     c.x == 0.0f && c.y == 0.0f && c.z == 0.0f;
+  placements[i].quickExtent = quick ? h.x : -1.0f;
+}
+
+inline void Physics::Impl::Push(size_t i) {
+  Entry& e = entries[i];
+  Placement& p = placements[i];
+  p.stale = false;
+  const btTransform bt(ToBt(rotations[i]), ToBt(p.worldCenter));
   e.object->setWorldTransform(bt);
   e.object->setInterpolationWorldTransform(bt);
   if (e.motion) e.motion->setWorldTransform(bt);
@@ -114,7 +130,7 @@ inline void Physics::Impl::Push(Entry& e) {
   btVector3 mn, mx;
   e.shape->getAabb(bt, mn, mx);
   broadphase->setAabb(e.object->getBroadphaseHandle(), mn, mx, &dispatcher);
-  if (grid) e.rect = grid->CoverOf(e.object->getBroadphaseHandle());
+  if (grid) p.rect = grid->CoverOf(e.object->getBroadphaseHandle());
 }
 
 void Physics::Impl::PushPairs() {
@@ -122,16 +138,15 @@ void Physics::Impl::PushPairs() {
   for (int i = 0; i < pairs.size(); ++i) {
     const btBroadphasePair& p = pairs[i];
     for (const btBroadphaseProxy* proxy : {p.m_pProxy0, p.m_pProxy1}) {
-      Entry& e =
-          entries[static_cast<size_t>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex())];
-      if (e.stale) Push(e);
+      const auto i = static_cast<size_t>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+      if (placements[i].stale) Push(i);
     }
   }
 }
 
 void Physics::Impl::PushAll() {
-  for (auto& e : entries)
-    if (e.stale) Push(e);
+  for (size_t i = 0; i < placements.size(); ++i)
+    if (placements[i].stale) Push(i);
 }
 
 inline void Physics::Impl::UpdateMass(Entry& e) {
@@ -147,16 +162,35 @@ void Physics::Impl::SyncAll(int& synced) {
   // Layers change rarely: only then is every object asked for its own.
   const bool layersChanged = world.LayerChanges() != seenLayerChanges;
   seenLayerChanges = world.LayerChanges();
-  const size_t n = entries.size();
+  const size_t n = placements.size();
+  Placement* rows = placements.data();
   for (size_t i = 0; i < n; ++i) {
     // The transforms live in scattered scene objects: ask for their placement well before it is read.
-    if (i + 8 < n) __builtin_prefetch(&entries[i + 8].transform->LocalPosition());
-    Entry& e = entries[i];
-    if (e.transform->Version() != e.version) {
-      Sync(e);
-      ++synced;
+    if (i + 16 < n) {
+      const Transform* ahead = rows[i + 16].transform;
+      __builtin_prefetch(&ahead->LocalPosition());
+      __builtin_prefetch(&ahead->LocalScale());
     }
-    if (layersChanged && e.owner->Layer() != e.layer) relayered.push_back(e.collider);
+    Placement& p = rows[i];
+    const Transform& t = *p.transform;
+    if (t.Version() != p.version) {
+      ++synced;
+      // The quick path of a plain sphere on a root object, the same steps as Sync's for that case.
+      if (p.quickExtent >= 0.0f && !t.GetParent() && t.LocalScale() == p.scale) {
+        const Vector3& pos = t.LocalPosition();
+        rotations[i] = t.LocalRotation();
+        p.worldCenter = pos;
+        p.version = t.Version();
+        p.moved = mark;
+        p.stale = true;
+        const float h = p.quickExtent;
+        const btVector3 mn(pos.x - h, pos.y - h, pos.z - h), mx(pos.x + h, pos.y + h, pos.z + h);
+        if (!grid->Covers(p.rect, mn, mx)) Push(i);
+      } else {
+        Sync(i);
+      }
+    }
+    if (layersChanged && entries[i].owner->Layer() != entries[i].layer) relayered.push_back(entries[i].collider);
   }
 }
 
@@ -165,15 +199,17 @@ void Physics::Impl::ReadBackBodies() {
   for (int i = 0; i < bodies.size(); ++i) {
     btRigidBody* body = bodies[i];
     if (body->isKinematicObject() || !body->isActive() || body->getUserIndex() < 0) continue;
-    Entry& e = entries[static_cast<size_t>(body->getUserIndex())];
+    const auto at = static_cast<size_t>(body->getUserIndex());
+    Entry& e = entries[at];
+    Placement& p = placements[at];
     const btTransform& bt = body->getWorldTransform();
     const Quaternion rot = FromBt(bt.getRotation());
-    e.worldCenter = FromBt(bt.getOrigin());
+    p.worldCenter = FromBt(bt.getOrigin());
     const Vector3& c = e.collider->Center();
-    e.transform->SetPosition(e.worldCenter - rot * Vector3::Scale(c, e.scale));
-    e.transform->SetRotation(rot);
-    e.version = e.transform->Version();
-    e.moved = mark;
+    p.transform->SetPosition(p.worldCenter - rot * Vector3::Scale(c, p.scale));
+    p.transform->SetRotation(rot);
+    p.version = p.transform->Version();
+    p.moved = mark;
   }
 }
 
@@ -181,8 +217,9 @@ void Physics::Add(Collider& c) {
   if (c.handle_ >= 0) return;
   Impl& m = *impl_;
   Entry e;
+  Placement p;
   e.collider = &c;
-  e.transform = &c.GetTransform();
+  p.transform = &c.GetTransform();
   e.owner = &c.GetSceneObject();
   e.ref = &c;
   e.id = m.nextId++;
@@ -193,13 +230,12 @@ void Physics::Add(Collider& c) {
             (e.carrier && !e.carrier->IsKinematic() ? kDynamic : 0);
   Vector3 pos;
   Quaternion rot;
-  Placement(*e.transform, pos, rot, e.scale);
-  e.shape = MakeShape(c, e.scale, e.sphereRadius);
+  ReadPlacement(*p.transform, pos, rot, p.scale);
+  e.shape = MakeShape(c, p.scale, e.sphereRadius);
   e.halfExtents = Impl::HalfExtents(*e.shape);
   e.center = c.Center();
-  e.rotation = rot;
-  e.worldCenter = pos + rot * Vector3::Scale(e.center, e.scale);
-  const btTransform bt(ToBt(rot), ToBt(e.worldCenter));
+  p.worldCenter = pos + rot * Vector3::Scale(e.center, p.scale);
+  const btTransform bt(ToBt(rot), ToBt(p.worldCenter));
   const int index = static_cast<int>(m.entries.size());
   const int group = static_cast<int>(1u << e.layer);
   const int mask = static_cast<int>(m.layerMatrix[e.layer] & c.CollidesWith().value);
@@ -248,10 +284,13 @@ void Physics::Add(Collider& c) {
     // Moved only through its transform: asleep for the library, which then leaves it alone.
     e.object->forceActivationState(ISLAND_SLEEPING);
   }
-  e.version = e.transform->Version();
-  e.moved = m.mark;
-  if (m.grid) e.rect = m.grid->CoverOf(e.object->getBroadphaseHandle());
+  p.version = p.transform->Version();
+  p.moved = m.mark;
+  if (m.grid) p.rect = m.grid->CoverOf(e.object->getBroadphaseHandle());
   m.entries.push_back(std::move(e));
+  m.placements.push_back(p);
+  m.rotations.push_back(rot);
+  m.SetQuickExtent(static_cast<size_t>(index));
   c.handle_ = index;
 }
 
@@ -273,8 +312,12 @@ void Physics::Remove(Collider& c) {
     e.collider->handle_ = static_cast<int32_t>(index);
     e.object->setUserIndex(static_cast<int>(index));
     if (e.carrier) e.carrier->handle_ = static_cast<int32_t>(index);
+    m.placements[index] = m.placements.back();
+    m.rotations[index] = m.rotations.back();
   }
   m.entries.pop_back();
+  m.placements.pop_back();
+  m.rotations.pop_back();
 }
 
 void Physics::SyncTransforms() {
@@ -293,8 +336,9 @@ void Physics::SyncAll(int& synced) {
 }
 
 Bounds Physics::BoundsOf(const Collider& c) const {
-  Entry& e = impl_->entries[static_cast<size_t>(c.handle_)];
-  if (e.stale) impl_->Push(e);
+  const auto i = static_cast<size_t>(c.handle_);
+  Entry& e = impl_->entries[i];
+  if (impl_->placements[i].stale) impl_->Push(i);
   btVector3 a, b;
   impl_->broadphase->getAabb(e.object->getBroadphaseHandle(), a, b);
   return Bounds::FromMinMax(FromBt(a), FromBt(b));

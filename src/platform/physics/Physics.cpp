@@ -79,6 +79,8 @@ Physics::Impl::~Impl() {
     if (e.carrier) e.carrier->handle_ = -1;
   }
   entries.clear();
+  placements.clear();
+  rotations.clear();
 }
 
 Physics::Physics(World& world, const PhysicsDesc& desc) : impl_(std::make_unique<Impl>(world, desc)) {}

@@ -30,10 +30,12 @@ void Physics::Impl::EndOverlaps(uint32_t id) {
   for (uint64_t k : keys) inside.Erase(k);
 }
 
-inline bool Physics::Impl::Overlaps(const Entry& t, const Entry& o) {
+inline bool Physics::Impl::Overlaps(size_t ti, size_t oi) {
+  const Entry& t = entries[ti];
+  const Entry& o = entries[oi];
   if (t.sphereRadius >= 0.0f && o.sphereRadius >= 0.0f) {
     const float r = t.sphereRadius + o.sphereRadius;
-    return (t.worldCenter - o.worldCenter).SqrMagnitude() < r * r;
+    return (placements[ti].worldCenter - placements[oi].worldCenter).SqrMagnitude() < r * r;
   }
   PairTest test;
   dynamics->contactPairTest(t.object.get(), o.object.get(), test);
@@ -48,18 +50,19 @@ void Physics::Impl::DetectTriggers(PhysicsStats& stats) {
     auto* a = static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject);
     if (!((a->getUserIndex2() | b->getUserIndex2()) & kTrigger)) continue;
-    Entry& ea = entries[static_cast<size_t>(a->getUserIndex())];
-    Entry& eb = entries[static_cast<size_t>(b->getUserIndex())];
-    Entry& t = (ea.flags & kTrigger) ? ea : eb;
-    Entry& o = (ea.flags & kTrigger) ? eb : ea;
+    const size_t ia = static_cast<size_t>(a->getUserIndex()), ib = static_cast<size_t>(b->getUserIndex());
+    const bool aTriggers = (entries[ia].flags & kTrigger) != 0;
+    const size_t ti = aTriggers ? ia : ib, oi = aTriggers ? ib : ia;
+    Entry& t = entries[ti];
+    Entry& o = entries[oi];
     const uint64_t key = (static_cast<uint64_t>(t.id) << 32) | o.id;
     PairTable::Record* r = inside.Find(key);
     bool in;
-    if (ea.moved != mark && eb.moved != mark) {
+    if (placements[ia].moved != mark && placements[ib].moved != mark) {
       in = r != nullptr;  // nothing moved: the answer of the last test stands
     } else {
       ++stats.triggerTests;
-      in = Overlaps(t, o);
+      in = Overlaps(ti, oi);
     }
     if (!in) continue;
     if (!r) {

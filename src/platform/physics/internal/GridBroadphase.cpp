@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/internal/DynamicsWorld.h"
+
 namespace Platform::PhysicsDetail {
 
 namespace {
@@ -42,7 +44,7 @@ void GridBroadphase::Insert(Proxy* p) {
         nodes_.push_back({});
       }
       int32_t& head = Bucket(x, z);
-      nodes_[static_cast<size_t>(n)] = {p, head};
+      nodes_[static_cast<size_t>(n)] = {p, head, p->plain};
       head = n;
     }
 }
@@ -95,12 +97,12 @@ void GridBroadphase::UpdatePairs(Proxy* p, const Rect& before, const Rect& after
     for (int32_t x = before.x0; x <= before.x1; ++x)
       for (int32_t z = before.z0; z <= before.z1; ++z)
         for (int32_t n = Bucket(x, z); n >= 0; n = nodes_[static_cast<size_t>(n)].next)
-          Visit(p, nodes_[static_cast<size_t>(n)].proxy, before, after, existed, dispatcher);
+          VisitNode(p, nodes_[static_cast<size_t>(n)], before, after, existed, dispatcher);
   for (int32_t x = after.x0; x <= after.x1; ++x)
     for (int32_t z = after.z0; z <= after.z1; ++z) {
       if (existed && x >= before.x0 && x <= before.x1 && z >= before.z0 && z <= before.z1) continue;
       for (int32_t n = Bucket(x, z); n >= 0; n = nodes_[static_cast<size_t>(n)].next)
-        Visit(p, nodes_[static_cast<size_t>(n)].proxy, before, after, existed, dispatcher);
+        VisitNode(p, nodes_[static_cast<size_t>(n)], before, after, existed, dispatcher);
     }
 }
 
@@ -125,6 +127,9 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
   p->rect = RectOf(aabbMin, aabbMax);
   p->index = static_cast<int32_t>(proxies_.size());
   p->bigIndex = -1;
+  // The flags are set before the object enters the world and never change while it is in it.
+  const int flags = static_cast<const btCollisionObject*>(userPtr)->getUserIndex2();
+  p->plain = !(flags & (kTrigger | kHasBody));
   proxies_.push_back(p);
   UpdatePairs(p, p->rect, p->rect, false, dispatcher);
   Insert(p);

@@ -61,6 +61,7 @@ class GridBroadphase : public btBroadphaseInterface {
     Rect rect{};
     int32_t index = -1;     // in proxies_
     int32_t bigIndex = -1;  // in big_, when large
+    bool plain = false;     // neither trigger nor body: the filter refuses every pair of two such
   };
   static constexpr int64_t kMaxCells = 64;
   int32_t CellOf(float v) const {
@@ -78,6 +79,12 @@ class GridBroadphase : public btBroadphaseInterface {
   /// Adds and removes the pairs of p after its rectangle went from before to after.
   void UpdatePairs(Proxy* p, const Rect& before, const Rect& after, bool existed, btDispatcher* dispatcher);
   void Visit(Proxy* p, const Proxy* q, const Rect& before, const Rect& after, bool existed, btDispatcher* dispatcher);
+  struct Node;
+  /// Visit for a proxy met in a bucket: two plain proxies are passed over without reading the other one.
+  void VisitNode(Proxy* p, const Node& node, const Rect& before, const Rect& after, bool existed,
+                 btDispatcher* dispatcher) {
+    if (!(p->plain && node.plain)) Visit(p, node.proxy, before, after, existed, dispatcher);
+  }
 
   float inv_;
   std::unique_ptr<btOverlappingPairCache> ownedCache_;
@@ -87,6 +94,7 @@ class GridBroadphase : public btBroadphaseInterface {
   struct Node {
     Proxy* proxy;
     int32_t next;
+    bool plain;  // the proxy's, so that a crowd moving among its own kind never reads the others
   };
   std::vector<int32_t> buckets_;
   std::vector<Node> nodes_;

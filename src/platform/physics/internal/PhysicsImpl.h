@@ -27,21 +27,26 @@ inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
-/// One collider in the simulation: the cache of its placement and shape, and its library objects.
-/// What every step's sync reads and writes comes first: a moving collider touches two cache lines of it.
-struct alignas(64) Entry {
+/// The part of a collider's entry that every step's sync reads and writes, one cache line each, kept
+/// in a dense table beside the entries: syncing a crowd walks this table and the transforms alone.
+struct alignas(64) Placement {
   Transform* transform = nullptr;
   uint32_t version = 0;
   uint32_t moved = 0;  // step mark of the last transform change
+  Vector3 worldCenter;
+  /// Half the box edge of a plain sphere on the grid (the sync's quick path); negative otherwise.
+  float quickExtent = -1.0f;
+  GridBroadphase::Rect rect{};  // grid cells covered (grid only)
+  Vector3 scale{1, 1, 1};
+  bool stale = false;  // the library's copy of the placement lags behind worldCenter and the rotation
+};
+
+/// One collider in the simulation: its shape and its library objects (the placement: see Placement).
+struct Entry {
   int flags = 0;
   float sphereRadius = -1.0f;  // world radius when the shape is a sphere (fast trigger test)
-  Vector3 scale{1, 1, 1};
-  Vector3 center;       // the collider's centre, cached (changing it re-enters the collider)
-  Vector3 halfExtents;  // of the shape in world units, before rotation
-  Vector3 worldCenter;
-  Quaternion rotation;
-  GridBroadphase::Rect rect{};  // grid cells covered (grid only)
-  bool stale = false;           // the library's copy of the placement lags behind worldCenter/rotation
+  Vector3 center;              // the collider's centre, cached (changing it re-enters the collider)
+  Vector3 halfExtents;         // of the shape in world units, before rotation
   Collider* collider = nullptr;
   const SceneObject* owner = nullptr;
   RigidBody* carrier = nullptr;  // the body this collider carries in the library, if any
@@ -84,6 +89,7 @@ void ForEachRunning(SceneObject& obj, F&& f) {
 
 struct Physics::Impl {
   using Entry = PhysicsDetail::Entry;
+  using Placement = PhysicsDetail::Placement;
 
   Impl(World& w, const PhysicsDesc& d);
   ~Impl();
@@ -91,12 +97,16 @@ struct Physics::Impl {
   // The collider cache (ColliderCache.cpp). The members marked inline are used only in that file, by
   // the sync of every step, and are meant to be inlined there.
   void RemoveFromLibrary(Entry& e);
-  inline void Sync(Entry& e);
+  /// Copies the moved transform of entry i in.
+  inline void Sync(size_t i);
   /// The box of the shape at the entry's placement, from its half extents (rounded by the margin).
-  static inline void WorldAabb(const Entry& e, Vector3& mn, Vector3& mx);
+  static inline void WorldAabb(const Entry& e, const Placement& p, const Quaternion& rotation, Vector3& mn,
+                               Vector3& mx);
   static inline Vector3 HalfExtents(const btCollisionShape& shape);
-  /// Gives the library the entry's current placement and box.
-  inline void Push(Entry& e);
+  /// Sets the quick path of the sync when entry i is a plain sphere on the grid.
+  inline void SetQuickExtent(size_t i);
+  /// Gives the library entry i's current placement and box.
+  inline void Push(size_t i);
   /// Before the library reads placements: every collider that is part of a pair is brought up to date.
   void PushPairs();
   void PushAll();
@@ -109,7 +119,7 @@ struct Physics::Impl {
   // Triggers (Triggers.cpp).
   /// Ends every trigger overlap of an entry leaving the simulation; the exits go out after the next step.
   void EndOverlaps(uint32_t id);
-  inline bool Overlaps(const Entry& t, const Entry& o);  // used only by DetectTriggers
+  inline bool Overlaps(size_t t, size_t o);  // used only by DetectTriggers
   void DetectTriggers(PhysicsStats& stats);
   /// Exits of colliders that left the simulation first, then this step's entries and exits.
   void DispatchTriggers();
@@ -128,6 +138,9 @@ struct Physics::Impl {
   PhysicsDetail::PairFilter filter;
   std::unique_ptr<PhysicsDetail::DynamicsWorld> dynamics;
   PhysicsDetail::BlockVector<Entry> entries;
+  // Beside each entry, at its index: its placement and the rotation of its transform.
+  std::vector<PhysicsDetail::Placement> placements;
+  std::vector<Quaternion> rotations;
   uint32_t nextId = 1;
   uint32_t mark = 1;  // number of the coming step
   uint64_t seenLayerChanges = 0;
