@@ -378,7 +378,8 @@ SceneObject* Editor::AddInstance(const std::string& templatePath, SceneObject* p
     if (error.empty()) error = templatePath + ": not a template";
     return nullptr;
   }
-  const std::string text = "{\"objects\": [{\"template\": \"" + templatePath + "\"}]}";
+  // Written, not pasted: a path may hold any character a JSON string must escape.
+  const std::string text = Platform::WriteInstanceAsFile(templatePath);
   SceneObject* made = nullptr;
   try {
     made = Rebuild(world_, text, &parent->GetTransform(), document_.Roots());

@@ -6,8 +6,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "editor/EditorFixture.h"
+#include "platform/serialize/Serialization.h"
 #include "support/TextFiles.h"
 
 using namespace EditorTest;
@@ -150,4 +152,25 @@ TEST(Document, AFieldEditedInsideAnInstanceIsSavedAsAnOverrideAndItsObjectsStayT
   EXPECT_NE(w.editor->Status().find("Templates/Props/Bench"), std::string::npos) << w.editor->Status();
   w.editor->Undo();
   EXPECT_EQ(w.editor->GetDocument().Text(), TestSupport::ReadFile(kSmall));
+}
+
+TEST(Document, AnInstanceIsAddedWhateverCharactersItsTemplatePathHolds) {
+  EditorWorld w;
+  w.Open(kSmall);
+  const std::string path = R"(Templates/Props/Odd "Cone" \ 2)";
+  Platform::ReplaceTemplateText(w.world, path, R"({"objects": [{"name": "Odd"}]})");
+  std::string error;
+  Platform::SceneObject* made = w.editor->AddInstance(path, w.Find("Small"), error);
+  ASSERT_TRUE(made) << error;
+  EXPECT_EQ(made->TemplateSource(), path);
+  // The saved text reads back as the same instance.
+  const std::string text = w.editor->GetDocument().Text();
+  EXPECT_NE(text.find(R"("template": "Templates/Props/Odd \"Cone\" \\ 2")"), std::string::npos) << text;
+  const std::string file = ::testing::TempDir() + "editor_odd_path.template.json";
+  std::ofstream(file) << text;
+  EditorWorld again;
+  Platform::ReplaceTemplateText(again.world, path, R"({"objects": [{"name": "Odd"}]})");
+  again.Open(file);
+  ASSERT_TRUE(again.Find("Small/Odd"));
+  EXPECT_EQ(again.Find("Small/Odd")->TemplateSource(), path);
 }

@@ -70,6 +70,12 @@ std::string WriteObjectsAsFile(World& world, const std::vector<SceneObject*>& fi
   return DumpJson(out);
 }
 
+std::string WriteInstanceAsFile(const std::string& templatePath) {
+  Json out = Json::object();
+  out["objects"] = Json::array({Json{{"template", templatePath}}});
+  return DumpJson(out);
+}
+
 SceneObject* BuildObjectFromText(World& world, const std::string& text, const std::string& displayFile,
                                  Transform* parent, const std::vector<SceneObject*>& fileRoots) {
   return SceneReader::BuildObjectAsleep(world, SceneReader::Parse(text, displayFile), displayFile, parent, fileRoots);

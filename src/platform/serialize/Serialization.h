@@ -37,6 +37,8 @@ std::string WriteObjectsAsFile(World& world, const std::vector<SceneObject*>& fi
                                const std::vector<SceneObject*>& objects);
 SceneObject* BuildObjectFromText(World& world, const std::string& text, const std::string& displayFile,
                                  Transform* parent, const std::vector<SceneObject*>& fileRoots);
+/// The same form for one new instance of the template at templatePath ("Templates/Props/Bench").
+std::string WriteInstanceAsFile(const std::string& templatePath);
 
 /// Makes the template at a resource path ("Levels/Level01") build from text from now on, as a hot reload
 /// does (an editor plays its unsaved file so); throws LoadError when the text does not parse.
