@@ -78,7 +78,7 @@ void Physics::Impl::RemoveFromLibrary(Entry& e) {
   p.version = p.transform->Version();
   p.moved = mark;
   if (e.flags & (kDynamic | kHasBody) || !grid) {
-    Push(i);
+    pushes.push_back(static_cast<uint32_t>(i));
     return;
   }
   // A plain collider moved by its transform: the library only hears of it when it changes grid
@@ -86,7 +86,7 @@ void Physics::Impl::RemoveFromLibrary(Entry& e) {
   Vector3 mn, mx;
   WorldAabb(e, p, rotation, mn, mx);
   p.stale = true;
-  if (!grid->Covers(p.rect, ToBt(mn), ToBt(mx))) Push(i);
+  if (!grid->Covers(p.rect, ToBt(mn), ToBt(mx))) pushes.push_back(static_cast<uint32_t>(i));
 }
 
 inline void Physics::Impl::WorldAabb(const Entry& e, const Placement& p, const Quaternion& rotation, Vector3& mn,
@@ -166,8 +166,8 @@ void Physics::Impl::SyncAll(int& synced) {
   Placement* rows = placements.data();
   for (size_t i = 0; i < n; ++i) {
     // The transforms live in scattered scene objects: ask for their placement well before it is read.
-    if (i + 16 < n) {
-      const Transform* ahead = rows[i + 16].transform;
+    if (i + 32 < n) {
+      const Transform* ahead = rows[i + 32].transform;
       __builtin_prefetch(&ahead->LocalPosition());
       __builtin_prefetch(&ahead->LocalScale());
     }
@@ -185,13 +185,23 @@ void Physics::Impl::SyncAll(int& synced) {
         p.stale = true;
         const float h = p.quickExtent;
         const btVector3 mn(pos.x - h, pos.y - h, pos.z - h), mx(pos.x + h, pos.y + h, pos.z + h);
-        if (!grid->Covers(p.rect, mn, mx)) Push(i);
+        if (!grid->Covers(p.rect, mn, mx)) pushes.push_back(static_cast<uint32_t>(i));
       } else {
         Sync(i);
       }
     }
     if (layersChanged && entries[i].owner->Layer() != entries[i].layer) relayered.push_back(entries[i].collider);
   }
+  // The pushes, in the order the loop found them (the order of the grid's pairs): a few hundred a step
+  // in a big crowd, each reading library objects far apart, so they are all asked for first.
+  for (uint32_t i : pushes) {
+    const Entry& e = entries[i];
+    const char* object = reinterpret_cast<const char*>(e.object.get());
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(object + 64 * line);  // both transforms, the handle
+    __builtin_prefetch(e.shape.get());
+  }
+  for (uint32_t i : pushes) Push(i);
+  pushes.clear();
 }
 
 void Physics::Impl::ReadBackBodies() {

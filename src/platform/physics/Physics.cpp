@@ -65,6 +65,7 @@ Physics::Impl::Impl(World& w, const PhysicsDesc& d) : world(w), desc(d), dispatc
   constexpr size_t kEvents = 64;
   keys.reserve(kEvents);
   relayered.reserve(kEvents);
+  pushes.reserve(kEvents);
   triggerEvents.reserve(kEvents);
   pendingExits.reserve(kEvents);
   dispatchTriggers.reserve(2 * kEvents);

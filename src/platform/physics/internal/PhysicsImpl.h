@@ -148,7 +148,8 @@ struct Physics::Impl {
   PhysicsDetail::PairTable inside;
   std::vector<uint64_t> keys;
   std::vector<Collider*> relayered;
-  int queryScopes = 0;  // open QueryScopes: ray casts skip the per-ray sync while any is open
+  std::vector<uint32_t> pushes;  // entries the sync found out of their grid cells or carrying bodies
+  int queryScopes = 0;           // open QueryScopes: ray casts skip the per-ray sync while any is open
   std::vector<PhysicsDetail::TriggerEvent> triggerEvents, pendingExits, dispatchTriggers;
   std::vector<PhysicsDetail::ContactEvent> contactEvents;
   std::vector<ContactPoint> points;
