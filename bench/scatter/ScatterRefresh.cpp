@@ -45,6 +45,30 @@ const char* kProp = R"({"objects": [{"name": "Prop",
   "components": [{"type": "Platform::BoxCollider", "center": [0, 0.5, 0], "size": [0.5, 1, 0.5]}],
   "children": [{"name": "Body", "components": [{"type": "Platform::MeshRenderer", "mesh": {"asset": "Primitives/Box"}}]}]}]})";
 
+// The city both worlds refresh over: the ground and 31 x 31 blocks on an 18-unit pitch, one building
+// each, under a square path as wide as the city, and the scatter's spread of rotations and scales.
+constexpr int kBlocks = 31;
+constexpr float kPitch = 18.0f, kHalf = kBlocks * kPitch * 0.5f;
+constexpr float kMaxYaw = 360.0f, kMinScale = 0.8f, kMaxScale = 1.2f;
+const std::vector<Vector2> kPath = {{-kHalf, -kHalf}, {kHalf, -kHalf}, {kHalf, kHalf}, {-kHalf, kHalf}};
+
+struct Box {
+  Vector3 at, size;
+};
+
+std::vector<Box> CityBoxes() {
+  std::vector<Box> boxes = {{{0, -0.5f, 0}, {2 * kHalf + 20, 1, 2 * kHalf + 20}}};
+  Random r(3);
+  for (int i = 0; i < kBlocks; ++i)
+    for (int j = 0; j < kBlocks; ++j) {
+      const float h = r.Range(4.0f, 16.0f);
+      boxes.push_back({{-kHalf + kPitch * (static_cast<float>(i) + 0.5f), h * 0.5f,
+                        -kHalf + kPitch * (static_cast<float>(j) + 0.5f)},
+                       {8, h, 8}});
+    }
+  return boxes;
+}
+
 struct City {
   World world;
   TypeRegistry& types = InstallSerialization(world, "");
@@ -57,23 +81,12 @@ struct City {
     ObjectScatter::RegisterScatter(world, types);
     world.SetEditor(true);
     world.GetRandom().Seed(1);
-    // 31 x 31 blocks on an 18-unit pitch, one building each, and the ground under them.
-    const int blocks = 31;
-    const float pitch = 18.0f, half = blocks * pitch * 0.5f;
-    auto box = [&](const Vector3& at, const Vector3& size) {
+    for (const Box& b : CityBoxes()) {
       SceneObject* o = world.CreateObject("Box");
-      o->GetTransform().SetPosition(at);
-      o->AddComponent<BoxCollider>()->SetSize(size);
+      o->GetTransform().SetPosition(b.at);
+      o->AddComponent<BoxCollider>()->SetSize(b.size);
       ++colliders;
-    };
-    box({0, -0.5f, 0}, {2 * half + 20, 1, 2 * half + 20});
-    Random r(3);
-    for (int i = 0; i < blocks; ++i)
-      for (int j = 0; j < blocks; ++j) {
-        const float h = r.Range(4.0f, 16.0f);
-        box({-half + pitch * (static_cast<float>(i) + 0.5f), h * 0.5f, -half + pitch * (static_cast<float>(j) + 0.5f)},
-            {8, h, 8});
-      }
+    }
     Json doc = SceneReader::Parse(kProp, "bench prop");
     auto* prop =
         static_cast<TemplateAsset*>(world.AddAsset("Bench/Prop", std::make_unique<JsonTemplate>(doc, "bench prop")));
@@ -82,12 +95,12 @@ struct City {
     o->GetTransform().SetPosition({0, 40, 0});
     o->SetActive(liveCopies);
     auto* path = o->AddComponent<ObjectScatter::ObjectScatterPath>();
-    path->points = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    path->points = kPath;
     scatter = o->AddComponent<ObjectScatter::ObjectScatter>();
     scatter->intensity = copies;  // a square: sqrt(copies) columns and rows
     scatter->templates = {prop};
-    scatter->randomRotation = {{0, 0, 0}, {0, 360, 0}};
-    scatter->randomScale = {{0.8f, 0.8f, 0.8f}, {1.2f, 1.2f, 1.2f}};
+    scatter->randomRotation = {{0, 0, 0}, {0, kMaxYaw, 0}};
+    scatter->randomScale = {{kMinScale, kMinScale, kMinScale}, {kMaxScale, kMaxScale, kMaxScale}};
   }
 };
 
@@ -96,50 +109,62 @@ struct Figure {
   int created, destroyed;
 };
 
-Figure Measure(City& city, int runs, const std::function<void()>& before, bool full) {
-  std::vector<double> times;
-  int created = 0, destroyed = 0;
-  for (int i = 0; i < runs; ++i) {
-    if (before) before();
-    const auto t0 = Clock::now();
-    city.scatter->Refresh(full);
-    times.push_back(Ms(Clock::now() - t0));
-    created = city.scatter->CreatedByLastRefresh();
-    destroyed = city.scatter->DestroyedByLastRefresh();
-  }
-  return {Median(times), created, destroyed};
-}
-
 void Report(const char* what, const Figure& f) {
   std::printf("  %-38s %9.2f ms   %5d created  %5d destroyed\n", what, f.ms, f.created, f.destroyed);
 }
 
-void Refreshes(const char* title, int copies, const PhysicsDesc& physics, bool live, const std::string& part) {
+/// One refresh, however the world runs it: its time and what it created and destroyed.
+using RefreshOnce = std::function<Figure(bool full)>;
+
+/// The median of runs refreshes, each after before() when given.
+Figure Measure(const RefreshOnce& refresh, int runs, bool full, const std::function<void()>& before) {
+  std::vector<double> times;
+  Figure last{};
+  for (int i = 0; i < runs; ++i) {
+    if (before) before();
+    last = refresh(full);
+    times.push_back(last.ms);
+  }
+  return {Median(times), last.created, last.destroyed};
+}
+
+/// The rows every world reports (those part names): a full restart, a non-full refresh with each
+/// projection, and one after a corner of the path moves in and cuts a tenth of its area, so that only
+/// the difference goes.
+void Rows(ObjectScatter::ObjectScatter& scatter, const RefreshOnce& refresh, int fullRuns, const std::string& part) {
   auto runs = [&](const char* name) { return part == "all" || part == name; };
+  if (runs("full")) Report("full-restart refresh (Grid)", Measure(refresh, fullRuns, true, nullptr));
+  if (runs("grid")) Report("non-full refresh (Grid)", Measure(refresh, 9, false, nullptr));
+  scatter.projection = ObjectScatter::ProjectionMode::Colliders;
+  if (runs("colliders")) Report("non-full refresh (Colliders)", Measure(refresh, 9, false, nullptr));
+  scatter.projection = ObjectScatter::ProjectionMode::Grid;
+  if (runs("grid")) {
+    auto* path = scatter.Path();
+    const float width = path->points[1].x - path->points[0].x;
+    Report("non-full refresh, 10% fewer points",
+           Measure(refresh, 1, false, [&] { path->points[2].x -= width * 0.2f; }));
+  }
+}
+
+void Refreshes(const char* title, int copies, const PhysicsDesc& physics, bool live, const std::string& part) {
   City city(copies, physics, live);
   const auto t0 = Clock::now();
   city.scatter->Refresh();
   const double firstMs = Ms(Clock::now() - t0);
   std::printf("%s: %zu copies over %d colliders (first refresh %.0f ms)\n", title, city.scatter->Instances().size(),
               city.colliders, firstMs);
-  if (runs("full")) Report("full-restart refresh (Grid)", Measure(city, live ? 1 : 3, nullptr, true));
-  if (runs("grid")) Report("non-full refresh (Grid)", Measure(city, 9, nullptr, false));
-  city.scatter->projection = ObjectScatter::ProjectionMode::Colliders;
-  if (runs("colliders")) Report("non-full refresh (Colliders)", Measure(city, 9, nullptr, false));
-  city.scatter->projection = ObjectScatter::ProjectionMode::Grid;
-  // A corner of the path moves in and cuts a tenth of its area: only the difference goes.
-  if (runs("grid")) {
-    auto* path = city.scatter->Path();
-    const float width = path->points[1].x - path->points[0].x;
-    Report("non-full refresh, 10% fewer points", Measure(
-                                                     city, 1, [&] { path->points[2].x -= width * 0.2f; }, false));
-  }
+  ObjectScatter::ObjectScatter& scatter = *city.scatter;
+  const RefreshOnce refresh = [&](bool full) {
+    const auto t1 = Clock::now();
+    scatter.Refresh(full);
+    return Figure{Ms(Clock::now() - t1), scatter.CreatedByLastRefresh(), scatter.DestroyedByLastRefresh()};
+  };
+  Rows(scatter, refresh, live ? 1 : 3, part);
 }
 
 /// The same city as a level file, opened in the editor's document (each editor refresh is the
 /// refresher's: two seeded passes, the second keeping the copies).
 void EditorRefreshes(int copies, const std::string& part) {
-  auto runs = [&](const char* name) { return part == "all" || part == name; };
   World world;
   TypeRegistry& types = InstallSerialization(world, "");
   RegisterPhysics(world, types, ObjectScatter::RefresherPhysics());
@@ -147,29 +172,22 @@ void EditorRefreshes(int copies, const std::string& part) {
   ObjectScatter::RegisterScatter(world, types);
   world.SetEditor(true);
   world.AddAsset("Bench/Prop", std::make_unique<JsonTemplate>(SceneReader::Parse(kProp, "bench prop"), "bench prop"));
-  const int blocks = 31;
-  const float pitch = 18.0f, half = blocks * pitch * 0.5f;
   Json children = Json::array();
-  auto box = [&](const Vector3& at, const Vector3& size) {
-    children.push_back({{"name", "Box"},
-                        {"position", {at.x, at.y, at.z}},
-                        {"components", {{{"type", "Platform::BoxCollider"}, {"size", {size.x, size.y, size.z}}}}}});
-  };
-  box({0, -0.5f, 0}, {2 * half + 20, 1, 2 * half + 20});
-  Random r(3);
-  for (int i = 0; i < blocks; ++i)
-    for (int j = 0; j < blocks; ++j) {
-      const float h = r.Range(4.0f, 16.0f);
-      box({-half + pitch * (static_cast<float>(i) + 0.5f), h * 0.5f, -half + pitch * (static_cast<float>(j) + 0.5f)},
-          {8, h, 8});
-    }
-  Json path = {{"type", "ObjectScatter::ObjectScatterPath"},
-               {"points", {{-half, -half}, {half, -half}, {half, half}, {-half, half}}}};
-  Json scatter = {{"type", "ObjectScatter::ObjectScatter"},
-                  {"intensity", copies},
-                  {"templates", {{{"template", "Bench/Prop"}}}},
-                  {"randomRotation", {{"min", {0, 0, 0}}, {"max", {0, 360, 0}}}},
-                  {"randomScale", {{"min", {0.8, 0.8, 0.8}}, {"max", {1.2, 1.2, 1.2}}}}};
+  const std::vector<Box> boxes = CityBoxes();
+  for (const Box& b : boxes)
+    children.push_back(
+        {{"name", "Box"},
+         {"position", {b.at.x, b.at.y, b.at.z}},
+         {"components", {{{"type", "Platform::BoxCollider"}, {"size", {b.size.x, b.size.y, b.size.z}}}}}});
+  Json points = Json::array();
+  for (const Vector2& p : kPath) points.push_back({p.x, p.y});
+  Json path = {{"type", "ObjectScatter::ObjectScatterPath"}, {"points", points}};
+  Json scatter = {
+      {"type", "ObjectScatter::ObjectScatter"},
+      {"intensity", copies},
+      {"templates", {{{"template", "Bench/Prop"}}}},
+      {"randomRotation", {{"min", {0, 0, 0}}, {"max", {0, kMaxYaw, 0}}}},
+      {"randomScale", {{"min", {kMinScale, kMinScale, kMinScale}}, {"max", {kMaxScale, kMaxScale, kMaxScale}}}}};
   children.push_back({{"name", "Dressing"}, {"position", {0, 40, 0}}, {"components", {path, scatter}}});
   Json level = {{"objects", {{{"name", "City"}, {"children", children}}}}};
   const std::string file = (std::filesystem::temp_directory_path() / "scatter-refresh-editor.template.json").string();
@@ -186,31 +204,16 @@ void EditorRefreshes(int copies, const std::string& part) {
                 .Find("Dressing")
                 ->GetSceneObject()
                 .GetComponent<ObjectScatter::ObjectScatter>();
-  auto measure = [&](int n, bool full, const std::function<void()>& before) {
-    std::vector<double> times;
-    Editor::Document::RefreshOutcome o;
-    for (int i = 0; i < n; ++i) {
-      if (before) before();
-      o = doc.Refresh(*s, full, 1);
-      times.push_back(o.milliseconds);
-    }
-    return Figure{Median(times), o.created, o.destroyed};
+  const RefreshOnce refresh = [&](bool full) {
+    const Editor::Document::RefreshOutcome o = doc.Refresh(*s, full, 1);
+    return Figure{o.milliseconds, o.created, o.destroyed};
   };
   const Editor::Document::RefreshOutcome first = doc.Refresh(*s, false, 1);
   std::printf(
       "scatter-refresh, in the level editor (tree broadphase, copies shown, never simulated): %zu copies over "
-      "%d colliders (first refresh %.0f ms)\n",
-      s->Instances().size(), blocks * blocks + 1, first.milliseconds);
-  if (runs("full")) Report("full-restart refresh (Grid)", measure(3, true, nullptr));
-  if (runs("grid")) Report("non-full refresh (Grid)", measure(9, false, nullptr));
-  s->projection = ObjectScatter::ProjectionMode::Colliders;
-  if (runs("colliders")) Report("non-full refresh (Colliders)", measure(9, false, nullptr));
-  s->projection = ObjectScatter::ProjectionMode::Grid;
-  if (runs("grid")) {
-    auto* p = s->Path();
-    const float width = p->points[1].x - p->points[0].x;
-    Report("non-full refresh, 10% fewer points", measure(1, false, [&] { p->points[2].x -= width * 0.2f; }));
-  }
+      "%zu colliders (first refresh %.0f ms)\n",
+      s->Instances().size(), boxes.size(), first.milliseconds);
+  Rows(*s, refresh, 3, part);
   doc.Close();
   std::filesystem::remove(file);
 }
