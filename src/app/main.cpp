@@ -84,26 +84,26 @@ std::string ReplayLine(const std::string& file, const std::string& text) { retur
 // One run of the game, in the order Run() takes its steps. A step that returns an exit code ends the run.
 class GameRun {
  public:
-  explicit GameRun(App::Options opts) : options(std::move(opts)), bot(world, BotSettings(options)) {
-    world.MakeCurrent();
-    world.GetLog().SetLevel(options.logLevel);
+  explicit GameRun(App::Options opts) : options_(std::move(opts)), bot_(world_, BotSettings(options_)) {
+    world_.MakeCurrent();
+    world_.GetLog().SetLevel(options_.logLevel);
   }
 
   int Run() {
     if (auto stop = FindResources()) return *stop;
-    if (options.heavy > 0) return RunHeavy();
+    if (options_.heavy > 0) return RunHeavy();
     // The editor runs in a world of its own (see app/EditorMain.h).
-    if (options.editor) return App::RunEditor(options, resources);
+    if (options_.editor) return App::RunEditor(options_, resources_);
     if (auto stop = CheckRecordFile()) return *stop;
     if (auto stop = CheckReplay()) return *stop;
     SetUpWorld();
     if (auto stop = ChooseInput()) return *stop;
     KeepSettings();
-    if (!App::LoadGame(world, options.scene, seed, options.level)) {
-      ListScenesIfMissing(resources, options.scene);
+    if (!App::LoadGame(world_, options_.scene, seed_, options_.level)) {
+      ListScenesIfMissing(resources_, options_.scene);
       return 1;
     }
-    world.GetLog().Info("scene " + options.scene + " loaded");
+    world_.GetLog().Info("scene " + options_.scene + " loaded");
     WatchResources();
     StartRecording();
     return Finish(RunFrames());
@@ -118,39 +118,39 @@ class GameRun {
 
   std::optional<int> FindResources() {
     std::string looked;
-    resources = options.resourcesDir.empty() ? DefaultResourcesDir(looked) : options.resourcesDir;
-    if (resources.empty()) {
+    resources_ = options_.resourcesDir.empty() ? DefaultResourcesDir(looked) : options_.resourcesDir;
+    if (resources_.empty()) {
       std::fprintf(stderr, "dustopolis: cannot find the game's resources (looked in %s); give --resources DIR\n",
                    looked.c_str());
       return 2;
     }
     std::error_code ec;
-    if (!fs::is_directory(resources, ec)) {
-      std::fprintf(stderr, "dustopolis: --resources: '%s' is not a folder\n", resources.c_str());
+    if (!fs::is_directory(resources_, ec)) {
+      std::fprintf(stderr, "dustopolis: --resources: '%s' is not a folder\n", resources_.c_str());
       return 2;
     }
-    resources = fs::absolute(resources, ec).lexically_normal().string();
+    resources_ = fs::absolute(resources_, ec).lexically_normal().string();
     return std::nullopt;
   }
 
   // Heavy mode plays in worlds of its own, one after another.
   int RunHeavy() {
     App::HeavySettings h;
-    h.resourcesDir = resources;
-    h.scene = options.scene;
-    h.sceneFile = options.sceneFile;
-    h.seed = options.seed.value_or(1);
-    h.level = options.level;
-    h.frames = options.frames.value_or(600);
-    h.every = options.heavy;
-    if (options.fixedDt > 0.0f) h.dt = options.fixedDt;
+    h.resourcesDir = resources_;
+    h.scene = options_.scene;
+    h.sceneFile = options_.sceneFile;
+    h.seed = options_.seed.value_or(1);
+    h.level = options_.level;
+    h.frames = options_.frames.value_or(600);
+    h.every = options_.heavy;
+    if (options_.fixedDt > 0.0f) h.dt = options_.fixedDt;
     const App::HeavyResult r = App::RunHeavy(h);
     if (!r.error.empty()) {
-      world.GetLog().Error("heavy: " + r.error);
+      world_.GetLog().Error("heavy: " + r.error);
       return 1;
     }
     if (!r.mismatch.empty()) {
-      world.GetLog().Error("heavy: " + r.mismatch);
+      world_.GetLog().Error("heavy: " + r.mismatch);
       return 1;
     }
     std::printf("heavy: %llu frames, %llu round trips, every state hash kept\n",
@@ -161,13 +161,13 @@ class GameRun {
   // A recording that could not be saved is refused before the play rather than after it. From here on
   // SIGINT and SIGTERM end the run after the frame under way, so that what was recorded is kept.
   std::optional<int> CheckRecordFile() {
-    if (options.recordFile.empty()) return std::nullopt;
+    if (options_.recordFile.empty()) return std::nullopt;
     std::string error;
     Platform::Replay sample;
     sample.build = App::BuildId();
     sample.version = App::Version();
-    if (!Platform::CheckWritable(options.recordFile, Platform::FormatReplay(sample), error)) {
-      world.GetLog().Error("--record: " + error);
+    if (!Platform::CheckWritable(options_.recordFile, Platform::FormatReplay(sample), error)) {
+      world_.GetLog().Error("--record: " + error);
       return 1;
     }
     std::signal(SIGINT, OnStopSignal);
@@ -178,57 +178,57 @@ class GameRun {
   // A replay is refused before anything runs when it cannot be played faithfully here; one that plays
   // sets the run's seed, step, scene and level.
   std::optional<int> CheckReplay() {
-    if (options.replayFile.empty()) return std::nullopt;
+    if (options_.replayFile.empty()) return std::nullopt;
     std::string error;
-    if (!Platform::LoadReplay(options.replayFile, replay, error, options.forceReplay)) {
+    if (!Platform::LoadReplay(options_.replayFile, replay_, error, options_.forceReplay)) {
       Platform::Replay other;
       std::string ignored;
-      const bool onlyTheVersion = Platform::LoadReplay(options.replayFile, other, ignored, true);
-      world.GetLog().Error(error + (onlyTheVersion ? " (--force-replay plays it anyway)" : ""));
+      const bool onlyTheVersion = Platform::LoadReplay(options_.replayFile, other, ignored, true);
+      world_.GetLog().Error(error + (onlyTheVersion ? " (--force-replay plays it anyway)" : ""));
       return 1;
     }
-    const std::string refusal = App::ReplayRefusal(replay, App::BuildId(), Platform::ResourcesDigest(resources));
+    const std::string refusal = App::ReplayRefusal(replay_, App::BuildId(), Platform::ResourcesDigest(resources_));
     if (!refusal.empty()) {
-      if (!options.forceReplay) {
-        world.GetLog().Error(ReplayLine(options.replayFile, refusal + " (--force-replay plays it anyway)"));
+      if (!options_.forceReplay) {
+        world_.GetLog().Error(ReplayLine(options_.replayFile, refusal + " (--force-replay plays it anyway)"));
         return 1;
       }
-      world.GetLog().Info(ReplayLine(options.replayFile, refusal + "; played anyway"));
+      world_.GetLog().Info(ReplayLine(options_.replayFile, refusal + "; played anyway"));
     }
-    if (!replay.cutShort.empty())
-      world.GetLog().Info(ReplayLine(options.replayFile, "its recording was cut short by " + replay.cutShort));
-    options.seed = replay.seed;
-    options.fixedDt = replay.fixedDt;
-    options.scene = replay.scene;
-    options.level = replay.level;
+    if (!replay_.cutShort.empty())
+      world_.GetLog().Info(ReplayLine(options_.replayFile, "its recording was cut short by " + replay_.cutShort));
+    options_.seed = replay_.seed;
+    options_.fixedDt = replay_.fixedDt;
+    options_.scene = replay_.scene;
+    options_.level = replay_.level;
     return std::nullopt;
   }
 
   void SetUpWorld() {
     // A recording replays at one fixed step, so a windowed recording runs at one too.
-    if (!options.recordFile.empty() && options.fixedDt <= 0.0f) options.fixedDt = 1.0f / 60.0f;
-    world.SetEditor(options.editor);
-    App::SetUpWorld(world, resources);
-    seed = options.seed ? *options.seed
-                        : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    world.GetLog().Info("seed " + std::to_string(seed));
-    world.GetLog().Info("resources " + resources);
+    if (!options_.recordFile.empty() && options_.fixedDt <= 0.0f) options_.fixedDt = 1.0f / 60.0f;
+    world_.SetEditor(options_.editor);
+    App::SetUpWorld(world_, resources_);
+    seed_ = options_.seed ? *options_.seed
+                          : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    world_.GetLog().Info("seed " + std::to_string(seed_));
+    world_.GetLog().Info("resources " + resources_);
   }
 
   // The replay's input, a script, the bot, or (none of them) the player's own.
   std::optional<int> ChooseInput() {
-    if (!options.replayFile.empty()) {
-      player = std::make_unique<Platform::ReplayPlayer>(world, replay);
-      world.GetInput().SetBackend(player.get());
-    } else if (!options.inputFile.empty()) {
+    if (!options_.replayFile.empty()) {
+      player_ = std::make_unique<Platform::ReplayPlayer>(world_, replay_);
+      world_.GetInput().SetBackend(player_.get());
+    } else if (!options_.inputFile.empty()) {
       std::string error;
-      if (!script.LoadFile(options.inputFile, error)) {
-        world.GetLog().Error(error);
+      if (!script_.LoadFile(options_.inputFile, error)) {
+        world_.GetLog().Error(error);
         return 1;
       }
-      world.GetInput().SetBackend(&script);
-    } else if (options.autoplay) {
-      world.GetInput().SetBackend(&bot);
+      world_.GetInput().SetBackend(&script_);
+    } else if (options_.autoplay) {
+      world_.GetInput().SetBackend(&bot_);
     }
     return std::nullopt;
   }
@@ -236,61 +236,61 @@ class GameRun {
   // A person's settings (music, sound, vibration) are kept for windowed runs; headless runs have nobody
   // to hear or feel them and leave the file alone.
   void KeepSettings() {
-    if (options.headless) return;
-    world.AddSystem(std::make_unique<Platform::SettingsStorage>(Platform::UserDirPath(Platform::UserDir::Config) /
-                                                                "settings.json"));
+    if (options_.headless) return;
+    world_.AddSystem(std::make_unique<Platform::SettingsStorage>(Platform::UserDirPath(Platform::UserDir::Config) /
+                                                                 "settings.json"));
   }
 
   // Development builds take changed resource files while they run, but not while a play is recorded or
   // replayed: those must see the files they started with.
   void WatchResources() {
 #ifndef __EMSCRIPTEN__  // a page's files do not change under it
-    if (!Platform::Application::IsDevelopmentBuild() || !options.recordFile.empty() || !options.replayFile.empty())
+    if (!Platform::Application::IsDevelopmentBuild() || !options_.recordFile.empty() || !options_.replayFile.empty())
       return;
-    if (auto* hot = world.Get<Platform::HotReload>()) {
+    if (auto* hot = world_.Get<Platform::HotReload>()) {
       std::string note;
-      hot->Watch(Platform::CreateFileWatch(resources, note));
-      world.GetLog().Info("hot reload: " + note);
+      hot->Watch(Platform::CreateFileWatch(resources_, note));
+      world_.GetLog().Info("hot reload: " + note);
     }
 #endif
   }
 
   void StartRecording() {
-    if (options.recordFile.empty()) return;
+    if (options_.recordFile.empty()) return;
     Platform::Replay header;
     header.build = App::BuildId();
     header.version = App::Version();
     header.platform = App::BuildPlatform();
-    header.seed = seed;
-    header.fixedDt = options.fixedDt;
-    header.scene = options.scene;
-    header.level = App::ShownLevel(world);
-    header.resourcesDigest = Platform::ResourcesDigest(resources);
-    recorder = std::make_unique<Platform::ReplayRecorder>(world, std::move(header));
+    header.seed = seed_;
+    header.fixedDt = options_.fixedDt;
+    header.scene = options_.scene;
+    header.level = App::ShownLevel(world_);
+    header.resourcesDigest = Platform::ResourcesDigest(resources_);
+    recorder_ = std::make_unique<Platform::ReplayRecorder>(world_, std::move(header));
   }
 
   // After every frame: the recorder takes it, the replay checks it. False ends the run.
   // In the page, where the frames run after Run returned, the recording goes to the page when it asks.
   bool AfterFrame() {
-    if (recorder) {
-      recorder->AfterFrame();
+    if (recorder_) {
+      recorder_->AfterFrame();
       if (Platform::Application::PageAsksForReplay())
-        Platform::Application::HandReplayToPage(Platform::FormatReplay(recorder->SoFar()));
+        Platform::Application::HandReplayToPage(Platform::FormatReplay(recorder_->SoFar()));
     }
     if (stopSignal) return false;
-    if (!player) return true;
-    switch (player->AfterFrame()) {
+    if (!player_) return true;
+    switch (player_->AfterFrame()) {
       case Platform::ReplayPlayer::Status::Running: return true;
       case Platform::ReplayPlayer::Status::Matched:
-        std::printf("%s\n", ReplayLine(options.replayFile, std::to_string(player->Frames()) + " frames, all " +
-                                                               std::to_string(player->CheckpointsMatched()) +
-                                                               " state hashes match")
+        std::printf("%s\n", ReplayLine(options_.replayFile, std::to_string(player_->Frames()) + " frames, all " +
+                                                                std::to_string(player_->CheckpointsMatched()) +
+                                                                " state hashes match")
                                 .c_str());
         PublishReplayResult("matched");
         return false;
       case Platform::ReplayPlayer::Status::Mismatched:
-        world.GetLog().Error(ReplayLine(options.replayFile, player->Mismatch()));
-        replayStatus = 1;
+        world_.GetLog().Error(ReplayLine(options_.replayFile, player_->Mismatch()));
+        replayStatus_ = 1;
         PublishReplayResult("mismatched");
         return false;
     }
@@ -299,28 +299,28 @@ class GameRun {
 
   void PublishReplayResult(const char* status) {
     std::string mismatch;
-    for (char c : player->Mismatch()) {
+    for (char c : player_->Mismatch()) {
       if (c == '"' || c == '\\') mismatch += '\\';
       if (static_cast<unsigned char>(c) >= 0x20) mismatch += c;
     }
     Platform::Application::PublishReplayResult(
-        std::string("{\"status\":\"") + status + "\",\"frames\":" + std::to_string(player->Frames()) +
-        ",\"matched\":" + std::to_string(player->CheckpointsMatched()) + ",\"mismatch\":\"" + mismatch + "\"}");
+        std::string("{\"status\":\"") + status + "\",\"frames\":" + std::to_string(player_->Frames()) +
+        ",\"matched\":" + std::to_string(player_->CheckpointsMatched()) + ",\"mismatch\":\"" + mismatch + "\"}");
   }
 
   int RunFrames() {
     auto afterFrame = [this](Platform::World&) { return AfterFrame(); };
-    if (!options.headless) return App::RunWindowed(world, options, afterFrame);
-    if (!options.screenshot.empty()) world.GetLog().Info("--screenshot is ignored with --headless: nothing is drawn");
-    const uint64_t limit = player           ? replay.EndFrame()
-                           : options.frames ? *options.frames
-                           : options.autoplay
+    if (!options_.headless) return App::RunWindowed(world_, options_, afterFrame);
+    if (!options_.screenshot.empty()) world_.GetLog().Info("--screenshot is ignored with --headless: nothing is drawn");
+    const uint64_t limit = player_           ? replay_.EndFrame()
+                           : options_.frames ? *options_.frames
+                           : options_.autoplay
                                ? App::kAutoplayFrameLimit
-                               : App::DefaultFrameLimit(options.inputFile.empty() ? 0 : script.LastFrame());
-    const int status = App::RunHeadless(world, options, limit, afterFrame);
-    if (options.autoplay && !bot.IsFinished())
+                               : App::DefaultFrameLimit(options_.inputFile.empty() ? 0 : script_.LastFrame());
+    const int status = App::RunHeadless(world_, options_, limit, afterFrame);
+    if (options_.autoplay && !bot_.IsFinished())
       std::printf("autoplay: stopped after %llu frames with %d level(s) won\n",
-                  static_cast<unsigned long long>(world.FrameNumber()), bot.LevelsWon());
+                  static_cast<unsigned long long>(world_.FrameNumber()), bot_.LevelsWon());
     return status;
   }
 
@@ -328,45 +328,45 @@ class GameRun {
   int Finish(int status) {
 #ifdef __EMSCRIPTEN__
     // A windowed page's frames run after this; it asks for the recording and sees the replay end itself.
-    if (!options.headless) return status;
+    if (!options_.headless) return status;
 #endif
-    if (player && player->GetStatus() == Platform::ReplayPlayer::Status::Running) {
-      world.GetLog().Error(ReplayLine(options.replayFile, "stopped at frame " + std::to_string(player->Frames()) +
-                                                              " of " + std::to_string(replay.EndFrame()) +
-                                                              " before its end"));
-      replayStatus = 1;
+    if (player_ && player_->GetStatus() == Platform::ReplayPlayer::Status::Running) {
+      world_.GetLog().Error(ReplayLine(options_.replayFile, "stopped at frame " + std::to_string(player_->Frames()) +
+                                                                " of " + std::to_string(replay_.EndFrame()) +
+                                                                " before its end"));
+      replayStatus_ = 1;
     }
-    if (recorder) {
-      Platform::Replay recorded = recorder->Finish();
+    if (recorder_) {
+      Platform::Replay recorded = recorder_->Finish();
       if (stopSignal) recorded.cutShort = stopSignal == SIGINT ? "SIGINT" : "SIGTERM";
 #ifdef __EMSCRIPTEN__
       // A page keeps no files: the recording goes to the page, which offers it as a download.
       Platform::Application::HandReplayToPage(Platform::FormatReplay(recorded));
-      return status != 0 ? status : replayStatus;
+      return status != 0 ? status : replayStatus_;
 #endif
       std::string error;
-      if (!Platform::SaveReplay(options.recordFile, recorded, error)) {
-        world.GetLog().Error("--record: " + error);
+      if (!Platform::SaveReplay(options_.recordFile, recorded, error)) {
+        world_.GetLog().Error("--record: " + error);
         return 1;
       }
-      world.GetLog().Info("recorded " + std::to_string(recorded.EndFrame()) + " frames to " + options.recordFile +
-                          (stopSignal ? " (cut short by " + recorded.cutShort + ")" : ""));
+      world_.GetLog().Info("recorded " + std::to_string(recorded.EndFrame()) + " frames to " + options_.recordFile +
+                           (stopSignal ? " (cut short by " + recorded.cutShort + ")" : ""));
     }
     // Stopped by a signal: the exit status a shell gives a process the signal ended.
     if (stopSignal) return 128 + stopSignal;
-    return status != 0 ? status : replayStatus;
+    return status != 0 ? status : replayStatus_;
   }
 
-  App::Options options;
-  Platform::World world;
-  Platform::ScriptedInput script;
-  App::AutoplayBot bot;
-  std::string resources;
-  uint32_t seed = 0;
-  Platform::Replay replay;
-  std::unique_ptr<Platform::ReplayPlayer> player;
-  std::unique_ptr<Platform::ReplayRecorder> recorder;
-  int replayStatus = 0;
+  App::Options options_;
+  Platform::World world_;
+  Platform::ScriptedInput script_;
+  App::AutoplayBot bot_;
+  std::string resources_;
+  uint32_t seed_ = 0;
+  Platform::Replay replay_;
+  std::unique_ptr<Platform::ReplayPlayer> player_;
+  std::unique_ptr<Platform::ReplayRecorder> recorder_;
+  int replayStatus_ = 0;
 };
 
 }  // namespace
