@@ -89,14 +89,14 @@ void StepScalar(StepBatch& b, size_t n) {
 
 bool CanRun(StepIsa isa) {
   switch (isa) {
-    case StepIsa::Scalar: return true;
 #ifdef DUSTOPOLIS_WALK_X86
-    case StepIsa::Sse2: return true;
     // Checks the system saves the wide registers too, not only the instructions.
     case StepIsa::Avx: return __builtin_cpu_supports("avx");
+    case StepIsa::Sse2:  // part of every x86-64
 #elif defined(__wasm_simd128__)
-    case StepIsa::Wasm: return true;
+    case StepIsa::Wasm:
 #endif
+    case StepIsa::Scalar: return true;
     default: return false;
   }
 }

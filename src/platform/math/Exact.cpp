@@ -84,8 +84,7 @@ double Atan2Double(double y, double x) {
   const double ay = y < 0 ? -y : y, ax = x < 0 ? -x : x;
   double a;
   if (ax == 0.0 && ay == 0.0) a = 0.0;
-  else if (ax == 0.0) a = kPiO2;
-  else if (ay > ax * 1e17) a = kPiO2;
+  else if (ax == 0.0 || ay > ax * 1e17) a = kPiO2;
   else a = AtanPositive(ay / ax);
   if (x < 0 || (x == 0.0 && std::signbit(x))) a = kPi - a;
   return y < 0 || (y == 0.0 && std::signbit(y)) ? -a : a;

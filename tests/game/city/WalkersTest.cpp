@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include "CityFixture.h"
 #include "game/city/Car.h"
@@ -32,6 +34,16 @@ std::string Refs(int n) {
   std::string s;
   for (int i = 0; i < n; ++i) s += std::string(i ? ", " : "") + R"({"object": "P)" + std::to_string(i) + R"("})";
   return s;
+}
+
+// A position and rotation as float bits: the wide steps match the scalar one to the bit, so -0 and +0
+// (which == takes as equal) must differ here.
+std::array<uint32_t, 7> PoseBits(const Transform& t) {
+  const Vector3& p = t.LocalPosition();
+  const Quaternion& q = t.LocalRotation();
+  return {std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z),
+          std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+          std::bit_cast<uint32_t>(q.w)};
 }
 
 float DistanceToSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
@@ -254,8 +266,7 @@ TEST(Walkers, EveryInstructionSetWalksTheCrowdToTheScalarStepsBits) {
       for (size_t i = 0; i < scalar.people.size(); ++i) {
         const Transform& a = scalar.people[i]->GetTransform();
         const Transform& b = wide.people[i]->GetTransform();
-        ASSERT_EQ(std::memcmp(&a.LocalPosition(), &b.LocalPosition(), sizeof(Vector3)), 0) << i << " at " << frame;
-        ASSERT_EQ(std::memcmp(&a.LocalRotation(), &b.LocalRotation(), sizeof(Quaternion)), 0) << i << " at " << frame;
+        ASSERT_EQ(PoseBits(a), PoseBits(b)) << i << " at " << frame;
         ASSERT_EQ(scalar.people[i]->CurrentIdx(), wide.people[i]->CurrentIdx()) << i << " at " << frame;
       }
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -128,7 +129,7 @@ TEST_F(TaskFixture, UnobservedFailuresGoToTheHandler) {
   std::vector<std::string> seen;
   tasks.SetFailureHandler([&](std::exception_ptr e) {
     try {
-      std::rethrow_exception(e);
+      std::rethrow_exception(std::move(e));
     } catch (const std::exception& ex) {
       seen.push_back(ex.what());
     }
