@@ -8,17 +8,14 @@
 import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync, inflateSync } from 'node:zlib';
-import { arg, launch, root, serve } from './page.mjs';
+import {
+  arg, checks, gameState, launch, root, serve, setHidden, sleep, tap, touchscreen, waitForState, watchErrors,
+} from './page.mjs';
 
 const pageDir = resolve(arg('--dir', join(root, 'build', 'web')));
 const shotDir = resolve(arg('--shots', join(root, 'build', 'web-test')));
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-  return ok;
-}
+const { check, noErrors, run } = checks('browser test');
 
 // Enough of PNG to read Chromium's screenshots: 8-bit RGB or RGBA, not interlaced.
 function decodePng(buf) {
@@ -73,34 +70,17 @@ function pageSize() {
   return { raw, gz, rows };
 }
 
-const state = (page) => page.evaluate(() => globalThis.dustopolis || null);
-
-async function waitFor(page, what, test, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const s = await state(page);
-    if (s && test(s)) return s;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
 // Opens the page and waits for its first frame; every console line goes to lines when given.
 async function openPage(browser, url, errors, options, lines) {
   const context = await browser.newContext({ hasTouch: true, ...options });
   const page = await context.newPage();
+  watchErrors(page, errors, lines);
   // WebGL reports a failed GL call as a console warning: a fault all the same.
-  page.on('console', (m) => {
-    if (lines) lines.push(m.text());
-    if (m.type() === 'error' || (m.type() === 'warning' && m.text().includes('WebGL'))) errors.push(m.text());
-  });
-  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'warning' && m.text().includes('WebGL')) errors.push(m.text()); });
   page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
   await page.goto(url);
-  const first = await waitFor(page, 'the first frame', (s) => s.frame > 0, 30000);
-  const touch = await context.newCDPSession(page);
-  const finger = (type, x, y) => touch.send('Input.dispatchTouchEvent',
-    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  const first = await waitForState(page, 'the first frame', (s) => s.frame > 0, 30000);
+  const finger = await touchscreen(context, page);
   return { context, page, first, finger };
 }
 
@@ -120,14 +100,13 @@ async function main() {
     const { context, page, first, finger } = await openPage(browser, url, errors, { viewport: { width: 800, height: 600 } });
     check(first.state === 'Loaded' || first.state === 'Loading', `the page loads the level (state ${first.state})`);
     figures.push(`first frame ${first.firstFrameMs.toFixed(0)} ms after navigation`);
-    const loaded = await waitFor(page, 'Loaded', (s) => s.state === 'Loaded', 20000);
+    const loaded = await waitForState(page, 'Loaded', (s) => s.state === 'Loaded', 20000);
     writeFileSync(join(shotDir, 'start.png'), await page.screenshot());
     check(loaded.level >= 1, `level ${loaded.level} waits for a tap`);
     check(loaded.screen[0] === 800 && loaded.screen[1] === 600, `the game draws 800x600 pixels (${loaded.screen})`);
 
-    await finger('touchStart', 400, 300);
-    await finger('touchEnd', 400, 300);
-    const started = await waitFor(page, 'Started', (s) => s.state === 'Started', 10000);
+    await tap(finger, 400, 300);
+    const started = await waitForState(page, 'Started', (s) => s.state === 'Started', 10000);
     check(started.state === 'Started', 'a tap starts the level');
 
     // Drag from the middle: forward and to the right into the city (where the first level has hydrants
@@ -137,21 +116,21 @@ async function main() {
     const t0 = started.time;
     const wallEnd = Date.now() + 240000;  // software rendering here runs a few frames a second
     while (best <= started.score && Date.now() < wallEnd) {
-      const s = await state(page);
+      const s = await gameState(page);
       if (s.time - t0 > 40) break;
       const angle = 0.6 + (s.time - t0 < 4 ? 0 : (s.time - t0 - 4) * 0.6);
       await finger('touchMove', 400 + 120 * Math.sin(angle), 400 - 120 * Math.cos(angle));
       best = Math.max(best, s.score);
-      await new Promise((r) => setTimeout(r, 50));
+      await sleep(50);
     }
-    const played = await state(page);
+    const played = await gameState(page);
     check(best > started.score, `dragging walks the vacuum into the city and the score rises (to ${best} in ${(played.time - t0).toFixed(1)} s of game time)`);
 
     // Frame time over a few seconds of play.
-    const a = await state(page);
+    const a = await gameState(page);
     const wall0 = Date.now();
-    await new Promise((r) => setTimeout(r, 4000));
-    const b = await state(page);
+    await sleep(4000);
+    const b = await gameState(page);
     await finger('touchEnd', 400, 400);
     const interval = (Date.now() - wall0) / Math.max(1, b.frame - a.frame);
     figures.push(`frame interval ${interval.toFixed(1)} ms (${(1000 / interval).toFixed(1)} frames a second) at 800x600, quality ${b.quality} (chosen by the game from the frame times)`);
@@ -164,23 +143,18 @@ async function main() {
       `the screenshot shows the city (${spread.colours} colours, the commonest covers ${(100 * spread.commonest).toFixed(0)}%; ${join(shotDir, 'city.png')})`);
 
     // A hidden page pauses: no frames run until it is shown again.
-    const hide = (hidden) => page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-    await hide(true);
-    const hiddenAt = await state(page);
-    await new Promise((r) => setTimeout(r, 700));
-    const stillHidden = await state(page);
-    await hide(false);
-    const resumed = await waitFor(page, 'frames after the page shows again', (s) => s.frame > stillHidden.frame, 5000);
+    await setHidden(page, true);
+    const hiddenAt = await gameState(page);
+    await sleep(700);
+    const stillHidden = await gameState(page);
+    await setHidden(page, false);
+    const resumed = await waitForState(page, 'frames after the page shows again', (s) => s.frame > stillHidden.frame, 5000);
     check(stillHidden.frame - hiddenAt.frame <= 10 && resumed.frame > stillHidden.frame,
       `a hidden page pauses and resumes when shown (frames while hidden: ${stillHidden.frame - hiddenAt.frame})`);
 
     // Turned to portrait: the canvas and the game's screen follow.
     await page.setViewportSize({ width: 450, height: 800 });
-    const portrait = await waitFor(page, 'the portrait size', (s) => s.screen[0] === 450 && s.screen[1] === 800, 5000);
+    const portrait = await waitForState(page, 'the portrait size', (s) => s.screen[0] === 450 && s.screen[1] === 800, 5000);
     check(portrait.screen[0] === 450, 'turning to portrait resizes the canvas and the game (450x800)');
     writeFileSync(join(shotDir, 'portrait.png'), await page.screenshot());
     await context.close();
@@ -188,16 +162,16 @@ async function main() {
     // The same window at the highest quality step, for the frame-time figure the machine's speed
     // does not choose.
     const high = await openPage(browser, `${url}&quality=high`, errors, { viewport: { width: 800, height: 600 } });
-    const h0 = await state(high.page), hw0 = Date.now();
-    await new Promise((r) => setTimeout(r, 3000));
-    const h1 = await state(high.page);
+    const h0 = await gameState(high.page), hw0 = Date.now();
+    await sleep(3000);
+    const h1 = await gameState(high.page);
     const hi = (Date.now() - hw0) / Math.max(1, h1.frame - h0.frame);
     figures.push(`frame interval ${hi.toFixed(1)} ms (${(1000 / hi).toFixed(1)} frames a second) at 800x600, quality ${h1.quality}`);
     await high.context.close();
 
     // A phone's screen: two pixels per point.
     const phone = await openPage(browser, url, errors, { viewport: { width: 400, height: 300 }, deviceScaleFactor: 2 });
-    const sharp = await waitFor(phone.page, 'the screen at the pixel ratio', (s) => s.screen[0] === 800, 10000);
+    const sharp = await waitForState(phone.page, 'the screen at the pixel ratio', (s) => s.screen[0] === 800, 10000);
     check(sharp.screen[0] === 800 && sharp.screen[1] === 600, `at pixel ratio 2 the game draws every device pixel (${sharp.screen})`);
     await phone.context.close();
 
@@ -207,7 +181,7 @@ async function main() {
     const loadTimes = [];
     for (let n = 1; n <= bundle.Levels.length; n++) {
       const lv = await openPage(browser, `${url}&level=${n}&quality=low`, errors, { viewport: { width: 480, height: 320 } });
-      const ready = await waitFor(lv.page, `level ${n} loaded`, (s) => s.state === 'Loaded', 30000);
+      const ready = await waitForState(lv.page, `level ${n} loaded`, (s) => s.state === 'Loaded', 30000);
       loadTimes.push(ready.firstFrameMs);
       const picture = await lv.page.screenshot();
       writeFileSync(join(shotDir, `level${String(n).padStart(2, '0')}.png`), picture);
@@ -225,7 +199,7 @@ async function main() {
     const wall = Date.now();
     const bot = await openPage(browser, `${url}&level=1&autoplay&levels=1&headless&fixed-dt=0.0166667&log-level=info`,
       errors, { viewport: { width: 480, height: 320 } }, lines);
-    const done = await waitFor(bot.page, 'the bot\'s run to end', (s) => s.running === false, 300000);
+    const done = await waitForState(bot.page, 'the bot\'s run to end', (s) => s.running === false, 300000);
     const won = lines.find((l) => /level 1 won in/.test(l)) || '';
     check(won !== '', `the bot wins level 1 in the browser (${won || 'no win logged'}; ${done.frame} frames, ` +
       `${((Date.now() - wall) / 1000).toFixed(1)} s)`);
@@ -234,18 +208,10 @@ async function main() {
     await browser.close();
     server.kill();
   }
-  check(errors.length === 0, `no error (or WebGL warning) on the page${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
+  noErrors(errors, 'no error (or WebGL warning) on the page');
   const size = pageSize();
   figures.unshift(`page ${(size.raw / 1e6).toFixed(2)} MB, gzip ${(size.gz / 1e6).toFixed(2)} MB: ${size.rows.join('; ')}`);
   for (const f of figures) console.log(`figure: ${f}`);
-  if (failures) {
-    console.log(`browser test: ${failures} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('browser test: passed');
 }
 
-main().catch((e) => {
-  console.error(`browser test: ${e.message}`);
-  process.exit(1);
-});
+run(main);

@@ -1,4 +1,5 @@
-// What the browser test and the logic-time report share: the page's server and a headless Chromium.
+// What the browser tests and the logic-time report share: the page's server, a headless Chromium, and
+// the checks, waits and touches the tests drive the page with.
 import { spawn, execFileSync } from 'node:child_process';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -63,4 +64,97 @@ function launchOptions() {
       '--disable-quic', '--disable-features=MediaRouter,OptimizationHints',
     ],
   };
+}
+
+/// Counts failed checks and prints each as it goes; finish() ends the process with the verdict, run(main)
+/// does after main, and an exception out of main fails the test with its message.
+export function checks(name) {
+  let failures = 0;
+  const check = (ok, what) => {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    if (!ok) failures++;
+    return ok;
+  };
+  const finish = () => {
+    if (failures) {
+      console.log(`${name}: ${failures} check(s) failed`);
+      process.exit(1);
+    }
+    console.log(`${name}: passed`);
+  };
+  return {
+    check,
+    finish,
+    /// The check that nothing in errors was logged, listing what was.
+    noErrors: (errors, what = 'no error on the page') =>
+      check(errors.length === 0, `${what}${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`),
+    run: (main) => main().then(finish, (e) => {
+      console.error(`${name}: ${e.message}`);
+      process.exit(1);
+    }),
+  };
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/// What the game publishes on the page each frame, or null before its first frame.
+export const gameState = (page) => page.evaluate(() => globalThis.dustopolis || null);
+
+/// Polls test() until it gives something truthy and resolves with that; throws after timeoutMs.
+export async function until(what, test, timeoutMs, stepMs = 100) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await test();
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(stepMs);
+  }
+}
+
+/// Waits until the game's published state passes test and resolves with it; the timeout names the last
+/// state seen.
+export async function waitForState(page, what, test, timeoutMs) {
+  let last = null;
+  try {
+    return await until(what, async () => {
+      last = await gameState(page);
+      return last && test(last) ? last : null;
+    }, timeoutMs, 50);
+  } catch (e) {
+    throw new Error(`${e.message}; last state ${JSON.stringify(last)}`);
+  }
+}
+
+/// One finger on the page through the DevTools protocol, as a phone's touch screen sends it:
+/// finger('touchStart' | 'touchMove' | 'touchEnd', x, y) in CSS pixels.
+export async function touchscreen(context, page) {
+  const cdp = await context.newCDPSession(page);
+  return (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+}
+
+/// A tap: down, held for holdMs, and up.
+export async function tap(finger, x, y, holdMs = 0) {
+  await finger('touchStart', x, y);
+  if (holdMs) await sleep(holdMs);
+  await finger('touchEnd', x, y);
+}
+
+/// Tells the page it was hidden (sent to the background) or shown again.
+export function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+/// Collects the page's console errors and uncaught exceptions into errors (and every console line into
+/// lines when given).
+export function watchErrors(page, errors, lines = null) {
+  page.on('console', (m) => {
+    if (lines) lines.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
 }

@@ -6,26 +6,12 @@
 //   node web/test/phone-test.mjs [--dir build/web]
 import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { arg, launch, root, serve } from './page.mjs';
+import {
+  arg, checks, gameState, launch, root, serve, setHidden, sleep, tap, touchscreen, waitForState, watchErrors,
+} from './page.mjs';
 
 const pageDir = resolve(arg('--dir', join(root, 'build', 'web')));
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-  return ok;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const state = (page) => page.evaluate(() => globalThis.dustopolis || null);
-async function waitFor(page, what, test, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const s = await state(page);
-    if (s && test(s)) return s;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
-    await sleep(50);
-  }
-}
+const { check, noErrors, run } = checks('phone test');
 
 const VIEW = { width: 390, height: 844 }, RATIO = 3;
 // Where a point of the pause panel is, in CSS pixels: the canvas scales 720x1280 units by the
@@ -49,25 +35,20 @@ async function main() {
       navigator.vibrate = (p) => { globalThis.__vibrations.push(p); return true; };
     });
     const page = await context.newPage();
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    page.on('pageerror', (e) => errors.push(String(e)));
-    const touch = await context.newCDPSession(page);
-    const tap = async (p) => {
-      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
-      await sleep(120);
-      await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    };
+    watchErrors(page, errors);
+    const finger = await touchscreen(context, page);
+    const press = (p) => tap(finger, p.x, p.y, 120);
     const base = `${served.url}?seed=7&quality=low`;
     const open = async (query) => {
       await page.goto(base + query);
-      return waitFor(page, 'Loaded', (s) => s.state === 'Loaded', 60000);
+      return waitForState(page, 'Loaded', (s) => s.state === 'Loaded', 60000);
     };
 
     const first = await open('&safe-insets=47,0,34,0');
     check(first.insets.join() === [0, 47 * RATIO, 0, 34 * RATIO].join(),
       `the page hands the faked safe-area insets to the game in canvas pixels (${first.insets})`);
-    await tap({ x: VIEW.width / 2, y: VIEW.height * 0.7 });
-    await waitFor(page, 'Started', (s) => s.state === 'Started', 10000);
+    await press({ x: VIEW.width / 2, y: VIEW.height * 0.7 });
+    await waitForState(page, 'Started', (s) => s.state === 'Started', 10000);
 
     await page.keyboard.press('Space');  // the development key: an upgrade, felt as a pattern
     await sleep(500);
@@ -75,37 +56,29 @@ async function main() {
     check(buzzes.some((p) => Array.isArray(p) && p.length > 1), `an upgrade vibrates a pattern (${JSON.stringify(buzzes)})`);
 
     await page.keyboard.press('Escape');
-    const paused = await waitFor(page, 'the pause', (s) => s.paused, 5000);
+    const paused = await waitForState(page, 'the pause', (s) => s.paused, 5000);
     await sleep(800);
-    const still = await state(page);
+    const still = await gameState(page);
     check(still.frame > paused.frame && still.time === paused.time,
       `Escape pauses: frames go on (${still.frame - paused.frame}) but game time stands at ${paused.time}`);
-    await tap(panelPoint('music'));
+    await press(panelPoint('music'));
     // Frames are slow under software rendering at this size: wait for the game to take the tap.
     let stored = null;
     for (const end = Date.now() + 15000; Date.now() < end && !/"music":false/.test(stored || ''); await sleep(100))
       stored = await page.evaluate(() => localStorage.getItem('dustopolis.settings'));
     check(/"music":false/.test(stored || ''), `Music off is stored in local storage (${stored})`);
-    await tap(panelPoint('resume'));
-    const resumed = await waitFor(page, 'the resume', (s) => !s.paused, 5000);
+    await press(panelPoint('resume'));
+    const resumed = await waitForState(page, 'the resume', (s) => !s.paused, 5000);
     await sleep(500);
-    check((await state(page)).time > resumed.time, 'Resume lets game time run again');
+    check((await gameState(page)).time > resumed.time, 'Resume lets game time run again');
 
     // A hidden page pauses too, and comes back paused. The page's state is published by frames, so the
     // check waits for frames after the page shows again, not for frames that ran before it was hidden.
-    const beforeHiding = await state(page);
-    await page.evaluate(() => {
-      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
+    const beforeHiding = await gameState(page);
+    await setHidden(page, true);
     await sleep(300);
-    await page.evaluate(() => {
-      Object.defineProperty(document, 'hidden', { value: false, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
-    const back = await waitFor(page, 'frames after showing again', (s) => s.frame > beforeHiding.frame + 5, 5000);
+    await setHidden(page, false);
+    const back = await waitForState(page, 'frames after showing again', (s) => s.frame > beforeHiding.frame + 5, 5000);
     check(back.paused, 'a page sent to the background comes back paused');
 
     // Continue where the player left off, and New game.
@@ -116,9 +89,9 @@ async function main() {
     const kept = await page.evaluate(() => localStorage.getItem('dustopolis.settings'));
     check(kept === stored, `the settings survive the reload (${kept})`);
     await page.keyboard.press('Escape');
-    await waitFor(page, 'the pause', (s) => s.paused, 5000);
-    await tap(panelPoint('newGame'));
-    const fresh = await waitFor(page, 'level 1', (s) => s.level === 1 && s.state === 'Loaded' && !s.paused, 20000);
+    await waitForState(page, 'the pause', (s) => s.paused, 5000);
+    await press(panelPoint('newGame'));
+    const fresh = await waitForState(page, 'level 1', (s) => s.level === 1 && s.state === 'Loaded' && !s.paused, 20000);
     check(fresh.level === 1, 'New game goes back to level 1');
     await sleep(1200);
     const over = await open('');
@@ -130,7 +103,7 @@ async function main() {
     const p2 = await plain.newPage();
     p2.on('pageerror', (e) => errors.push(String(e)));
     await p2.goto(base);
-    const none = await waitFor(p2, 'Loaded', (s) => s.state === 'Loaded', 60000);
+    const none = await waitForState(p2, 'Loaded', (s) => s.state === 'Loaded', 60000);
     check(none.state === 'Loaded', 'a browser without the Vibration API plays all the same');
     await plain.close();
     await context.close();
@@ -138,15 +111,7 @@ async function main() {
     await browser.close();
     served.server.kill();
   }
-  check(errors.length === 0, `no error on the page${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
-  if (failures) {
-    console.log(`phone test: ${failures} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('phone test: passed');
+  noErrors(errors);
 }
 
-main().catch((e) => {
-  console.error(`phone test: ${e.message}`);
-  process.exit(1);
-});
+run(main);

@@ -12,7 +12,9 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { arg, launch, launchPersistent, root, serve } from './page.mjs';
+import {
+  arg, checks, gameState, launch, launchPersistent, root, serve, sleep, tap, touchscreen, until, watchErrors,
+} from './page.mjs';
 
 const dist = resolve(arg('--dist', join(root, 'dist', 'web')));
 const build = resolve(arg('--build', join(root, 'build', 'web-release')));
@@ -27,42 +29,22 @@ const STATUSES = ['viewed', 'dismissed', 'notReady', 'timeout', 'error', 'freque
 // A slow phone network (about 1.6 Mbit/s down, 150 ms latency) and a four times slower CPU.
 const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-  return ok;
-}
+const { check, finish, noErrors } = checks('release test');
 const figures = [];
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const tableOf = (dir) => JSON.parse(/<script id="files" type="application\/json">([^<]*)<\/script>/
   .exec(readFileSync(join(dir, 'index.html'), 'utf8'))[1]);
 const pack = (out, ...more) => execFileSync('python3', [join(root, 'web', 'pack.py'), 'release', build, out, ...more],
   { encoding: 'utf8' });
 
-async function until(what, test, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const v = await test();
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
-const pageState = (page) => page.evaluate(() => globalThis.dustopolis || null);
 const firstFrame = (page, ms = 60000) => until('the first frame', async () => {
-  const s = await pageState(page);
+  const s = await gameState(page);
   return s && s.frame > 0 ? s : null;
 }, ms);
 
 // Opens a page and lets it tell its console lines and errors.
 async function open(context, url, sink) {
   const page = await context.newPage();
-  page.on('console', (m) => {
-    sink.lines.push(m.text());
-    if (m.type() === 'error') sink.errors.push(m.text());
-  });
-  page.on('pageerror', (e) => sink.errors.push(String(e)));
+  watchErrors(page, sink.errors, sink.lines);
   if (url) await page.goto(url, { waitUntil: 'domcontentloaded' });
   return page;
 }
@@ -115,7 +97,7 @@ async function installAndOffline(url, port, v1) {
     await offCdp.send('Network.setCacheDisabled', { cacheDisabled: true });
     await off.goto(`${url}?level=1&levels=1&${BOT}`);
     const done = await until('the offline run to end', async () => {
-      const s = await pageState(off);
+      const s = await gameState(off);
       return s && s.running === false ? s : null;
     }, 300000);
     const controlled = await off.evaluate(() => !!navigator.serviceWorker.controller);
@@ -151,7 +133,7 @@ async function installAndOffline(url, port, v1) {
     }
     check(now === v2 && names.length === 1 && names[0] === `dustopolis-${v2}`,
       `the next launch runs the new version ${v2} (${now}) and the old cache is gone (${names})`);
-    check(sink.errors.length === 0, `no error on the release page${sink.errors.length ? ':\n  ' + sink.errors.join('\n  ') : ''}`);
+    noErrors(sink.errors, 'no error on the release page');
   } finally {
     await context.close();
     if (server2) server2.server.kill();
@@ -239,7 +221,7 @@ async function adsInTheGame(browser, url, noPublisherUrl) {
     try {
       const page = await open(context, `${c.url}?level=1&levels=2&frames=3600&${BOT}`, sink);
       await until('the run to end', async () => {
-        const s = await pageState(page);
+        const s = await gameState(page);
         return s && s.running === false;
       }, 120000);
       const breaks = await page.evaluate(() => globalThis.adStandInBreaks || []);
@@ -363,18 +345,16 @@ async function phoneFrames(browser, url) {
   try {
     const page = await context.newPage();
     await page.goto(url);
-    await until('Loaded', async () => (await pageState(page))?.state === 'Loaded', 60000);
+    await until('Loaded', async () => (await gameState(page))?.state === 'Loaded', 60000);
     await throttle(context, page);
-    const touch = await context.newCDPSession(page);
-    const finger = (type, x, y) => touch.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-    await finger('touchStart', 195, 422);
-    await finger('touchEnd', 195, 422);
-    await until('Started', async () => (await pageState(page))?.state === 'Started', 30000);
+    const finger = await touchscreen(context, page);
+    await tap(finger, 195, 422);
+    await until('Started', async () => (await gameState(page))?.state === 'Started', 30000);
     await finger('touchStart', 195, 600);
     await finger('touchMove', 230, 500);
-    const a = await pageState(page), wall = Date.now();
+    const a = await gameState(page), wall = Date.now();
     await sleep(8000);
-    const b = await pageState(page);
+    const b = await gameState(page);
     await finger('touchEnd', 230, 500);
     const interval = (Date.now() - wall) / Math.max(1, b.frame - a.frame);
     figures.push(`at 390x844 and pixel ratio 3 (${b.screen}), 4x CPU, quality ${b.quality}: frame interval ${interval.toFixed(1)} ms; per frame logic ${b.logicMs.toFixed(2)} ms (max ${b.maxLogicMs.toFixed(1)}), render submission ${b.renderMs.toFixed(2)} ms, whole frame ${b.frameMs.toFixed(1)} ms`);
@@ -389,7 +369,7 @@ async function memoryOverTenLevels(browser, url) {
     await context.addInitScript(() => { globalThis.dustopolisTrace = []; });
     const page = await context.newPage();
     await page.goto(`${url}?level=1&levels=10&${BOT}`);
-    await until('ten levels', async () => (await pageState(page))?.running === false, 1800000);
+    await until('ten levels', async () => (await gameState(page))?.running === false, 1800000);
     const trace = await page.evaluate(() => globalThis.dustopolisTrace.filter((t) => / won in /.test(t.line)));
     const mb = (n) => (n / 1048576).toFixed(0);
     figures.push(`memory after each level won (wasm heap / JS heap, MB): ${trace.map((t) => `${mb(t.wasm)}/${mb(t.js)}`).join(', ')}`);
@@ -436,8 +416,4 @@ try {
   rmSync(work, { recursive: true, force: true });
 }
 for (const f of figures) console.log(`figure: ${f}`);
-if (failures) {
-  console.log(`release test: ${failures} check(s) failed`);
-  process.exit(1);
-}
-console.log('release test: passed');
+finish();

@@ -7,7 +7,7 @@
 import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
-import { arg, launch, root, serve } from './page.mjs';
+import { arg, checks, launch, root, serve, sleep, tap, touchscreen, until, watchErrors } from './page.mjs';
 
 const pageDir = resolve(arg('--dir', join(root, 'build', 'web')));
 const outDir = join(root, 'build', 'web-test');
@@ -24,29 +24,16 @@ function nativeGame(flag, presets) {
 }
 const natives = [['GCC', nativeGame('--native', ['ci', 'release'])], ['clang', nativeGame('--clang', ['clang'])]];
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-  return ok;
-}
+const { check, noErrors, run } = checks('replay test');
 
-async function waitFor(page, what, read, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const v = await page.evaluate(read);
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
+// Waits until read(), run in the page, gives something truthy.
+const waitFor = (page, what, read, timeoutMs) => until(what, () => page.evaluate(read), timeoutMs);
 
 async function open(browser, url, errors, options = {}) {
   const context = await browser.newContext({ hasTouch: true, acceptDownloads: true, viewport: { width: 480, height: 320 },
     ...options });
   const page = await context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(String(e)));
+  watchErrors(page, errors);
   return { context, page };
 }
 
@@ -120,17 +107,14 @@ async function main() {
       const { context, page } = await open(browser, '', errors, { viewport: { width: 1280, height: 720 } });
       await page.goto(`${served.url}?seed=7&record`);
       await waitFor(page, 'the first frame', () => globalThis.dustopolis && globalThis.dustopolis.frame > 0, 30000);
-      const touch = await context.newCDPSession(page);
-      const finger = (type, x, y) => touch.send('Input.dispatchTouchEvent',
-        { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+      const finger = await touchscreen(context, page);
       await waitFor(page, 'the level', () => globalThis.dustopolis.state === 'Loaded', 20000);
-      await finger('touchStart', 640, 360);
-      await finger('touchEnd', 640, 360);
+      await tap(finger, 640, 360);
       await finger('touchStart', 640, 420);
       const until = (await page.evaluate(() => globalThis.dustopolis.frame)) + 150;
       for (let i = 0; (await page.evaluate(() => globalThis.dustopolis.frame)) < until; ++i) {
         await finger('touchMove', 640 + 120 * Math.sin(i * 0.2), 420 - 120 * Math.cos(i * 0.2));
-        await new Promise((r) => setTimeout(r, 50));
+        await sleep(50);
       }
       await finger('touchEnd', 640, 420);
       const offered = page.waitForEvent('download', { timeout: 60000 });
@@ -150,15 +134,7 @@ async function main() {
     await browser.close();
     served.server.kill();
   }
-  check(errors.length === 0, `no error on the page${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
-  if (failures) {
-    console.log(`replay test: ${failures} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('replay test: passed');
+  noErrors(errors);
 }
 
-main().catch((e) => {
-  console.error(`replay test: ${e.message}`);
-  process.exit(1);
-});
+run(main);
