@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "app/Setup.h"
+#include "platform/app/AppFacts.h"
+#include "platform/app/Haptics.h"
 #include "platform/core/World.h"
 #include "platform/log/LogCapture.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/replay/StateHash.h"
+#include "platform/ui/UiSystem.h"
 
 namespace App {
 
@@ -36,7 +40,49 @@ const char* Compiler() {
 #endif
 }
 
+// The reachability a recording or a replay fixes for each frame; the rest as the device has it.
+class PinnedFacts final : public Platform::AppFacts {
+ public:
+  Platform::NetworkReachability InternetReachability() const override { return reachability; }
+  Platform::NetworkReachability reachability = Platform::NetworkReachability::ReachableViaLocalAreaNetwork;
+};
+
+PinnedFacts& PinnedFactsOf(Platform::World& world) {
+  if (auto* facts = dynamic_cast<PinnedFacts*>(world.Get<Platform::AppFacts>())) return *facts;
+  auto& facts = world.AddSystem(std::make_unique<PinnedFacts>());
+  world.Alias<Platform::AppFacts>(facts);
+  return facts;
+}
+
 }  // namespace
+
+Platform::Replay::Device SampleDevice(Platform::World& world) {
+  Platform::Replay::Device d;
+  if (const auto* ui = world.Get<Platform::UiSystem>()) {
+    const Platform::Vector2 screen = ui->ScreenSize();
+    d.screenWidth = static_cast<int>(screen.x);
+    d.screenHeight = static_cast<int>(screen.y);
+  }
+  d.vibration = Platform::Haptics::Of(world).IsAvailable();
+  const Platform::NetworkReachability network = Platform::Application::InternetReachability();
+  d.network = static_cast<int>(network);
+  PinnedFactsOf(world).reachability = network;
+  return d;
+}
+
+void ApplyDevice(Platform::World& world, const Platform::Replay::Device& device) {
+  // A window keeps its own size: only a world that draws nothing takes the recorded one.
+  auto* render = world.Get<Platform::RenderSystem>();
+  if (render && !render->HasGpu()) render->SetScreenSize(device.screenWidth, device.screenHeight);
+  if (auto* ui = world.Get<Platform::UiSystem>(); ui && !render)
+    ui->SetFallbackScreenSize({static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight)});
+  if (device.vibration != Platform::Haptics::Of(world).IsAvailable())
+    Platform::Haptics::Of(world).SetBackend(
+        device.vibration ? Platform::Haptics::Backend([](const std::vector<int>&) {}) : Platform::Haptics::Backend());
+  // Older recordings did not say: the playing machine's own.
+  if (device.network >= 0)
+    PinnedFactsOf(world).reachability = static_cast<Platform::NetworkReachability>(device.network);
+}
 
 std::string BuildPlatform() { return std::string(Machine()) + "/" + Compiler(); }
 
@@ -59,6 +105,8 @@ ReplayResult PlayReplay(const Platform::Replay& replay, const std::string& resou
   Platform::LogCapture log(world.GetLog());
   SetUpWorld(world, resourcesDir);
   Platform::ReplayPlayer player(world, replay);
+  ApplyDevice(world, replay.device);
+  player.SetDeviceApplier([&world](const Platform::Replay::Device& d) { ApplyDevice(world, d); });
   world.GetInput().SetBackend(&player);
   if (LoadGame(world, replay.scene, replay.seed, replay.level)) {
     const uint64_t end = frameLimit > 0 ? std::min(frameLimit, replay.EndFrame()) : replay.EndFrame();

@@ -62,7 +62,6 @@ int main(int argc, char** argv) {
   }
   if (files.empty()) return Usage();
 
-  const uint64_t digest = Platform::ResourcesDigest(resources);
   std::printf("replay check on %s, build %s\n", App::BuildPlatform().c_str(), App::BuildId());
   int failed = 0;
   for (const std::string& file : files) {
@@ -74,6 +73,7 @@ int main(int argc, char** argv) {
       continue;
     }
     // Only the resources must match: the point is to play other builds' recordings.
+    const uint64_t digest = Platform::ResourcesDigest(resources, replay.scene);
     if (replay.resourcesDigest != digest) {
       std::printf("%s: recorded with other resources (digest %s, these are %s)\n", file.c_str(),
                   Platform::FormatHash(replay.resourcesDigest).c_str(), Platform::FormatHash(digest).c_str());

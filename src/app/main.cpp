@@ -187,7 +187,8 @@ class GameRun {
       world_.GetLog().Error(error + (onlyTheVersion ? " (--force-replay plays it anyway)" : ""));
       return 1;
     }
-    const std::string refusal = App::ReplayRefusal(replay_, App::BuildId(), Platform::ResourcesDigest(resources_));
+    const std::string refusal =
+        App::ReplayRefusal(replay_, App::BuildId(), Platform::ResourcesDigest(resources_, replay_.scene));
     if (!refusal.empty()) {
       if (!options_.forceReplay) {
         world_.GetLog().Error(ReplayLine(options_.replayFile, refusal + " (--force-replay plays it anyway)"));
@@ -219,6 +220,8 @@ class GameRun {
   std::optional<int> ChooseInput() {
     if (!options_.replayFile.empty()) {
       player_ = std::make_unique<Platform::ReplayPlayer>(world_, replay_);
+      App::ApplyDevice(world_, replay_.device);
+      player_->SetDeviceApplier([this](const Platform::Replay::Device& d) { App::ApplyDevice(world_, d); });
       world_.GetInput().SetBackend(player_.get());
     } else if (!options_.inputFile.empty()) {
       std::string error;
@@ -265,8 +268,10 @@ class GameRun {
     header.fixedDt = options_.fixedDt;
     header.scene = options_.scene;
     header.level = App::ShownLevel(world_);
-    header.resourcesDigest = Platform::ResourcesDigest(resources_);
+    header.resourcesDigest = Platform::ResourcesDigest(resources_, options_.scene);
+    header.device = App::SampleDevice(world_);
     recorder_ = std::make_unique<Platform::ReplayRecorder>(world_, std::move(header));
+    recorder_->SetDeviceSampler([this] { return App::SampleDevice(world_); });
   }
 
   // After every frame: the recorder takes it, the replay checks it. False ends the run.

@@ -44,7 +44,7 @@ Platform::Replay Load(const std::string& file) {
   std::string error;
   EXPECT_TRUE(Platform::LoadReplay(file, replay, error)) << error;
   EXPECT_EQ(Platform::FormatHash(replay.resourcesDigest),
-            Platform::FormatHash(Platform::ResourcesDigest(DUSTOPOLIS_RESOURCES_DIR)))
+            Platform::FormatHash(Platform::ResourcesDigest(DUSTOPOLIS_RESOURCES_DIR, replay.scene)))
       << file << " was recorded with other resources" << kReRecord;
   return replay;
 }

@@ -44,6 +44,8 @@
   // Feature-detected: Safari and Firefox have no navigator.vibrate.
   function canVibrate() { return typeof navigator.vibrate === 'function'; }
   function vibrate(pattern) {
+    // Before the first tap the browser refuses it, loudly (a bot's play, a replay).
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     try { navigator.vibrate(pattern.length === 1 ? pattern[0] : pattern); } catch (e) { /* refused before a gesture */ }
   }
 

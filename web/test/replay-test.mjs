@@ -1,7 +1,7 @@
 // Replays between the page and the desktop: the page plays the recorded replays of tests/data/replays
 // (recorded by the native GCC build) hash for hash; the bot's play of level 1 recorded in the page
 // replays natively with every hash matching in the GCC and the clang builds; and the "Save replay"
-// button hands over a windowed touch play.
+// button hands over a windowed touch play that replays natively too.
 //
 //   node web/test/replay-test.mjs [--dir build/web] [--native build/ci] [--clang build/clang]
 import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, statSync } from 'node:fs';
@@ -101,22 +101,24 @@ async function main() {
       await context.close();
     }
 
-    // A short touch play, windowed, saved with the page's button. The screen's size is not in a replay
-    // yet (the interface lays itself out by it): the page has the native headless game's 1280x720.
+    // A short touch play, windowed at a size of its own, with sound, saved with the page's button: the
+    // recording holds the screen it laid its interface out for, and what the game heard is its own clock,
+    // so the desktop plays it hash for hash too.
     {
-      const { context, page } = await open(browser, '', errors, { viewport: { width: 1280, height: 720 } });
+      const [w, h] = [960, 540];
+      const { context, page } = await open(browser, '', errors, { viewport: { width: w, height: h } });
       await page.goto(`${served.url}?seed=7&record`);
       await waitFor(page, 'the first frame', () => globalThis.dustopolis && globalThis.dustopolis.frame > 0, 30000);
       const finger = await touchscreen(context, page);
       await waitFor(page, 'the level', () => globalThis.dustopolis.state === 'Loaded', 20000);
-      await tap(finger, 640, 360);
-      await finger('touchStart', 640, 420);
-      const until = (await page.evaluate(() => globalThis.dustopolis.frame)) + 150;
-      for (let i = 0; (await page.evaluate(() => globalThis.dustopolis.frame)) < until; ++i) {
-        await finger('touchMove', 640 + 120 * Math.sin(i * 0.2), 420 - 120 * Math.cos(i * 0.2));
+      await tap(finger, w / 2, h / 2);
+      await finger('touchStart', w / 2, h / 2 + 60);
+      const last = (await page.evaluate(() => globalThis.dustopolis.frame)) + 150;
+      for (let i = 0; (await page.evaluate(() => globalThis.dustopolis.frame)) < last; ++i) {
+        await finger('touchMove', w / 2 + 120 * Math.sin(i * 0.2), h / 2 + 60 - 120 * Math.cos(i * 0.2));
         await sleep(50);
       }
-      await finger('touchEnd', 640, 420);
+      await finger('touchEnd', w / 2, h / 2 + 60);
       const offered = page.waitForEvent('download', { timeout: 60000 });
       await page.click('#save-replay');
       const file = join(outDir, 'touch.replay');
@@ -124,10 +126,9 @@ async function main() {
       const text = readFileSync(file, 'utf8');
       check(/^platform wasm32\//m.test(text) && /^\d+ end [0-9a-f]{16} /m.test(text),
         'the Save replay button hands over the play so far, naming the platform that recorded it');
-      // Not yet hash for hash natively: a windowed page plays sound through a real device (the sound
-      // channels' state is in the hash) and lays its interface out for its own screen, neither of which
-      // a replay holds yet. The outcome is shown, not judged.
-      for (const [name, exe] of natives) if (exe) console.log(`note: natively in the ${name} build: ${playNatively(exe, file).line}`);
+      check(new RegExp(`^screen ${w}x${h}$`, 'm').test(text) && /^network [0-2]$/m.test(text),
+        `the recording holds the page's screen and network: ${text.split('\n').filter((l) => /^(screen|vibration|network|safe-insets) /.test(l)).join(', ')}`);
+      checkNatively(file, 'a windowed touch play recorded in the page');
       await context.close();
     }
   } finally {

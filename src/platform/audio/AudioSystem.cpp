@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/World.h"
 
@@ -84,6 +85,13 @@ void AudioSystem::AttachClip(uint32_t voice, AudioClip* clip) {
   Voice* v = Find(voice);
   if (!v) return;
   v->clip = clip;
+  Rewind(*v);
+  v->length = 0.0f;
+  if (clip) {
+    const AudioData& d = clip->Data();
+    const int frames = d.channels > 0 ? static_cast<int>(d.samples.size()) / d.channels : 0;
+    if (d.sampleRate > 0) v->length = static_cast<float>(frames) / static_cast<float>(d.sampleRate);
+  }
   if (v->backendVoice) backend_->SetBuffer(v->backendVoice, clip ? BufferOf(*clip) : 0);
 }
 
@@ -92,6 +100,7 @@ void AudioSystem::ReleaseClip(AudioClip& clip) {
     if (v.alive && v.clip.Get() == &clip) {
       if (v.backendVoice) backend_->SetBuffer(v.backendVoice, 0);
       v.clip.Reset();
+      Rewind(v);
     }
   if (clip.buffer_ == 0) return;
   backend_->DestroyBuffer(clip.buffer_);
@@ -121,25 +130,43 @@ void AudioSystem::SetLoop(uint32_t voice, bool loop) {
 }
 
 void AudioSystem::Play(uint32_t voice) {
-  if (Voice* v = Find(voice); v && v->backendVoice && v->clip) backend_->Play(v->backendVoice);
+  Voice* v = Find(voice);
+  if (!v || !v->clip) return;
+  // Playing until the next frame's end even when the clip is empty, as a device does until its next mix.
+  v->playing = true;
+  v->position = 0.0f;
+  if (v->backendVoice) backend_->Play(v->backendVoice);
 }
 
 void AudioSystem::Stop(uint32_t voice) {
-  if (Voice* v = Find(voice); v && v->backendVoice) backend_->Stop(v->backendVoice);
+  Voice* v = Find(voice);
+  if (!v) return;
+  Rewind(*v);
+  if (v->backendVoice) backend_->Stop(v->backendVoice);
 }
 
 bool AudioSystem::IsPlaying(uint32_t voice) const {
   const Voice* v = Find(voice);
-  return v && v->backendVoice && backend_->IsPlaying(v->backendVoice);
+  return v && v->playing;
 }
 
 float AudioSystem::PositionSeconds(uint32_t voice) const {
   const Voice* v = Find(voice);
-  return v && v->backendVoice ? backend_->PositionSeconds(v->backendVoice) : 0.0f;
+  return v ? v->position : 0.0f;
 }
 
 void AudioSystem::RunPhase(FramePhase phase, float) {
-  if (phase == FramePhase::AfterLate) backend_->Advance(world_.GetTime().UnscaledDeltaTime());
+  if (phase != FramePhase::AfterLate) return;
+  const float seconds = world_.GetTime().UnscaledDeltaTime();
+  backend_->Advance(seconds);
+  if (seconds <= 0.0f) return;
+  for (Voice& v : voices_) {
+    if (!v.alive || !v.playing) continue;
+    v.position += seconds * (v.pitch > 0.0f ? v.pitch : 0.0f);
+    if (v.position < v.length) continue;
+    if (v.loop && v.length > 0.0f) v.position = std::fmod(v.position, v.length);
+    else Rewind(v);
+  }
 }
 
 }  // namespace Platform

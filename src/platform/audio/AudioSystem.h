@@ -13,8 +13,10 @@ namespace Platform {
 class World;
 
 /// The world's audio service: owns the backend and the voices of audio sources, and uploads clips on
-/// their first use. Starts on the null backend, whose playback advances after LateUpdate by the frame's
-/// unscaled time, as a device keeps playing in real time whatever the game's time scale.
+/// their first use. Starts on the null backend. Whether a voice plays and where it is are kept here,
+/// advanced after LateUpdate by the frame's unscaled time (as a device keeps playing in real time whatever
+/// the game's time scale), never read from a device: the game decides on them, so a play goes the same
+/// way with a sound card, without one and in a replay.
 class AudioSystem : public System {
  public:
   explicit AudioSystem(World& world);
@@ -41,7 +43,7 @@ class AudioSystem : public System {
   void Play(uint32_t voice);
   void Stop(uint32_t voice);
   bool IsPlaying(uint32_t voice) const;
-  /// Seconds into the clip; 0 when stopped.
+  /// Seconds into the clip by the game's clock; 0 when stopped.
   float PositionSeconds(uint32_t voice) const;
 
   void RunPhase(FramePhase phase, float deltaSeconds) override;
@@ -54,6 +56,10 @@ class AudioSystem : public System {
     float pitch = 1.0f;
     bool loop = false;
     bool alive = false;
+    // The game's clock of the voice.
+    bool playing = false;
+    float position = 0.0f;
+    float length = 0.0f;
   };
   Voice* Find(uint32_t voice) {
     return voice > 0 && voice <= voices_.size() && voices_[voice - 1].alive ? &voices_[voice - 1] : nullptr;
@@ -62,6 +68,10 @@ class AudioSystem : public System {
     return voice > 0 && voice <= voices_.size() && voices_[voice - 1].alive ? &voices_[voice - 1] : nullptr;
   }
   uint32_t BufferOf(AudioClip& clip);
+  static void Rewind(Voice& v) {
+    v.playing = false;
+    v.position = 0.0f;
+  }
   /// Gives the current backend back every voice and buffer made on it.
   void ReleaseBackendObjects();
 

@@ -91,6 +91,40 @@ bool ParseFloat(std::string_view text, float& out) {
   return true;
 }
 
+// "1280x720", each side from 1 to 16384.
+bool ParseScreen(std::string_view text, int& width, int& height) {
+  const size_t x = text.find('x');
+  int w = 0, h = 0;
+  if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h) ||
+      w < 1 || h < 1 || w > 16384 || h > 16384)
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+bool ParseNetwork(std::string_view text, int& out) {
+  return text.size() == 1 && text[0] >= '0' && text[0] <= '2' && ParseNumber(text, out);
+}
+
+// One device line's value into device; an empty reason when it reads.
+std::string ReadDevice(std::string_view key, std::string_view v, Replay::Device& device) {
+  if (key == "screen") {
+    if (!ParseScreen(v, device.screenWidth, device.screenHeight))
+      return "expected a screen size <width>x<height> from 1x1 to 16384x16384, got '" + std::string(v) + "'";
+  } else if (key == "vibration") {
+    if (v != "on" && v != "off") return "expected vibration on or off, got '" + std::string(v) + "'";
+    device.vibration = v == "on";
+  } else if (!ParseNetwork(v, device.network)) {
+    return "expected a network reachability 0, 1 or 2, got '" + std::string(v) + "'";
+  }
+  return {};
+}
+
+std::string ScreenText(const Replay::Device& d) {
+  return std::to_string(d.screenWidth) + "x" + std::to_string(d.screenHeight);
+}
+
 /// Whitespace-separated words of a line.
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -211,8 +245,9 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
 
   // Header: each key once, before the first frame line.
   // The last keys are optional (older replays lack them); the others are required.
-  const char* keys[] = {"build", "seed", "fixed-dt", "scene", "level", "resources", "version", "cut-short", "platform"};
-  constexpr size_t kKeys = 9, kRequired = 6;
+  const char* keys[] = {"build",   "seed",      "fixed-dt", "scene",  "level",     "resources",
+                        "version", "cut-short", "platform", "screen", "vibration", "network"};
+  constexpr size_t kKeys = 12, kRequired = 6;
   bool seen[kKeys] = {};
   bool inBody = false;
   bool ended = false;
@@ -253,6 +288,9 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
         case 6: replay.version = std::string(v); break;
         case 7: replay.cutShort = std::string(v); break;
         case 8: replay.platform = std::string(v); break;
+        default:
+          if (std::string reason = ReadDevice(w[0], v, replay.device); !reason.empty()) return fail(reason);
+          break;
       }
       continue;
     }
@@ -296,6 +334,15 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
     }
     if (!replay.checkpoints.empty() && frame <= lastCheckpoint)
       return fail("an event of frame " + std::to_string(frame) + " after that frame's checkpoint");
+    if (w.size() >= 2 && (w[1] == "screen" || w[1] == "network")) {
+      if (w.size() != 3) return fail("expected '<frame> " + std::string(w[1]) + " <value>'");
+      Replay::Device d = replay.deviceChanges.empty() ? replay.device : replay.deviceChanges.back().second;
+      if (std::string reason = ReadDevice(w[1], w[2], d); !reason.empty()) return fail(reason);
+      if (!replay.deviceChanges.empty() && replay.deviceChanges.back().first == frame)
+        replay.deviceChanges.back().second = d;
+      else replay.deviceChanges.emplace_back(frame, d);
+      continue;
+    }
     InputEvent e;
     std::string reason;
     uint64_t eventFrame = 0;
@@ -330,6 +377,19 @@ bool SaveReplay(const std::string& path, const Replay& replay, std::string& erro
   return WriteFileSafely(path, FormatReplay(replay), error);
 }
 
+namespace {
+std::string FormatDeviceChange(const std::pair<uint64_t, Replay::Device>& change, Replay::Device& device) {
+  std::string out;
+  const std::string frame = std::to_string(change.first);
+  const Replay::Device& to = change.second;
+  if (to.screenWidth != device.screenWidth || to.screenHeight != device.screenHeight)
+    out += frame + " screen " + ScreenText(to) + "\n";
+  if (to.network != device.network && to.network >= 0) out += frame + " network " + std::to_string(to.network) + "\n";
+  device = to;
+  return out;
+}
+}  // namespace
+
 std::string FormatReplay(const Replay& replay) {
   std::string out;
   out += std::string(kMagic) + " " + std::to_string(replay.formatVersion) + "\n";
@@ -342,12 +402,25 @@ std::string FormatReplay(const Replay& replay) {
   out += "scene " + replay.scene + "\n";
   out += "level " + std::to_string(replay.level) + "\n";
   out += "resources " + FormatHash(replay.resourcesDigest) + "\n";
-  size_t e = 0;
+  // The device lines only where they differ from a desktop's headless run, which older replays were.
+  const Replay::Device desktop;
+  if (replay.device.screenWidth != desktop.screenWidth || replay.device.screenHeight != desktop.screenHeight)
+    out += "screen " + ScreenText(replay.device) + "\n";
+  if (replay.device.vibration) out += "vibration on\n";
+  if (replay.device.network >= 0) out += "network " + std::to_string(replay.device.network) + "\n";
+  size_t e = 0, d = 0;
+  Replay::Device device = replay.device;
   std::vector<uint8_t> bytes;
   for (size_t c = 0; c < replay.checkpoints.size(); ++c) {
     const Replay::Checkpoint& cp = replay.checkpoints[c];
-    for (; e < replay.events.size() && replay.events[e].first <= cp.frame; ++e)
+    for (; e < replay.events.size() && replay.events[e].first <= cp.frame; ++e) {
+      // A frame's device changes come before its input, as the game meets them.
+      for (; d < replay.deviceChanges.size() && replay.deviceChanges[d].first <= replay.events[e].first; ++d)
+        out += FormatDeviceChange(replay.deviceChanges[d], device);
       out += ScriptedInput::Format(replay.events[e].first, replay.events[e].second) + "\n";
+    }
+    for (; d < replay.deviceChanges.size() && replay.deviceChanges[d].first <= cp.frame; ++d)
+      out += FormatDeviceChange(replay.deviceChanges[d], device);
     bytes.clear();
     uint32_t previous = 0;
     for (size_t i = 0; i < cp.changed.size(); ++i) {

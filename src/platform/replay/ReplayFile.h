@@ -23,8 +23,13 @@ namespace Platform {
 ///   fixed-dt <seconds>                      seconds per frame (shortest text that reads back exactly)
 ///   scene <name>                            scene under resources/Scenes
 ///   level <n>                               level number shown at the start (1 = the first level)
-///   resources <16 hex digits>               digest of the resources folder
+///   resources <16 hex digits>               digest of the game data (see ResourcesDigest)
+///   screen <w>x<h>                          the screen in pixels (optional: 1280x720)
+///   vibration on|off                        whether the device could vibrate (optional: off)
+///   network <0|1|2>                         network reachability (optional: the playing machine's own)
 ///   <frame> <event>                         input events, as in scripted input files
+///   <frame> screen <w>x<h>                  the screen changed size before that frame
+///   <frame> network <0|1|2>                 the reachability changed before that frame
 ///   <frame> hash <16 hex> <entries> <base64> a checkpoint: the state hash, the number of state entries
 ///                                           and the entries that changed since the previous checkpoint
 ///   <frame> end <16 hex> <entries> <base64>  the last recorded frame, with its checkpoint
@@ -42,6 +47,15 @@ struct Replay {
   static constexpr uint64_t kMaxFileBytes = ScriptedInput::kMaxFileBytes;
   /// Most state entries a checkpoint may count (what a reader allocates for it).
   static constexpr uint32_t kMaxEntries = 1u << 22;
+
+  /// What the device offered the game: the interface lays itself out by the screen, the pause panel
+  /// offers vibration only where it buzzes, the ads load only when online.
+  struct Device {
+    int screenWidth = 1280, screenHeight = 720;
+    bool vibration = false;
+    int network = -1;  // a NetworkReachability; -1: not recorded
+    bool operator==(const Device&) const = default;
+  };
 
   struct Checkpoint {
     uint64_t frame = 0;
@@ -63,6 +77,9 @@ struct Replay {
   std::string scene = "Game";
   int level = 1;
   uint64_t resourcesDigest = 0;
+  /// At the start, and from a frame on, in frame order.
+  Device device;
+  std::vector<std::pair<uint64_t, Device>> deviceChanges;
   std::vector<std::pair<uint64_t, InputEvent>> events;
   /// In frame order; the last one is the end of the recording.
   std::vector<Checkpoint> checkpoints;

@@ -34,6 +34,7 @@ void ApplyCheckpoint(const Replay::Checkpoint& checkpoint, std::vector<uint16_t>
 
 ReplayRecorder::ReplayRecorder(World& world, Replay header) : world_(world), replay_(std::move(header)) {
   replay_.events.clear();
+  replay_.deviceChanges.clear();
   replay_.checkpoints.clear();
   world_.GetInput().SetObserver(this);
 }
@@ -52,6 +53,14 @@ void ReplayRecorder::OnFrameEvents(uint64_t frame, const std::vector<InputEvent>
     pointer_ = {p.x, p.y};
   }
   const uint64_t recorded = frame - firstFrame_ + 1;
+  if (sample_) {
+    Replay::Device d = sample_();
+    d.vibration = replay_.device.vibration;  // offered or not from the start
+    // Before the first frame nothing has met the device yet: a window opened since is the start's.
+    if (recorded == 1) replay_.device = d;
+    const Replay::Device& last = replay_.deviceChanges.empty() ? replay_.device : replay_.deviceChanges.back().second;
+    if (!(d == last)) replay_.deviceChanges.emplace_back(recorded, d);
+  }
   for (const InputEvent& e : events) {
     const bool pointer = e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerMove ||
                          e.type == InputEvent::Type::PointerUp;
@@ -98,6 +107,9 @@ uint64_t ReplayPlayer::Frames() const { return firstFrame_ == 0 ? 0 : world_.Fra
 void ReplayPlayer::Poll(uint64_t frame, std::vector<InputEvent>& out) {
   if (firstFrame_ == 0) firstFrame_ = frame;
   const uint64_t recorded = frame - firstFrame_ + 1;
+  const auto& devices = replay_.deviceChanges;
+  for (; nextDevice_ < devices.size() && devices[nextDevice_].first <= recorded; ++nextDevice_)
+    if (apply_) apply_(devices[nextDevice_].second);
   const auto& events = replay_.events;
   while (nextEvent_ < events.size() && events[nextEvent_].first <= recorded) out.push_back(events[nextEvent_++].second);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class ReplayRecorder : public InputObserver {
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
+  /// Reads the device (screen, network) before every frame; a change is recorded for that frame. The
+  /// header's device is the first one compared with.
+  void SetDeviceSampler(std::function<Replay::Device()> sample) { sample_ = std::move(sample); }
   void OnFrameEvents(uint64_t frame, const std::vector<InputEvent>& events) override;
   /// Call after every frame: takes the checkpoint when one is due.
   void AfterFrame();
@@ -40,6 +44,7 @@ class ReplayRecorder : public InputObserver {
   Vector2 pointer_;
   std::vector<uint16_t> entries_;  // folded entry hashes of the last checkpoint
   bool finished_ = false;
+  std::function<Replay::Device()> sample_;
 };
 
 /// Plays a replay's events back as the world's input (nothing live) and checks every checkpoint.
@@ -49,6 +54,8 @@ class ReplayPlayer : public InputBackend {
 
   /// Keeps a reference to replay. Install with world.GetInput().SetBackend(&player) before the first frame.
   ReplayPlayer(World& world, const Replay& replay);
+  /// Sets the device up as recorded when a frame changed it (the start's is the caller's to set up).
+  void SetDeviceApplier(std::function<void(const Replay::Device&)> apply) { apply_ = std::move(apply); }
   void Poll(uint64_t frame, std::vector<InputEvent>& out) override;
   /// Call after every frame: checks the checkpoint of that frame, if any. Matched once the end frame
   /// checked out; Mismatched at the first checkpoint that does not (see Mismatch()).
@@ -67,12 +74,14 @@ class ReplayPlayer : public InputBackend {
   const Replay& replay_;
   uint64_t firstFrame_ = 0;
   size_t nextEvent_ = 0;
+  size_t nextDevice_ = 0;
   size_t nextCheckpoint_ = 0;
   size_t matched_ = 0;
   std::vector<uint16_t> recorded_;
   Status status_ = Status::Running;
   std::string mismatch_;
   uint64_t lastHash_ = 0;
+  std::function<void(const Replay::Device&)> apply_;
 };
 
 /// The checkpoint of a digest: its entries folded, with those that differ from previous (which becomes

@@ -1,6 +1,7 @@
 #include "platform/replay/ResourcesDigest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -18,9 +19,26 @@ bool Ignored(const std::string& name) {
   };
   return name.empty() || name[0] == '.' || endsWith("~") || endsWith(".swp") || endsWith(".tmp");
 }
+
+// What only draws: the page packs its own cut of the font. Sounds count, as their lengths decide when
+// a channel is free again. Anything else, of a kind known or not, counts too.
+bool ScreenOnly(const fs::path& rel) {
+  std::string ext = rel.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const char* const kKinds[] = {".ttf",  ".otf",  ".png",  ".jpg",  ".jpeg",
+                                       ".webp", ".vert", ".frag", ".glsl", ".txt"};
+  for (const char* k : kKinds)
+    if (ext == k) return true;
+  return false;
+}
+
+// A play reads its own scene only; store builds leave the development scenes out.
+bool OtherScene(const std::string& rel, const std::string& scene) {
+  return rel.rfind("Scenes/", 0) == 0 && rel != "Scenes/" + scene + ".scene.json";
+}
 }  // namespace
 
-uint64_t ResourcesDigest(const std::string& resourcesRoot) {
+uint64_t ResourcesDigest(const std::string& resourcesRoot, const std::string& scene) {
   std::error_code ec;
   const fs::path root(resourcesRoot);
   if (!fs::is_directory(root, ec)) return 0;
@@ -32,7 +50,9 @@ uint64_t ResourcesDigest(const std::string& resourcesRoot) {
       if (it->is_directory(ec)) it.disable_recursion_pending();
       continue;
     }
-    if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(root).generic_string());
+    if (!it->is_regular_file(ec)) continue;
+    const fs::path rel = it->path().lexically_relative(root);
+    if (!ScreenOnly(rel) && !OtherScene(rel.generic_string(), scene)) files.push_back(rel.generic_string());
   }
   if (ec) return 0;
   std::sort(files.begin(), files.end());

@@ -54,13 +54,15 @@ TEST(AudioDevice, APlayedClipReachesTheWaveOutputAsNonSilentSamples) {
     source->SetClip(clip);
     source->Play();
     EXPECT_TRUE(source->IsPlaying());
-    // The wave driver mixes in real time on its own thread.
+    // The game's clock runs with the frames; the wave driver mixes in real time on its own thread.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     float position = 0.0f;
     while (source->IsPlaying() && std::chrono::steady_clock::now() < until) {
+      tw.Step();
       position = std::max(position, source->GetTime());
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_GT(position, 0.0f);
   }  // closing the device finishes the file

@@ -90,6 +90,39 @@ TEST(ReplayFile, TheReleaseVersionIsAnOptionalHeaderLine) {
   }
 }
 
+// A phone's page: its screen and its network, changing during the play, and a vibration switch.
+TEST(ReplayFile, TheDeviceAndItsChangesReadBackBeforeTheirFramesInput) {
+  Replay r = Sample();
+  r.device = {720, 1280, true, 2};
+  r.deviceChanges = {{2, {1280, 720, true, 2}}, {90, {1280, 720, true, 0}}, {125, {640, 360, true, 1}}};
+  const std::string text = FormatReplay(r);
+  EXPECT_NE(text.find("\nscreen 720x1280\nvibration on\nnetwork 2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n2 screen 1280x720\n2 pointer_move"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n90 network 0\n90 axis"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n125 screen 640x360\n125 network 1\n130 end"), std::string::npos) << text;
+  Replay back;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(text, "d.replay", back, error)) << error;
+  EXPECT_EQ(back.device, r.device);
+  EXPECT_EQ(back.deviceChanges, r.deviceChanges);
+  EXPECT_EQ(FormatReplay(back), text);
+  // A desktop's headless run writes none of them, as replays did before they had them.
+  EXPECT_EQ(FormatReplay(Sample()).find("screen"), std::string::npos);
+  for (const auto& [line, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"screen 0x720", "expected a screen size <width>x<height> from 1x1 to 16384x16384, got '0x720'"},
+           {"screen 1280", "expected a screen size"},
+           {"vibration yes", "expected vibration on or off, got 'yes'"},
+           {"network 3", "expected a network reachability 0, 1 or 2, got '3'"},
+           {"1 network", "expected '<frame> network <value>'"},
+           {"1 screen 99999x2", "expected a screen size"}}) {
+    std::string bad = FormatReplay(Sample());
+    const size_t at = line[0] == '1' ? bad.find("\n2 pointer_move") + 1 : bad.find("\nscene ") + 1;
+    bad.insert(at, line + "\n");
+    EXPECT_FALSE(ParseReplay(bad, "d.replay", back, error)) << line;
+    EXPECT_NE(error.find(expected), std::string::npos) << error;
+  }
+}
+
 TEST(ReplayFile, DamagedFilesAreRefusedNamingTheLine) {
   const std::string good = FormatReplay(Sample());
   auto lines = [&] {

@@ -146,3 +146,45 @@ TEST(ReplaySession, TheFocusLossReleaseIsRecordedAndPlayedBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device the game met (here the network going away) is set up again before the same frame.
+TEST(ReplaySession, DeviceChangesAreRecordedAndAppliedBeforeTheirFrame) {
+  ReplayWorld w;
+  Replay header;
+  header.build = "test";
+  header.device.network = 2;
+  ReplayRecorder recorder(w.world, header);
+  int network = 2;
+  recorder.SetDeviceSampler([&] {
+    Replay::Device d;
+    d.network = network;
+    d.vibration = true;  // vibration stays what the start offered
+    return d;
+  });
+  for (int f = 1; f <= 90; ++f) {
+    if (f == 40) network = 0;
+    w.Step();
+    recorder.AfterFrame();
+  }
+  const Replay replay = recorder.Finish();
+  ASSERT_EQ(replay.deviceChanges.size(), 1u);
+  EXPECT_EQ(replay.deviceChanges[0].first, 40u);
+  EXPECT_EQ(replay.deviceChanges[0].second.network, 0);
+  EXPECT_FALSE(replay.deviceChanges[0].second.vibration);
+
+  ReplayWorld again;
+  ReplayPlayer player(again.world, replay);
+  std::vector<std::pair<uint64_t, int>> applied;
+  player.SetDeviceApplier([&](const Replay::Device& d) { applied.emplace_back(player.Frames(), d.network); });
+  again.world.GetInput().SetBackend(&player);
+  while (player.GetStatus() == ReplayPlayer::Status::Running) {
+    again.Step();
+    player.AfterFrame();
+  }
+  EXPECT_EQ(player.GetStatus(), ReplayPlayer::Status::Matched) << player.Mismatch();
+  EXPECT_EQ(applied, (std::vector<std::pair<uint64_t, int>>{{40, 0}}));
+}
+
+}  // namespace
