@@ -62,6 +62,8 @@ Platform::Replay::Device SampleDevice(Platform::World& world) {
     const Platform::Vector2 screen = ui->ScreenSize();
     d.screenWidth = static_cast<int>(screen.x);
     d.screenHeight = static_cast<int>(screen.y);
+    const Platform::UiSystem::Insets in = ui->SafeInsets();
+    d.insets = {in.left, in.top, in.right, in.bottom};
   }
   d.vibration = Platform::Haptics::Of(world).IsAvailable();
   const Platform::NetworkReachability network = Platform::Application::InternetReachability();
@@ -74,8 +76,11 @@ void ApplyDevice(Platform::World& world, const Platform::Replay::Device& device)
   // A window keeps its own size: only a world that draws nothing takes the recorded one.
   auto* render = world.Get<Platform::RenderSystem>();
   if (render && !render->HasGpu()) render->SetScreenSize(device.screenWidth, device.screenHeight);
-  if (auto* ui = world.Get<Platform::UiSystem>(); ui && !render)
-    ui->SetFallbackScreenSize({static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight)});
+  if (auto* ui = world.Get<Platform::UiSystem>(); ui && (!render || !render->HasGpu())) {
+    if (!render)
+      ui->SetFallbackScreenSize({static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight)});
+    ui->SetSafeInsets({device.insets[0], device.insets[1], device.insets[2], device.insets[3]});
+  }
   if (device.vibration != Platform::Haptics::Of(world).IsAvailable())
     Platform::Haptics::Of(world).SetBackend(
         device.vibration ? Platform::Haptics::Backend([](const std::vector<int>&) {}) : Platform::Haptics::Backend());

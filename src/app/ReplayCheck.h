@@ -18,12 +18,13 @@ std::string BuildPlatform();
 /// or empty when it may.
 std::string ReplayRefusal(const Platform::Replay& replay, const std::string& buildId, uint64_t resourcesDigest);
 
-/// The device as a recording sees it before a frame: the screen, the device's own network reachability
-/// and whether it can vibrate. The game then sees that reachability all through the frame, as a replay
-/// of it does.
+/// The device as a recording sees it before a frame: the screen and its safe area, the device's own network
+/// reachability and whether it can vibrate. The game then sees that reachability all through the frame, as a replay of
+/// it does.
 Platform::Replay::Device SampleDevice(Platform::World& world);
 /// Sets a world up as a recording's device was: before the scene loads for the start, before a frame
-/// for a change. A headless world takes the screen size; a vibrating device buzzes nothing in a replay.
+/// for a change. A headless world takes the screen's size and safe area; a vibrating device buzzes nothing
+/// in a replay.
 void ApplyDevice(Platform::World& world, const Platform::Replay::Device& device);
 
 /// How a replay played back.

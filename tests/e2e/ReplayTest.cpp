@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/BuildInfo.h"
@@ -198,6 +199,26 @@ TEST(Replay, ARecordingStoppedBySigintOrSigtermKeepsWhatItRecorded) {
     EXPECT_EQ(played.status, 0) << (played.err.empty() ? "" : played.err[0]);
     ASSERT_EQ(played.out.size(), 1u);
     EXPECT_NE(played.out[0].find(std::to_string(cut.EndFrame()) + " frames, all "), std::string::npos) << played.out[0];
+  }
+}
+
+// The device a play met is part of it: the same input on another screen, safe area or vibration switch
+// plays another game, so a replay sets up the recorded one (here one the recording did not have).
+TEST(Replay, AReplaySetsUpTheRecordedDevice) {
+  Platform::Replay desktop = Load(kReplays + "/short.replay");
+  desktop.checkpoints.resize(1);
+  for (const auto& [what, device, differs] :
+       std::vector<std::tuple<std::string, Platform::Replay::Device, std::string>>{
+           {"a phone held upright", {720, 1280, false, 2, {}}, "Main Camera (placement and activity)"},
+           {"a device that vibrates",
+            {1280, 720, true, 2, {}},
+            "UI/Pause/Panel/Box/Vibration (placement and activity)"},
+           {"a notch", {1280, 720, false, 2, {0, 40, 0, 30}}, "UI/LevelLabel (Platform::RectTransform)"}}) {
+    Platform::Replay other = desktop;
+    other.device = device;
+    const App::ReplayResult p = PlayBack(other);
+    EXPECT_EQ(p.status, Platform::ReplayPlayer::Status::Mismatched) << what;
+    EXPECT_EQ(p.mismatch, "frame 60: the state differs at " + differs) << what;
   }
 }
 

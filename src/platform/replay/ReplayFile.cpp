@@ -107,6 +107,25 @@ bool ParseNetwork(std::string_view text, int& out) {
   return text.size() == 1 && text[0] >= '0' && text[0] <= '2' && ParseNumber(text, out);
 }
 
+// "0,44,0,34": four finite pixel counts from 0 to 16384.
+bool ParseInsets(std::string_view text, std::array<float, 4>& out) {
+  std::array<float, 4> v{};
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t comma = i < 3 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos || !ParseFloat(text.substr(0, comma), v[i]) || !(v[i] >= 0.0f) ||
+        v[i] > 16384.0f)
+      return false;
+    text.remove_prefix(i < 3 ? comma + 1 : comma);
+  }
+  out = v;
+  return true;
+}
+
+std::string InsetsText(const Replay::Device& d) {
+  return FloatText(d.insets[0]) + "," + FloatText(d.insets[1]) + "," + FloatText(d.insets[2]) + "," +
+         FloatText(d.insets[3]);
+}
+
 // One device line's value into device; an empty reason when it reads.
 std::string ReadDevice(std::string_view key, std::string_view v, Replay::Device& device) {
   if (key == "screen") {
@@ -115,6 +134,10 @@ std::string ReadDevice(std::string_view key, std::string_view v, Replay::Device&
   } else if (key == "vibration") {
     if (v != "on" && v != "off") return "expected vibration on or off, got '" + std::string(v) + "'";
     device.vibration = v == "on";
+  } else if (key == "safe-insets") {
+    if (!ParseInsets(v, device.insets))
+      return "expected safe-area insets <left>,<top>,<right>,<bottom> in pixels from 0 to 16384, got '" +
+             std::string(v) + "'";
   } else if (!ParseNetwork(v, device.network)) {
     return "expected a network reachability 0, 1 or 2, got '" + std::string(v) + "'";
   }
@@ -245,9 +268,9 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
 
   // Header: each key once, before the first frame line.
   // The last keys are optional (older replays lack them); the others are required.
-  const char* keys[] = {"build",   "seed",      "fixed-dt", "scene",  "level",     "resources",
-                        "version", "cut-short", "platform", "screen", "vibration", "network"};
-  constexpr size_t kKeys = 12, kRequired = 6;
+  const char* keys[] = {"build",     "seed",     "fixed-dt", "scene",     "level",   "resources",  "version",
+                        "cut-short", "platform", "screen",   "vibration", "network", "safe-insets"};
+  constexpr size_t kKeys = 13, kRequired = 6;
   bool seen[kKeys] = {};
   bool inBody = false;
   bool ended = false;
@@ -334,7 +357,7 @@ bool ParseReplay(std::string_view bytes, const std::string& fileName, Replay& ou
     }
     if (!replay.checkpoints.empty() && frame <= lastCheckpoint)
       return fail("an event of frame " + std::to_string(frame) + " after that frame's checkpoint");
-    if (w.size() >= 2 && (w[1] == "screen" || w[1] == "network")) {
+    if (w.size() >= 2 && (w[1] == "screen" || w[1] == "network" || w[1] == "safe-insets")) {
       if (w.size() != 3) return fail("expected '<frame> " + std::string(w[1]) + " <value>'");
       Replay::Device d = replay.deviceChanges.empty() ? replay.device : replay.deviceChanges.back().second;
       if (std::string reason = ReadDevice(w[1], w[2], d); !reason.empty()) return fail(reason);
@@ -385,6 +408,7 @@ std::string FormatDeviceChange(const std::pair<uint64_t, Replay::Device>& change
   if (to.screenWidth != device.screenWidth || to.screenHeight != device.screenHeight)
     out += frame + " screen " + ScreenText(to) + "\n";
   if (to.network != device.network && to.network >= 0) out += frame + " network " + std::to_string(to.network) + "\n";
+  if (to.insets != device.insets) out += frame + " safe-insets " + InsetsText(to) + "\n";
   device = to;
   return out;
 }
@@ -408,6 +432,7 @@ std::string FormatReplay(const Replay& replay) {
     out += "screen " + ScreenText(replay.device) + "\n";
   if (replay.device.vibration) out += "vibration on\n";
   if (replay.device.network >= 0) out += "network " + std::to_string(replay.device.network) + "\n";
+  if (replay.device.insets != desktop.insets) out += "safe-insets " + InsetsText(replay.device) + "\n";
   size_t e = 0, d = 0;
   Replay::Device device = replay.device;
   std::vector<uint8_t> bytes;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,9 +28,11 @@ namespace Platform {
 ///   screen <w>x<h>                          the screen in pixels (optional: 1280x720)
 ///   vibration on|off                        whether the device could vibrate (optional: off)
 ///   network <0|1|2>                         network reachability (optional: the playing machine's own)
+///   safe-insets <l>,<t>,<r>,<b>             the screen's safe-area insets in pixels (optional: none)
 ///   <frame> <event>                         input events, as in scripted input files
 ///   <frame> screen <w>x<h>                  the screen changed size before that frame
 ///   <frame> network <0|1|2>                 the reachability changed before that frame
+///   <frame> safe-insets <l>,<t>,<r>,<b>     the safe area changed before that frame (a turned phone)
 ///   <frame> hash <16 hex> <entries> <base64> a checkpoint: the state hash, the number of state entries
 ///                                           and the entries that changed since the previous checkpoint
 ///   <frame> end <16 hex> <entries> <base64>  the last recorded frame, with its checkpoint
@@ -54,6 +57,8 @@ struct Replay {
     int screenWidth = 1280, screenHeight = 720;
     bool vibration = false;
     int network = -1;  // a NetworkReachability; -1: not recorded
+    /// Safe-area insets in pixels: left, top, right, bottom.
+    std::array<float, 4> insets{};
     bool operator==(const Device&) const = default;
   };
 

@@ -94,12 +94,17 @@ TEST(ReplayFile, TheReleaseVersionIsAnOptionalHeaderLine) {
 TEST(ReplayFile, TheDeviceAndItsChangesReadBackBeforeTheirFramesInput) {
   Replay r = Sample();
   r.device = {720, 1280, true, 2};
-  r.deviceChanges = {{2, {1280, 720, true, 2}}, {90, {1280, 720, true, 0}}, {125, {640, 360, true, 1}}};
+  r.device.insets = {0, 44.5f, 0, 34};
+  r.deviceChanges = {{2, {1280, 720, true, 2, {44.5f, 0, 34, 0}}},
+                     {90, {1280, 720, true, 0, {44.5f, 0, 34, 0}}},
+                     {125, {640, 360, true, 1, {}}}};
   const std::string text = FormatReplay(r);
-  EXPECT_NE(text.find("\nscreen 720x1280\nvibration on\nnetwork 2\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\n2 screen 1280x720\n2 pointer_move"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nscreen 720x1280\nvibration on\nnetwork 2\nsafe-insets 0,44.5,0,34\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n2 screen 1280x720\n2 safe-insets 44.5,0,34,0\n2 pointer_move"), std::string::npos) << text;
   EXPECT_NE(text.find("\n90 network 0\n90 axis"), std::string::npos) << text;
-  EXPECT_NE(text.find("\n125 screen 640x360\n125 network 1\n130 end"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n125 screen 640x360\n125 network 1\n125 safe-insets 0,0,0,0\n130 end"), std::string::npos)
+      << text;
   Replay back;
   std::string error;
   ASSERT_TRUE(ParseReplay(text, "d.replay", back, error)) << error;
@@ -114,7 +119,10 @@ TEST(ReplayFile, TheDeviceAndItsChangesReadBackBeforeTheirFramesInput) {
            {"vibration yes", "expected vibration on or off, got 'yes'"},
            {"network 3", "expected a network reachability 0, 1 or 2, got '3'"},
            {"1 network", "expected '<frame> network <value>'"},
-           {"1 screen 99999x2", "expected a screen size"}}) {
+           {"1 screen 99999x2", "expected a screen size"},
+           {"safe-insets 0,1,2", "expected safe-area insets <left>,<top>,<right>,<bottom> in pixels"},
+           {"1 safe-insets 0,-1,0,0", "expected safe-area insets"},
+           {"1 safe-insets 0,nan,0,0", "expected safe-area insets"}}) {
     std::string bad = FormatReplay(Sample());
     const size_t at = line[0] == '1' ? bad.find("\n2 pointer_move") + 1 : bad.find("\nscene ") + 1;
     bad.insert(at, line + "\n");
