@@ -193,14 +193,23 @@ void Physics::Impl::SyncAll(int& synced) {
     if (layersChanged && entries[i].owner->Layer() != entries[i].layer) relayered.push_back(entries[i].collider);
   }
   // The pushes, in the order the loop found them (the order of the grid's pairs): a few hundred a step
-  // in a big crowd, each reading library objects far apart, so they are all asked for first.
-  for (uint32_t i : pushes) {
-    const Entry& e = entries[i];
-    const char* object = reinterpret_cast<const char*>(e.object.get());
-    for (int line = 0; line < 4; ++line) __builtin_prefetch(object + 64 * line);  // both transforms, the handle
-    __builtin_prefetch(e.shape.get());
+  // in a big crowd, each reading library objects and grid lists far apart, which are asked for level by
+  // level for a chunk of them first (a chunk's worth stays in the cache).
+  constexpr size_t kChunk = 64;
+  for (size_t begin = 0; begin < pushes.size(); begin += kChunk) {
+    const size_t end = std::min(pushes.size(), begin + kChunk);
+    for (size_t k = begin; k < end; ++k) {
+      const Entry& e = entries[pushes[k]];
+      const char* object = reinterpret_cast<const char*>(e.object.get());
+      for (int line = 0; line < 4; ++line) __builtin_prefetch(object + 64 * line);  // both transforms, the handle
+      __builtin_prefetch(e.shape.get());
+    }
+    if (grid)
+      for (int depth = 0; depth < 3; ++depth)
+        for (size_t k = begin; k < end; ++k)
+          grid->Prefetch(entries[pushes[k]].object->getBroadphaseHandle(), placements[pushes[k]].rect, depth);
+    for (size_t k = begin; k < end; ++k) Push(pushes[k]);
   }
-  for (uint32_t i : pushes) Push(i);
   pushes.clear();
 }
 

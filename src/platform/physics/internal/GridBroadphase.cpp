@@ -23,9 +23,20 @@ GridBroadphase::GridBroadphase(float cellSize, btOverlappingPairCache* cache)
 
 GridBroadphase::~GridBroadphase() = default;
 
-int32_t& GridBroadphase::Bucket(int32_t x, int32_t z) {
-  uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
-  return buckets_[h & bucketMask_];
+void GridBroadphase::Prefetch(const btBroadphaseProxy* proxy, const Rect& rect, int depth) const {
+  if (depth == 0) __builtin_prefetch(proxy);
+  if (rect.Cells() > kMaxCells) return;
+  for (int32_t x = rect.x0; x <= rect.x1; ++x)
+    for (int32_t z = rect.z0; z <= rect.z1; ++z) {
+      const int32_t* bucket = &buckets_[BucketIndex(x, z)];
+      if (depth == 0) {
+        __builtin_prefetch(bucket);
+        continue;
+      }
+      int32_t n = *bucket;
+      for (int d = 1; d < depth && n >= 0; ++d) n = nodes_[static_cast<size_t>(n)].next;
+      if (n >= 0) __builtin_prefetch(&nodes_[static_cast<size_t>(n)]);
+    }
 }
 
 void GridBroadphase::Insert(Proxy* p) {

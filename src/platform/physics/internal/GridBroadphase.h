@@ -51,6 +51,11 @@ class GridBroadphase : public btBroadphaseInterface {
     return mn.x() * inv_ >= static_cast<float>(cover.x0) && mn.z() * inv_ >= static_cast<float>(cover.z0) &&
            mx.x() * inv_ < static_cast<float>(cover.x1) + 1.0f && mx.z() * inv_ < static_cast<float>(cover.z1) + 1.0f;
   }
+  /// Asks for what re-filing a proxy reads in the cells of rect, one level per call: depth 0 the proxy
+  /// and the cells' buckets, depth d the d-th node of each of their lists (reading the ones before,
+  /// asked for by the earlier calls). A batch of re-filings asked for level by level then finds the lists of
+  /// the cells each leaves in the cache.
+  void Prefetch(const btBroadphaseProxy* proxy, const Rect& rect, int depth) const;
   /// Cells covered by a box.
   Rect RectOf(const btVector3& mn, const btVector3& mx) const {
     return {CellOf(mn.x()), CellOf(mn.z()), CellOf(mx.x()), CellOf(mx.z())};
@@ -73,7 +78,10 @@ class GridBroadphase : public btBroadphaseInterface {
     return c < static_cast<float>(i) ? i - 1 : i;  // floor without a library call
   }
 
-  int32_t& Bucket(int32_t x, int32_t z);
+  uint32_t BucketIndex(int32_t x, int32_t z) const {
+    return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & bucketMask_;
+  }
+  int32_t& Bucket(int32_t x, int32_t z) { return buckets_[BucketIndex(x, z)]; }
   void Insert(Proxy* p);
   void Erase(Proxy* p);
   /// Adds and removes the pairs of p after its rectangle went from before to after.
