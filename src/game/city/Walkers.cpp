@@ -219,11 +219,21 @@ size_t Walkers::Gather(size_t begin, size_t end, float dt) {
       if (!people[i]->reported) reports.push_back({people[i], idx, static_cast<int>(loop.count)});
       continue;
     }
-    const Vector3 p = transforms[i]->Position();
+    // Field by field from the transform: a copy of the whole vector goes through the stack, and reading
+    // its parts back waits on the store.
+    const Transform& t = *transforms[i];
+    if (!t.GetParent()) [[likely]] {
+      const Vector3& p = t.LocalPosition();
+      b.px[m] = p.x;
+      b.py[m] = p.y;
+      b.pz[m] = p.z;
+    } else {
+      const Vector3 p = t.Position();
+      b.px[m] = p.x;
+      b.py[m] = p.y;
+      b.pz[m] = p.z;
+    }
     const Vector3& g = positions[at];
-    b.px[m] = p.x;
-    b.py[m] = p.y;
-    b.pz[m] = p.z;
     b.gx[m] = g.x;
     b.gy[m] = g.y;
     b.gz[m] = g.z;
