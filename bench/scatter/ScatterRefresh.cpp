@@ -214,6 +214,18 @@ void EditorRefreshes(int copies, const std::string& part) {
       "%zu colliders (first refresh %.0f ms)\n",
       s->Instances().size(), boxes.size(), first.milliseconds);
   Rows(*s, refresh, 3, part);
+  // Undoing a full restart: the new copies go, the removed ones come back from where the refresh kept them.
+  if (part == "all" || part == "full") {
+    std::vector<double> times;
+    Editor::Document::RefreshOutcome o;
+    for (int i = 0; i < 3; ++i) {
+      o = doc.Refresh(*s, true, 1);
+      const auto t0 = Clock::now();
+      doc.Restore({o.before});
+      times.push_back(Ms(Clock::now() - t0));
+    }
+    Report("undo of a full restart", Figure{Median(times), o.destroyed, o.created});
+  }
   doc.Close();
   std::filesystem::remove(file);
 }

@@ -2,8 +2,8 @@
 
 namespace Editor {
 
-void CommandStack::Push(Command command) {
-  if (command.apply) command.apply();
+void CommandStack::Push(Command command, bool applied) {
+  if (command.apply && !applied) command.apply();
   if (merging_ && mergeOpen_ && done_ == history_.size() && done_ > 0 && !command.mergeKey.empty() &&
       history_.back().mergeKey == command.mergeKey && saved_ != static_cast<long>(done_)) {
     history_.back().apply = std::move(command.apply);
@@ -16,6 +16,24 @@ void CommandStack::Push(Command command) {
   history_.push_back(std::move(command));
   done_ = history_.size();
   mergeOpen_ = merging_;
+}
+
+void CommandStack::Amend(Command command) {
+  if (done_ == 0 || done_ != history_.size()) {
+    Push(std::move(command), true);
+    return;
+  }
+  Command& last = history_.back();
+  last.apply = [first = std::move(last.apply), then = std::move(command.apply)] {
+    if (first) first();
+    if (then) then();
+  };
+  last.revert = [first = std::move(command.revert), then = std::move(last.revert)] {
+    if (first) first();
+    if (then) then();
+  };
+  // The step saved no longer matches the file.
+  if (saved_ == static_cast<long>(done_)) saved_ = -1;
 }
 
 bool CommandStack::Undo() {

@@ -20,7 +20,11 @@ struct Command {
 /// last apply, so a drag is undone in one go.
 class CommandStack {
  public:
-  void Push(Command command);
+  /// Applies the command (unless applied says it has been already) and records it.
+  void Push(Command command, bool applied = false);
+  /// Joins an edit already made into the last step, so that one undo takes back both; the edit is
+  /// undone first. A step of its own when there is no last step to join (at the start, or after an undo).
+  void Amend(Command command);
   bool Undo();
   bool Redo();
   bool CanUndo() const { return done_ > 0; }

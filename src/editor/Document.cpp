@@ -1,6 +1,7 @@
 #include "editor/Document.h"
 
 #include <chrono>
+#include <unordered_set>
 
 #include "platform/core/World.h"
 #include "platform/file/ReadFile.h"
@@ -219,47 +220,117 @@ bool Document::Raycast(const Platform::Vector3& origin, const Platform::Vector3&
   return true;
 }
 
-Document::RefreshOutcome Document::Refresh(ObjectScatter::ObjectScatter& scatter, bool fullRefresh, uint32_t seed) {
+std::shared_ptr<Document::CopiesState> Document::Capture(ObjectScatter::ObjectScatter& scatter) {
+  auto state = std::make_shared<CopiesState>();
+  state->scatter = &scatter;
+  if (const auto* types = world_.Get<Platform::TypeRegistry>())
+    if (const Platform::TypeInfo* info = types->TypeOf(scatter))
+      for (const FieldRow& row : RowsOf(*info))
+        if (FieldValue v = ReadValue(row, scatter)) state->fields.emplace_back(row, std::move(v));
+  const std::vector<Transform*>& children = scatter.GetTransform().Children();
+  state->children.reserve(children.size());
+  for (Transform* t : children)
+    state->children.push_back({&t->GetSceneObject(), t->LocalPosition(), t->LocalScale(), t->LocalRotation(),
+                               t->GetSceneObject().ActiveSelf()});
+  return state;
+}
+
+Document::RefreshOutcome Document::Change(ObjectScatter::ObjectScatter& scatter,
+                                          const std::function<bool(std::string&)>& run) {
   RefreshOutcome out;
-  if (scatter.projection == ObjectScatter::ProjectionMode::Colliders && (collidersStale_ || !collisionView_))
-    BuildCollisionView();
   const auto t0 = std::chrono::steady_clock::now();
+  out.before = Capture(scatter);
   DropView();
+  // What the change removes waits in a holder for an undo. A copy it made and removed again is nobody's
+  // to bring back, and goes.
+  std::unordered_set<const SceneObject*> earlier;
+  for (const CopiesState::Child& c : out.before->children) earlier.insert(c.obj.Get());
+  CopiesState& state = *out.before;
+  scatter.takeRemovedCopy = [&](SceneObject& copy) {
+    if (!earlier.count(&copy)) {
+      world_.DestroyImmediate(&copy);
+      return;
+    }
+    if (!state.removed) state.removed = world_.CreateObject("(removed copies)", &Trash());
+    copy.GetTransform().SetParent(&state.removed->GetTransform(), false);
+  };
   // Copies made now stay out of the simulation: their scatter is inactive while they are made, and they
   // sleep afterwards, so no collider of theirs ever enters the broadphase.
   SceneObject& obj = scatter.GetSceneObject();
   const bool active = obj.ActiveSelf();
   obj.SetActive(false);
-  const ObjectScatter::SeededRefreshResult r = ObjectScatter::RefreshSeeded(scatter, seed, fullRefresh);
+  out.ok = run(out.error);
+  scatter.takeRemovedCopy = nullptr;
   for (const auto& t : scatter.InstancesCache())
     if (t) Sleep(world_, t->GetSceneObject());
   obj.SetActive(active);
   SyncView();
+  out.destroyed = scatter.DestroyedByLastRefresh();
   out.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  out.ok = r.ok;
-  out.error = r.error;
+  return out;
+}
+
+Document::RefreshOutcome Document::Refresh(ObjectScatter::ObjectScatter& scatter, bool fullRefresh, uint32_t seed) {
+  if (scatter.projection == ObjectScatter::ProjectionMode::Colliders && (collidersStale_ || !collisionView_))
+    BuildCollisionView();
+  ObjectScatter::SeededRefreshResult r;
+  RefreshOutcome out = Change(scatter, [&](std::string& error) {
+    r = ObjectScatter::RefreshSeeded(scatter, seed, fullRefresh);
+    error = r.error;
+    return r.ok;
+  });
   out.created = r.created;
   out.destroyed = r.destroyed;
   return out;
 }
 
-void Document::Clear(ObjectScatter::ObjectScatter& scatter) {
+Document::RefreshOutcome Document::Clear(ObjectScatter::ObjectScatter& scatter) {
+  return Change(scatter, [&](std::string& error) {
+    // An empty template list makes the refresh a full restart that only destroys: the copies' records go.
+    auto templates = std::move(scatter.templates);
+    scatter.templates.clear();
+    const bool ok = scatter.TryRefresh(true, error);
+    scatter.templates = std::move(templates);
+    return ok;
+  });
+}
+
+void Document::Restore(const std::vector<std::shared_ptr<CopiesState>>& states) {
+  if (states.empty()) return;
   DropView();
-  std::vector<SceneObject*> copies;
-  for (const auto& t : scatter.InstancesCache())
-    if (t) copies.push_back(&t->GetSceneObject());
-  for (SceneObject* c : copies) world_.DestroyImmediate(c);
-  std::string ignored;
-  // An empty template list makes the refresh a full restart that only destroys: the copies' records go.
-  auto templates = std::move(scatter.templates);
-  scatter.templates.clear();
-  SceneObject& obj = scatter.GetSceneObject();
-  const bool active = obj.ActiveSelf();
-  obj.SetActive(false);
-  scatter.TryRefresh(true, ignored);
-  obj.SetActive(active);
-  scatter.templates = std::move(templates);
+  for (auto it = states.rbegin(); it != states.rend(); ++it)
+    if (*it) RestoreOne(**it);
   SyncView();
+}
+
+void Document::RestoreOne(CopiesState& state) {
+  Platform::Component* scatter = state.scatter.Get();
+  if (!scatter) return;
+  Transform& parent = scatter->GetTransform();
+  std::unordered_set<const SceneObject*> kept;
+  for (const CopiesState::Child& c : state.children) kept.insert(c.obj.Get());
+  // What the change made goes: only the scatter's fields, restored below, name it.
+  std::vector<SceneObject*> made;
+  for (Transform* t : parent.Children())
+    if (!kept.count(&t->GetSceneObject())) made.push_back(&t->GetSceneObject());
+  for (SceneObject* o : made) world_.DestroyImmediate(o);
+  size_t at = 0;
+  for (const CopiesState::Child& c : state.children) {
+    SceneObject* o = c.obj.Get();
+    if (!o) continue;
+    Transform& t = o->GetTransform();
+    if (t.GetParent() != &parent) t.SetParent(&parent, false);
+    // In place already unless something between was taken out.
+    if (parent.Children()[at] != &t) t.SetSiblingIndex(static_cast<int>(at));
+    ++at;
+    t.SetLocalPosition(c.position);
+    t.SetLocalRotation(c.rotation);
+    t.SetLocalScale(c.scale);
+    o->SetActive(c.active);
+  }
+  for (const auto& [row, value] : state.fields) WriteValue(row, *scatter, value);
+  if (SceneObject* holder = state.removed.Get()) world_.DestroyImmediate(holder);
+  state.removed.Reset();
 }
 
 }  // namespace Editor

@@ -1,11 +1,14 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "editor/Inspector.h"
 #include "platform/core/SceneObject.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
 #include "platform/physics/Physics.h"
 
@@ -60,22 +63,45 @@ class Document {
   bool Raycast(const Platform::Vector3& origin, const Platform::Vector3& direction, Platform::RaycastHit& hit,
                Platform::SceneObject** obj = nullptr);
 
+  /// A scatter's fields and its object's children as they were before a refresh or a clear changed them.
+  /// The copies the change removed wait, asleep, in a holder of their own until Restore takes them back.
+  struct CopiesState {
+    struct Child {
+      Platform::Ref<Platform::SceneObject> obj;
+      Platform::Vector3 position, scale;
+      Platform::Quaternion rotation;
+      bool active = true;
+    };
+    Platform::Ref<Platform::Component> scatter;
+    std::vector<std::pair<FieldRow, FieldValue>> fields;
+    std::vector<Child> children;
+    Platform::Ref<Platform::SceneObject> removed;
+  };
   /// Refresh of one scatter as the level refresher does it (seeded, the copies kept out of the simulation).
   struct RefreshOutcome {
     bool ok = false;
     std::string error;
     int created = 0, destroyed = 0;
     double milliseconds = 0;
+    std::shared_ptr<CopiesState> before;
   };
   RefreshOutcome Refresh(ObjectScatter::ObjectScatter& scatter, bool fullRefresh, uint32_t seed);
-  /// Destroys the scatter's copies.
-  void Clear(ObjectScatter::ObjectScatter& scatter);
+  /// Removes the scatter's copies (destroyed counts them); before is what Restore needs to bring them back.
+  RefreshOutcome Clear(ObjectScatter::ObjectScatter& scatter);
+  /// Puts scatters back as they were: the children made since are destroyed, those removed come back,
+  /// and every child and field is as it was. Restores the last state first.
+  void Restore(const std::vector<std::shared_ptr<CopiesState>>& states);
 
   Platform::World& GetWorld() const { return world_; }
 
  private:
   void BuildCollisionView();
   void DestroyCollisionView();
+  std::shared_ptr<CopiesState> Capture(ObjectScatter::ObjectScatter& scatter);
+  /// Runs run (a refresh or a clear of the scatter) with the copies kept out of the simulation, and what it
+  /// removes kept for Restore.
+  RefreshOutcome Change(ObjectScatter::ObjectScatter& scatter, const std::function<bool(std::string&)>& run);
+  void RestoreOne(CopiesState& state);
 
   Platform::World& world_;
   std::unique_ptr<Platform::TemplateFile> source_;

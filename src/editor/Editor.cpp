@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "editor/Remap.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -107,7 +108,7 @@ Editor* Editor::Of(Platform::World& world) { return world.Get<Editor>(); }
 bool Editor::Open(const std::string& file, std::string& error) {
   if (!document_.Open(file, error)) return false;
   history_.Clear();
-  changedOutsideHistory_ = conflict_ = false;
+  conflict_ = false;
   selected_.Reset();
   selectedPoint_ = -1;
   // The first view looks at the whole file.
@@ -267,11 +268,12 @@ void Editor::SetField(Platform::Component& component, const FieldRow& row, const
     if (Platform::Component* c = ref.Get()) {
       WriteValue(row, *c, v);
       document_.MarkCollidersStale();
-      if (auto* path = dynamic_cast<ObjectScatterPath*>(c)) AfterPathEdit(*path);
     }
   };
-  history_.Push({"set " + row.field->Name(), [set, value] { set(value); }, [set, before] { set(before); },
-                 "field " + std::to_string(reinterpret_cast<uintptr_t>(&component)) + row.field->Name()});
+  Command edit{"set " + row.field->Name(), [set, value] { set(value); }, [set, before] { set(before); },
+               "field " + std::to_string(reinterpret_cast<uintptr_t>(&component)) + row.field->Name()};
+  if (dynamic_cast<ObjectScatterPath*>(&component)) edit = WithRefresh(std::move(edit), component.GetSceneObject());
+  history_.Push(std::move(edit));
 }
 
 namespace {
@@ -334,6 +336,8 @@ SceneObject* Editor::Duplicate(SceneObject& obj) {
     return nullptr;
   }
   if (!copy) return nullptr;
+  // The file names references by path, so the copy's point at the original until pointed at the copy.
+  RemapInnerReferences(*world_.Get<Platform::TypeRegistry>(), obj, *copy);
   copy->SetName(obj.Name() + " copy");
   copy->GetTransform().SetSiblingIndex(obj.GetTransform().GetSiblingIndex() + 1);
   PushInsertion("duplicate " + obj.Name(), *copy);
@@ -404,14 +408,12 @@ void Editor::SetPoints(ObjectScatterPath& path, std::vector<Vector2> points, con
                        const std::string& mergeKey) {
   Platform::Ref<Platform::Component> ref(&path);
   std::vector<Vector2> before = path.points;
-  auto set = [this, ref](const std::vector<Vector2>& p) {
-    if (auto* c = static_cast<ObjectScatterPath*>(ref.Get())) {
-      c->points = p;
-      AfterPathEdit(*c);
-    }
+  auto set = [ref](const std::vector<Vector2>& p) {
+    if (auto* c = static_cast<ObjectScatterPath*>(ref.Get())) c->points = p;
   };
-  history_.Push({name, [set, points = std::move(points)] { set(points); },
-                 [set, before = std::move(before)] { set(before); }, mergeKey});
+  Command edit{name, [set, points = std::move(points)] { set(points); },
+               [set, before = std::move(before)] { set(before); }, mergeKey};
+  history_.Push(mergeKey.empty() ? WithRefresh(std::move(edit), path.GetSceneObject()) : std::move(edit));
 }
 
 void Editor::InsertPoint(ObjectScatterPath& path, int before, Vector2 point) {
@@ -440,12 +442,6 @@ void Editor::ToggleLoop(ObjectScatterPath& path) {
     }
 }
 
-void Editor::AfterPathEdit(ObjectScatterPath& path) {
-  if (dragging_) return;  // the drag refreshes once, when it ends
-  SceneObject& obj = path.GetSceneObject();
-  Refresh(obj, false);
-}
-
 bool Editor::GroundUnder(const Vector2& pixel, const ObjectScatterPath& path, Vector3& world) {
   Platform::Camera* cam = GetCamera();
   if (!cam) return false;
@@ -469,7 +465,9 @@ bool Editor::GroundUnder(const Vector2& pixel, const ObjectScatterPath& path, Ve
 
 // Scatters ----------------------------------------------------------------------------------------
 
-void Editor::Refresh(SceneObject& obj, bool fullRefresh) {
+Editor::CopiesStates Editor::RefreshNow(SceneObject& obj, bool fullRefresh, bool* changed) {
+  CopiesStates before;
+  bool moved = false;
   std::vector<ObjectScatter::ObjectScatter*> targets;
   if (auto* s = obj.GetComponent<ObjectScatter::ObjectScatter>()) targets.push_back(s);
   // A keep-out path refreshes the scatters it keeps out.
@@ -480,35 +478,84 @@ void Editor::Refresh(SceneObject& obj, bool fullRefresh) {
       for (const auto& m : s->modifierPaths)
         if (m.Get() == path && std::find(targets.begin(), targets.end(), s) == targets.end()) targets.push_back(s);
   }
-  if (targets.empty()) return;
   double ms = 0;
   int created = 0, destroyed = 0;
   for (auto* s : targets) {
-    const uint64_t before = CopiesPrint(s->GetSceneObject());
-    const Document::RefreshOutcome r = document_.Refresh(*s, fullRefresh, settings_.seed);
+    const uint64_t print = CopiesPrint(s->GetSceneObject());
+    Document::RefreshOutcome r = document_.Refresh(*s, fullRefresh, settings_.seed);
+    before.push_back(std::move(r.before));
     if (!r.ok) {
       SetStatus(ObjectScatter::ObjectPathOf(s->GetSceneObject()) + ": " + r.error);
-      return;
+      targets.clear();
+      break;
     }
-    if (CopiesPrint(s->GetSceneObject()) != before) changedOutsideHistory_ = true;
+    moved = moved || r.created || r.destroyed || CopiesPrint(s->GetSceneObject()) != print;
     ms += r.milliseconds;
     created += r.created;
     destroyed += r.destroyed;
   }
+  if (changed) *changed = moved;
+  if (targets.empty()) return before;
   lastRefreshMs_ = ms;
-  if (created || destroyed) changedOutsideHistory_ = true;
   char line[160];
   std::snprintf(line, sizeof line, "refreshed %zu scatter(s)%s in %.2f ms: %d created, %d destroyed", targets.size(),
                 fullRefresh ? " (full restart)" : "", ms, created, destroyed);
   SetStatus(line);
+  return before;
+}
+
+Command Editor::RefreshStep(SceneObject& obj, bool fullRefresh, bool& changed) {
+  auto before = std::make_shared<CopiesStates>(RefreshNow(obj, fullRefresh, &changed));
+  Platform::Ref<SceneObject> ref(&obj);
+  return {(fullRefresh ? "full restart of " : "refresh ") + obj.Name(),
+          [this, ref, fullRefresh, before] {
+            if (ref) *before = RefreshNow(*ref, fullRefresh, nullptr);
+          },
+          [this, before] { document_.Restore(*before); },
+          {}};
+}
+
+Command Editor::WithRefresh(Command edit, SceneObject& obj) {
+  auto before = std::make_shared<CopiesStates>();
+  Platform::Ref<SceneObject> ref(&obj);
+  edit.apply = [this, ref, before, apply = std::move(edit.apply)] {
+    apply();
+    if (ref) *before = RefreshNow(*ref, false, nullptr);
+  };
+  edit.revert = [this, before, revert = std::move(edit.revert)] {
+    document_.Restore(*before);
+    revert();
+  };
+  return edit;
+}
+
+void Editor::Refresh(SceneObject& obj, bool fullRefresh) {
+  bool changed = false;
+  Command step = RefreshStep(obj, fullRefresh, changed);
+  if (changed) history_.Push(std::move(step), true);
 }
 
 void Editor::Clear(SceneObject& obj) {
-  if (auto* s = obj.GetComponent<ObjectScatter::ObjectScatter>()) {
-    document_.Clear(*s);
-    changedOutsideHistory_ = true;
-    SetStatus("cleared " + obj.Name());
+  auto* scatter = obj.GetComponent<ObjectScatter::ObjectScatter>();
+  if (!scatter) return;
+  Platform::Ref<Platform::Component> ref(scatter);
+  auto clear = [this, ref](CopiesStates& before) {
+    auto* s = static_cast<ObjectScatter::ObjectScatter*>(ref.Get());
+    if (!s) return false;
+    const Document::RefreshOutcome r = document_.Clear(*s);
+    before = {r.before};
+    const std::string name = ObjectScatter::ObjectPathOf(s->GetSceneObject());
+    SetStatus(r.ok ? "cleared " + name + ": " + std::to_string(r.destroyed) + " destroyed" : name + ": " + r.error);
+    return r.ok && r.destroyed > 0;
+  };
+  auto before = std::make_shared<CopiesStates>();
+  if (!clear(*before)) {
+    document_.Restore(*before);  // nothing to clear: not even the records change
+    return;
   }
+  history_.Push(
+      {"clear " + obj.Name(), [clear, before] { clear(*before); }, [this, before] { document_.Restore(*before); }, {}},
+      true);
 }
 
 void Editor::Undo() {
@@ -529,7 +576,7 @@ bool Editor::Save() {
     return false;
   }
   history_.MarkSaved();
-  changedOutsideHistory_ = conflict_ = false;
+  conflict_ = false;
   SetStatus("saved " + document_.File());
   return true;
 }
@@ -664,6 +711,7 @@ void Editor::HandlePointer() {
         const Vector2 to{local.x, local.z};
         if (p[static_cast<size_t>(dragPoint_)] != to) {
           p[static_cast<size_t>(dragPoint_)] = to;
+          dragMoved_ = true;
           SetPoints(*path, std::move(p), "move a point",
                     "drag " + std::to_string(reinterpret_cast<uintptr_t>(path)) + ":" + std::to_string(dragPoint_));
         }
@@ -672,7 +720,11 @@ void Editor::HandlePointer() {
     if (in.GetMouseButtonUp(0) || !in.GetMouseButton(0)) {
       dragging_ = false;
       history_.EndMerge();
-      AfterPathEdit(*path);
+      // The scatters follow once, in the drag's own step: one undo takes back the move and its copies.
+      if (dragMoved_) {
+        bool changed = false;
+        history_.Amend(RefreshStep(path->GetSceneObject(), false, changed));
+      }
     }
     return;
   }
@@ -713,6 +765,7 @@ void Editor::HandlePointer() {
       dragging_ = true;
       dragPath_ = path;
       dragPoint_ = best;
+      dragMoved_ = false;
       history_.BeginMerge();
       return;
     }

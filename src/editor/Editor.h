@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,8 @@ class Editor : public Platform::System {
   bool Open(const std::string& file, std::string& error);
   Document& GetDocument() { return document_; }
   CommandStack& History() { return history_; }
-  /// Unsaved edits (the history moved since the last save, or a refresh changed the copies).
-  bool IsDirty() const { return history_.IsDirty() || changedOutsideHistory_; }
+  /// Unsaved edits (the history moved since the last save).
+  bool IsDirty() const { return history_.IsDirty(); }
   /// "<file name> *" when unsaved.
   std::string Title() const;
   /// Lines for the status bar: what the last operation did or why it failed.
@@ -72,7 +73,8 @@ class Editor : public Platform::System {
   Platform::SceneObject* AddInstance(const std::string& templatePath, Platform::SceneObject* parent,
                                      std::string& error);
 
-  // Paths -----------------------------------------------------------------------------------------
+  // Paths (an edit refreshes the scatters the path serves, in the same step) -----------------------
+  /// With a merge key (a drag's moves) the refresh waits for the drag's end.
   void SetPoints(ObjectScatter::ObjectScatterPath& path, std::vector<Platform::Vector2> points, const std::string& name,
                  const std::string& mergeKey = {});
   void InsertPoint(ObjectScatter::ObjectScatterPath& path, int before, Platform::Vector2 point);
@@ -82,7 +84,7 @@ class Editor : public Platform::System {
   bool GroundUnder(const Platform::Vector2& pixel, const ObjectScatter::ObjectScatterPath& path,
                    Platform::Vector3& world);
 
-  // Scatters --------------------------------------------------------------------------------------
+  // Scatters (each a step when it changed the copies) ----------------------------------------------
   /// Refreshes the scatter on obj (or the scatters that use the path on obj as a modifier).
   void Refresh(Platform::SceneObject& obj, bool fullRefresh);
   void Clear(Platform::SceneObject& obj);
@@ -118,7 +120,13 @@ class Editor : public Platform::System {
   void HandleCamera(float dt);
   void ApplyCamera();
   void CheckFileOnDisk();
-  void AfterPathEdit(ObjectScatter::ObjectScatterPath& path);
+  using CopiesStates = std::vector<std::shared_ptr<Document::CopiesState>>;
+  /// Refreshes obj's scatters (as Refresh) and returns how they were before; changed: the copies moved.
+  CopiesStates RefreshNow(Platform::SceneObject& obj, bool fullRefresh, bool* changed);
+  /// A refresh made now, as a step already applied.
+  Command RefreshStep(Platform::SceneObject& obj, bool fullRefresh, bool& changed);
+  /// edit, followed by a refresh of the scatters obj's path serves, undone first.
+  Command WithRefresh(Command edit, Platform::SceneObject& obj);
   void AfterStructureEdit();
   void PushInsertion(const std::string& label, Platform::SceneObject& made);
   void SetStatus(std::string line);
@@ -136,9 +144,9 @@ class Editor : public Platform::System {
   bool dragging_ = false;
   Platform::Ref<Platform::Component> dragPath_;
   int dragPoint_ = -1;
+  bool dragMoved_ = false;
   bool pointerCaptured_ = false, keysCaptured_ = false;
   bool playRequested_ = false;
-  bool changedOutsideHistory_ = false;
   bool conflict_ = false;
   int framesSinceCheck_ = 0;
   double lastRefreshMs_ = 0;

@@ -198,6 +198,10 @@ bool ObjectScatter::TryRefresh(bool forceFullRefresh, std::string& error) {
 
 void ObjectScatter::DestroyCopy(SceneObject& copy) {
   ++destroyed;
+  if (takeRemovedCopy) {
+    takeRemovedCopy(copy);
+    return;
+  }
   // An authoring tool edits a world that runs no frames: the copy goes at once. While the game runs,
   // at the end of the frame.
   if (GetWorld().FrameNumber() == 0) GetWorld().DestroyImmediate(&copy);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -90,6 +91,10 @@ class ObjectScatter : public Platform::Behaviour {
   std::vector<Platform::Ref<Platform::TemplateAsset>> templates;
   /// Keep-out zones.
   std::vector<Platform::Ref<ObjectScatterPath>> modifierPaths;
+
+  /// Set by an authoring tool that keeps what a refresh removes, to undo it: each copy a refresh would
+  /// destroy is handed to it instead. Not serialized.
+  std::function<void(Platform::SceneObject&)> takeRemovedCopy;
 
   // Operations ------------------------------------------------------------------------------------
   /// Recomputes the points and places the copies; a full restart (first refresh, intensity or spread

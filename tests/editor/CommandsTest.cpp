@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using Editor::Command;
 using Editor::CommandStack;
 
@@ -64,4 +67,24 @@ TEST(CommandStack, EditsOfDifferentKeysInOneMergeStayApart) {
   h.Undo();
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 0);
+}
+
+TEST(CommandStack, AnAmendJoinsTheLastStepAndIsUndoneFirst) {
+  CommandStack h;
+  std::vector<std::string> log;
+  auto step = [&log](const std::string& name) {
+    return Command{
+        name, [&log, name] { log.push_back("do " + name); }, [&log, name] { log.push_back("undo " + name); }, {}};
+  };
+  h.Push(step("move"));
+  h.Amend(step("refresh"));  // already done: not run again
+  EXPECT_EQ(h.Size(), 1u);
+  h.Undo();
+  h.Redo();
+  EXPECT_EQ(log, (std::vector<std::string>{"do move", "undo refresh", "undo move", "do move", "do refresh"}));
+  // After an undo there is no last step to join: the amend is a step of its own.
+  h.Undo();
+  h.Amend(step("other"));
+  EXPECT_EQ(h.Size(), 1u);
+  EXPECT_EQ(h.UndoName(), "other");
 }

@@ -10,6 +10,7 @@
 
 #include "editor/EditorFixture.h"
 #include "platform/serialize/Serialization.h"
+#include "scatter/ObjectScatter.h"
 #include "support/TextFiles.h"
 
 using namespace EditorTest;
@@ -173,4 +174,36 @@ TEST(Document, AnInstanceIsAddedWhateverCharactersItsTemplatePathHolds) {
   again.Open(file);
   ASSERT_TRUE(again.Find("Small/Odd"));
   EXPECT_EQ(again.Find("Small/Odd")->TemplateSource(), path);
+}
+
+TEST(Document, ADuplicatesReferencesIntoItselfPointAtTheCopyAndThoseOutsideStay) {
+  const std::string file = ::testing::TempDir() + "editor_refs.template.json";
+  const std::string path = R"("component": "ObjectScatter::ObjectScatterPath")";
+  std::ofstream(file) << R"({"objects": [{"name": "Root", "children": [
+    {"name": "Outside", "components": [{"type": "ObjectScatter::ObjectScatterPath", "points": [[0, 0], [1, 0], [1, 1]]}]},
+    {"name": "Group", "children": [
+      {"name": "Zone", "components": [{"type": "ObjectScatter::ObjectScatterPath", "points": [[0, 0], [1, 0], [1, 1]]}]},
+      {"name": "Dressing", "components": [
+        {"type": "ObjectScatter::ObjectScatterPath", "points": [[-3, -3], [3, -3], [3, 3], [-3, 3]]},
+        {"type": "ObjectScatter::ObjectScatter", "intensity": 4, "templates": [{"template": "Templates/Props/Cone"}],
+         "modifierPaths": [{"object": "Root/Group/Zone", )" +
+                             path + R"(}, {"object": "Root/Outside", )" + path + R"(}]}]}]}]}]})";
+  EditorWorld w;
+  w.Open(file);
+  w.editor->Refresh(*w.Find("Root/Group/Dressing"), false);
+  Platform::SceneObject* copy = w.editor->Duplicate(*w.Find("Root/Group"));
+  ASSERT_TRUE(copy);
+  ASSERT_TRUE(copy->GetTransform().Find("Dressing"));
+  Platform::SceneObject* dressing = &copy->GetTransform().Find("Dressing")->GetSceneObject();
+  auto* scatter = dressing->GetComponent<ObjectScatter::ObjectScatter>();
+  ASSERT_EQ(scatter->modifierPaths.size(), 2u);
+  EXPECT_EQ(&scatter->modifierPaths[0]->GetSceneObject(), &copy->GetTransform().Find("Zone")->GetSceneObject());
+  EXPECT_EQ(&scatter->modifierPaths[1]->GetSceneObject(), w.Find("Root/Outside"));
+  // Its copies are its own: each record names a child of the duplicate, and it refreshes.
+  ASSERT_FALSE(scatter->InstancesCache().empty());
+  for (const auto& t : scatter->InstancesCache()) EXPECT_EQ(t->GetParent(), &dressing->GetTransform());
+  for (const auto& p : scatter->Instances())
+    EXPECT_TRUE(!p.obj || p.obj->GetTransform().GetParent() == &dressing->GetTransform());
+  w.editor->Refresh(*dressing, true);
+  EXPECT_NE(w.editor->Status().find("refreshed"), std::string::npos) << w.editor->Status();
 }

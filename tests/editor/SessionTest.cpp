@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/Modules.h"
 #include "editor/EditorFixture.h"
@@ -21,9 +22,9 @@ namespace {
 const std::string kData = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/editor/";
 const std::string kLevel1 = std::string(DUSTOPOLIS_RESOURCES_DIR) + "/Levels/Level01.template.json";
 
-std::string EditorArgs(const std::string& file) {
-  return "--editor '" + file + "' --resources '" + DUSTOPOLIS_RESOURCES_DIR + "' --input '" + kData +
-         "session.input' --log-level error";
+std::string EditorArgs(const std::string& file, const std::string& input = "session.input") {
+  return "--editor '" + file + "' --resources '" + DUSTOPOLIS_RESOURCES_DIR + "' --input '" + kData + input +
+         "' --log-level error";
 }
 
 struct Picture {
@@ -52,6 +53,14 @@ TEST(Session, AScriptedSessionSelectsDragsInsertsUndoesRedoesRefreshesAndSaves) 
   const TestSupport::GameOutput r = TestSupport::RunGame(EditorArgs(file) + " --headless --frames 100");
   ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err.front());
   EXPECT_EQ(TestSupport::ReadFile(file), TestSupport::ReadFile(kData + "Small.session.expected.json"));
+}
+
+TEST(Session, OneUndoTakesBackADragWithTheCopiesItMovedAndAnotherTheRefreshBeforeIt) {
+  const std::string file = CopyToTemp(kSmall, "undo_drag.template.json");
+  const TestSupport::GameOutput r =
+      TestSupport::RunGame(EditorArgs(file, "undo-drag.input") + " --headless --frames 70");
+  ASSERT_EQ(r.status, 0) << (r.err.empty() ? "" : r.err.front());
+  EXPECT_EQ(TestSupport::ReadFile(file), TestSupport::ReadFile(kSmall));
 }
 
 TEST(Session, PicturesShowThePathInItsColourAndTheCopiesMovedAfterTheDrag) {
@@ -102,6 +111,42 @@ TEST(Session, RefreshingInTheEditorGivesWhatTheRefresherWrites) {
   o.registerTypes = [](Platform::World& world, Platform::TypeRegistry& types) { App::RegisterModules(world, types); };
   ASSERT_EQ(ObjectScatter::RefreshLevelFile(refreshed, o).status, ObjectScatter::RefreshReport::Status::Written);
   EXPECT_EQ(TestSupport::ReadFile(edited), TestSupport::ReadFile(refreshed));
+}
+
+TEST(Session, RefreshFullRestartAndClearAreEachOneStepThatUndoesToTheSameCopies) {
+  struct Case {
+    const char* name;
+    bool refreshFirst;
+    std::function<void(Editor::Editor&, Platform::SceneObject&)> run;
+  };
+  const Case cases[] = {
+      {"refresh", false, [](Editor::Editor& e, Platform::SceneObject& o) { e.Refresh(o, false); }},
+      {"full restart", true, [](Editor::Editor& e, Platform::SceneObject& o) { e.Refresh(o, true); }},
+      {"clear", true, [](Editor::Editor& e, Platform::SceneObject& o) { e.Clear(o); }},
+  };
+  for (const Case& c : cases) {
+    EditorWorld w;
+    w.Open(kSmall);
+    Platform::SceneObject* dressing = w.Find("Small/Dressing");
+    if (c.refreshFirst) w.editor->Refresh(*dressing, false);
+    const std::string before = w.editor->GetDocument().Text();
+    std::vector<Platform::Ref<Platform::SceneObject>> copies;
+    for (Platform::Transform* t : dressing->GetTransform().Children()) copies.emplace_back(&t->GetSceneObject());
+    const size_t steps = w.editor->History().Size();
+    c.run(*w.editor, *dressing);
+    ASSERT_EQ(w.editor->History().Size(), steps + 1) << c.name;
+    const std::string after = w.editor->GetDocument().Text();
+    for (int round = 0; round < 2; ++round) {
+      w.editor->Undo();
+      EXPECT_EQ(w.editor->GetDocument().Text(), before) << c.name;
+      // The very copies come back, not new ones in their places.
+      ASSERT_EQ(dressing->GetTransform().ChildCount(), static_cast<int>(copies.size())) << c.name;
+      for (size_t i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(dressing->GetTransform().GetChild(static_cast<int>(i)), &copies[i]->GetTransform()) << c.name;
+      w.editor->Redo();
+      EXPECT_EQ(w.editor->GetDocument().Text(), after) << c.name;
+    }
+  }
 }
 
 TEST(Session, CopiesNeverEnterTheSimulation) {
