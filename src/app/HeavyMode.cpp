@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/log/LogCapture.h"
 #include "platform/replay/StateHash.h"
+#include "platform/resources/Resources.h"
 #include "platform/serialize/Serialization.h"
 
 namespace App {
@@ -93,8 +94,19 @@ HeavyResult RunHeavy(const HeavySettings& s) {
     const Platform::Random::State generator = run.world->GetRandom().GetState();
     Run fresh = NewWorld(s);
     fresh.world->GetRandom().SetState(generator);
+    // The assets the play had loaded, as the state machine and the levels loaded them on their way.
+    if (auto* resources = fresh.world->Get<Platform::Resources>()) {
+      std::vector<std::string> paths;
+      run.world->ForEachAsset([&](const Platform::Asset& a) {
+        if (!a.Path().empty()) paths.push_back(a.Path());
+      });
+      std::string ignored;
+      for (const std::string& path : paths) resources->TryLoadAsset(path, ignored);
+    }
+    fresh.world->SetRestoring(true);
     try {
       Platform::BuildSceneFromText(*fresh.world, text, "heavy mode snapshot");
+      fresh.world->SetRestoring(false);
     } catch (const std::exception& e) {
       result.error = std::string("frame ") + std::to_string(frame) + ": the snapshot does not build: " + e.what();
       return result;

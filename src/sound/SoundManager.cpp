@@ -52,6 +52,12 @@ void SoundManager::Describe(Platform::TypeBuilder<SoundManager>& t) {
 }
 
 std::unique_ptr<SoundManager::Channel> SoundManager::CreateChannel(const std::string& name) {
+  // A restored save holds the channels with what they play.
+  if (GetWorld().IsRestoring())
+    for (Platform::Transform* child : GetTransform().Children())
+      if (child->GetSceneObject().Name() == name)
+        if (auto* source = child->GetSceneObject().GetComponent<Platform::AudioSource>())
+          return std::make_unique<Channel>(source);
   Platform::SceneObject* obj = GetWorld().CreateObject(name, &GetTransform());
   return std::make_unique<Channel>(obj->AddComponent<Platform::AudioSource>());
 }

@@ -1,8 +1,11 @@
 // Heavy mode: every N frames the scene is saved with the snapshot writer and built again in a fresh world,
 // and the state hash must survive each round trip. The saved street of the city (the scene the writer
-// holds in full) passes 600 frames of it; the game scene does not yet (its creation hooks run again on a
-// load and much of its run-time state lives outside serialized fields), and heavy mode says what differs.
+// holds in full) passes 600 frames of it. The game scene keeps its spawned people, their looks and walks
+// and its sound channels; only the state machine's state (an asset's run-time state, which no save
+// holds yet) is lost, and heavy mode says so.
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include "app/HeavyMode.h"
 #include "support/GameProcess.h"
@@ -36,9 +39,11 @@ TEST(HeavyMode, TheFlagReportsEachRunAndNamesWhatARoundTripLost) {
   TestSupport::GameOutput lost = TestSupport::RunGame("--headless --log-level error --heavy 60 --frames 60 --seed 21");
   EXPECT_EQ(lost.status, 1);
   ASSERT_EQ(lost.err.size(), 1u);
-  EXPECT_NE(lost.err[0].find("heavy: frame 60: "), std::string::npos) << lost.err[0];
-  EXPECT_NE(lost.err[0].find(" state entries differ, first "), std::string::npos) << lost.err[0];
-  EXPECT_NE(lost.err[0].find("; by kind: "), std::string::npos) << lost.err[0];
+  EXPECT_TRUE(
+      std::regex_match(lost.err[0], std::regex("heavy: frame 60: 1 of [0-9]+ state entries differ, first "
+                                               "Assets/Flow/GameStateController \\(Game::GameStateController\\); "
+                                               "by kind: Game::GameStateController 1")))
+      << lost.err[0];
 
   TestSupport::GameOutput bad = TestSupport::RunGame("--headless --heavy 0");
   EXPECT_EQ(bad.status, 2);

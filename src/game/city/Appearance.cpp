@@ -34,6 +34,7 @@ void Outfit::Describe(Platform::TypeBuilder<Outfit>& t) {
 }
 
 void Outfit::Awake() {
+  if (GetWorld().IsRestoring()) return;  // the look drawn is in the save
   Platform::HumanoidRenderer* h = humanoid.Get();
   if (!h) {
     GetWorld().GetLog().Error(Label() + ": humanoid is not set");
@@ -66,6 +67,7 @@ void Livery::Describe(Platform::TypeBuilder<Livery>& t) {
 }
 
 void Livery::Awake() {
+  if (GetWorld().IsRestoring()) return;  // the look drawn is in the save
   Platform::Random& random = GetWorld().GetCosmeticRandom();
   if (!variants.empty()) {
     const auto chosen = static_cast<size_t>(random.Range(0, static_cast<int>(variants.size())));

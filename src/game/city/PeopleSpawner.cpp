@@ -14,6 +14,7 @@ void PeopleSpawner::Describe(Platform::TypeBuilder<PeopleSpawner>& t) {
 }
 
 void PeopleSpawner::Awake() {
+  if (GetWorld().IsRestoring()) return;  // the copies are in the save
   for (int i = 0; i < amount; ++i) Spawn();
 }
 
@@ -55,6 +56,7 @@ void CarSpawner::Describe(Platform::TypeBuilder<CarSpawner>& t) {
 }
 
 void CarSpawner::Awake() {
+  if (GetWorld().IsRestoring()) return;  // the generator's state is in the save
   Platform::Random& random = GetWorld().GetRandom();
   for (int i = 0; i < amount; ++i) {
     (void)random.Range(0, 2);

@@ -10,8 +10,10 @@ void Person::Describe(Platform::TypeBuilder<Person>& t) {
       .Property("speed", &Person::Speed, &Person::SetSpeed)
       .Property("Points", &Person::Points, &Person::SetPoints)
       .Property("CurrentIdx", &Person::CurrentIdx, &Person::SetCurrentIdx)
-      .State("IsMoving", &Person::IsMoving)
-      .State("IsCounter", &Person::IsCounter);
+      // Saved, so that a saved running street walks on as it was: spawners draw the direction and a
+      // walker moves once its animation first reached Walk.
+      .Property("IsMoving", &Person::IsMoving, &Person::SetIsMoving)
+      .Property("IsCounter", &Person::IsCounter, &Person::SetIsCounter);
 }
 
 Person::~Person() {

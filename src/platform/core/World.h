@@ -137,6 +137,10 @@ class World {
   /// True for authoring tools and `--editor` runs.
   bool IsEditor() const { return isEditor_; }
   void SetEditor(bool editor) { isEditor_ = editor; }
+  /// True while a saved running scene is built again: what components make when they are created
+  /// (spawned copies, drawn looks) is in the save already, so they make nothing.
+  bool IsRestoring() const { return isRestoring_; }
+  void SetRestoring(bool restoring) { isRestoring_ = restoring; }
   /// Incremented while hooks or dispatches run; structural frees wait until it returns to zero.
   bool IsBusy() const { return busy_ > 0; }
 
@@ -224,6 +228,7 @@ class World {
   bool paused_ = false;
   uint64_t layerChanges_ = 0;
   bool isEditor_ = false;
+  bool isRestoring_ = false;
   bool tearingDown_ = false;
 };
 
