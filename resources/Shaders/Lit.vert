@@ -11,7 +11,7 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iHole;     // _Hole (w = 0: unset)
 layout(location = 10) in vec4 iSwallow; // _Max, _Min, _MinEase, _MaxEase
-layout(location = 11) in vec4 iExtra;   // _MinYFactor, see-through
+layout(location = 11) in vec4 iExtra;   // _MinYFactor, see-through, surface
 
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -22,6 +22,13 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadowPos;
 out float vSeeThrough;
+// What the surface detail is drawn from: the point in the object's own axes in metres from its centre
+// (before the swallow, so detail stays put on a stretching object), that axis's normal, half the object's
+// size (primitives are unit sized), and the object's origin with its surface kind.
+out vec3 vLocal;
+out vec3 vLocalNormal;
+flat out vec3 vHalf;
+flat out vec4 vSeed;
 
 // Parts nearest the hole (distance _Min) follow _MinEase, the farthest (_Max) follow _MaxEase, and
 // everything between blends by distance. The vertical pull lags by _MinYFactor early on, so objects
@@ -51,5 +58,10 @@ void main() {
   vColor = aColor * iColor;
   vShadowPos = uLightViewProj * vec4(world, 1.0);
   vSeeThrough = iExtra.y;
+  vec3 scale = vec3(length(m[0]), length(m[1]), length(m[2]));
+  vLocal = aPosition * scale;
+  vLocalNormal = aNormal;
+  vHalf = 0.5 * scale;
+  vSeed = vec4(iModel3.xyz, iExtra.z);
   gl_Position = uViewProj * vec4(world, 1.0);
 }

@@ -16,11 +16,23 @@ MATERIALS = {
     "Water": "#4aa6d8", "WoodDark": "#7a5233", "WoodLight": "#c99a62",
 }
 
+# The detail the lit shader draws on a material: walls get floors and a plinth, roofs coping and fittings,
+# paving its slabs and kerbs (the renderer's Platform::Material::Surface).
+SURFACES = {"Cobble": "Paving", "Concrete": "Paving", "Stone": "Paving"}
 
+
+def surface_of(name):
+    if name.startswith("Building"):
+        return "Facade"
+    if name.startswith("Roof"):
+        return "Roof"
+    return SURFACES.get(name)
 
 
 def material_file(name):
     m = {"type": "Platform::Material", "shader": "Shaders/Lit", "color": MATERIALS.get(name) or BUILDING_MATERIALS[name]}
     if name in BUILDING_MATERIALS:
         m["seeThrough"] = True
+    if surface_of(name):
+        m["surface"] = surface_of(name)
     return m

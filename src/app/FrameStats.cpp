@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/render/RenderSystem.h"
+
 #ifdef __EMSCRIPTEN__
 #include "game/flow/GameStateController.h"
 #include "game/flow/ReactiveValue.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
 #endif
 
@@ -36,6 +37,16 @@ std::string FrameStats::Summary() const {
     std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", render %.3f ms, frame %.3f ms (means)",
                   MeanRenderMilliseconds(), MeanFrameMilliseconds());
   else std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " (mean)");
+  return line;
+}
+
+std::string SilhouetteSummary(const Platform::SilhouetteCount& c) {
+  auto share = [&](int n) { return c.frames ? 100.0 * n / c.frames : 0.0; };
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "character over %d frames: behind something in %.1f %% (shown as its silhouette), wholly hidden in "
+                "%.1f %%, lost in %.1f %%",
+                c.frames, share(c.partly), share(c.hidden), share(c.lost));
   return line;
 }
 

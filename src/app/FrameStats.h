@@ -6,7 +6,8 @@
 
 namespace Platform {
 class World;
-}
+struct SilhouetteCount;
+}  // namespace Platform
 
 namespace App {
 
@@ -30,6 +31,10 @@ class FrameStats {
   double logic_ = 0, render_ = 0, frame_ = 0;
   float maxLogic_ = 0;
 };
+
+/// "character over N frames: behind something in P % (shown as its silhouette), wholly hidden in H %, lost
+/// in L %": lost is neither lit nor silhouette, so the goal is 0.
+std::string SilhouetteSummary(const Platform::SilhouetteCount& c);
 
 /// In the browser: publishes the game as the page's window.dustopolis object, for the page and its
 /// tests: {frame, time (game seconds), state, level (as the player sees it: 1 is the first), score,

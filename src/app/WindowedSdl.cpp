@@ -6,6 +6,7 @@
 #include "app/Windowed.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/render/RenderSystem.h"
 
 namespace App {
 
@@ -61,7 +62,11 @@ int RunWindowed(Platform::World& world, const Options& options, const std::funct
     return !(scripted && world.GetInput().GetKeyDown(Platform::Key::Escape));
   };
   const int status = Platform::RunWindowed(world, w);
-  if (options.frameTimes) std::printf("%s\n", stats->Summary().c_str());
+  if (options.frameTimes) {
+    std::printf("%s\n", stats->Summary().c_str());
+    if (auto* rs = world.Get<Platform::RenderSystem>())
+      std::printf("%s\n", SilhouetteSummary(rs->Silhouettes()).c_str());
+  }
   return status;
 #endif
 }

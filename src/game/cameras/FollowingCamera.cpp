@@ -78,6 +78,7 @@ void FollowingCamera::UpdateSeeThrough() {
   Platform::RenderSettings& s = rs->Settings();
   s.seeThroughRadius = target ? seeThroughRadius : 0.0f;
   if (target) s.seeThroughCentre = target->Position() + Platform::Vector3{0.0f, focusHeight, 0.0f};
+  s.silhouette = target;
 }
 
 void FollowingCamera::FindBounds() {

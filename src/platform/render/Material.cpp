@@ -10,7 +10,9 @@ void Material::Describe(TypeBuilder<Material>& t) {
   t.Field("shader", &Material::shader)
       .Field("color", &Material::color)
       .Field("texture", &Material::texture)
-      .Field("seeThrough", &Material::seeThrough);
+      .Field("seeThrough", &Material::seeThrough)
+      .Field("surface", &Material::surface)
+      .LookOnly();
 }
 
 void Material::OnEnable() {

@@ -13,6 +13,10 @@ class TypeBuilder;
 /// {"type": "Platform::Material", "shader": "Shaders/Lit", "color": "#e8d8b0", "texture": "Textures/Road"}.
 class Material : public Asset {
  public:
+  /// Detail the lit shader draws over the base colour from where a fragment lies, so large faces are not
+  /// one flat colour without costing geometry. The numbers are what the shader receives.
+  enum class Surface { Plain = 0, Asphalt = 1, Paving = 2, Grass = 3, Facade = 4, Glass = 5, Roof = 6 };
+
   Material() = default;
   explicit Material(const Color& c) : color(c) {}
 
@@ -26,6 +30,7 @@ class Material : public Asset {
   /// Cut away where it stands between the camera and the render settings' see-through point (walls and
   /// roofs that would hide the character).
   bool seeThrough = false;
+  Surface surface = Surface::Plain;
 
   /// Checks that the shader and texture exist; logs one error naming the file and field otherwise.
   void OnEnable() override;

@@ -66,7 +66,7 @@ class RenderGl : public RenderBackend {
     GLuint id = 0;
     GLint viewProj = -1, lightViewProj = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientGround = -1,
           fogColor = -1, fogRange = -1, cameraPosition = -1, shadowOn = -1, shadowStrength = -1, shadowTexel = -1,
-          shadowMap = -1, hasTexture = -1, texture = -1, seeThrough = -1;
+          shadowMap = -1, hasTexture = -1, texture = -1, seeThrough = -1, smoothCut = -1, silhouette = -1;
     bool failed = false;
   };
   struct GpuMesh {
@@ -107,7 +107,8 @@ class RenderGl : public RenderBackend {
   Matrix4x4 LightMatrix(const FrameData& frame, const RenderSettings& s) const;
   /// What a pass over the batches draws: depth into the shadow map, or the lit scene, with or without
   /// sampling the shadow map (none is drawn when the frame has no sun, camera or batches).
-  enum class Pass { ShadowMap, Lit, LitWithShadows };
+  /// Silhouette: the flat colour of what is hidden, where the depth test fails.
+  enum class Pass { ShadowMap, Lit, LitWithShadows, Silhouette };
   // Where the scene is drawn this frame: a multisampled target, a smaller one scaled up at the end, both, or
   // the window (scene size w x h).
   struct SceneTargets {
@@ -121,10 +122,16 @@ class RenderGl : public RenderBackend {
   bool DrawShadowMap(RenderSystem& rs, const FrameData& frame, const RenderSettings& s, Matrix4x4& lightVP);
   SceneTargets BindSceneTargets(const RenderSettings& s, int w, int h);
   void DrawScene(RenderSystem& rs, const FrameData& frame, const std::vector<Billboard>& billboards, bool shadows,
-                 const Matrix4x4& lightVP, const RenderSettings& s);
+                 bool multisampled, const Matrix4x4& lightVP, const RenderSettings& s);
+  /// The silhouette's object: first its flat colour where it is hidden, then lit where it shows, each
+  /// counted by an occlusion query read a frame or more later.
+  void DrawSilhouette(RenderSystem& rs, const FrameData& frame, Pass lit, const Matrix4x4& lightVP,
+                      const RenderSettings& s);
+  void CountSilhouette(RenderSystem& rs);
   void ResolveSceneTargets(const SceneTargets& t, int w, int h);
+  /// Draws batches [first, last) of the frame (last 0: to the end).
   void DrawBatches(RenderSystem& rs, const FrameData& frame, Pass pass, const Matrix4x4& lightVP,
-                   const RenderSettings& s);
+                   const RenderSettings& s, size_t first = 0, size_t last = 0);
   void DrawSky(const FrameData& frame, const RenderSettings& s);
   void DrawBillboards(RenderSystem& rs, const FrameData& frame, const std::vector<Billboard>& billboards);
   void DrawOverlay(RenderSystem& rs, std::vector<OverlayQuad>& quads, int w, int h);
@@ -153,6 +160,10 @@ class RenderGl : public RenderBackend {
   bool desktop_ = true;
   int lastW_ = 0, lastH_ = 0;
   std::vector<uint32_t> billboardOrder_;
+  bool smoothCut_ = false;
+  // Occlusion queries of the silhouette (hidden part, lit part), and whether they await reading.
+  GLuint silhouetteQueries_[2] = {0, 0};
+  bool silhouettePending_ = false;
 };
 
 RenderGl::~RenderGl() {
@@ -170,6 +181,7 @@ RenderGl::~RenderGl() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteProgram(skyProgram_);
   glDeleteProgram(spriteProgram_);
+  if (silhouetteQueries_[0]) glDeleteQueries(2, silhouetteQueries_);
   glDeleteVertexArrays(1, &spriteVao_);
   glDeleteBuffers(1, &spriteVbo_);
   FreeTarget(msaa_);
@@ -361,6 +373,8 @@ void RenderGl::Locate(Program& p) {
   p.hasTexture = loc("uHasTexture");
   p.texture = loc("uTexture");
   p.seeThrough = loc("uSeeThrough");
+  p.smoothCut = loc("uSmoothCut");
+  p.silhouette = loc("uSilhouette");
 }
 
 RenderGl::GpuMesh* RenderGl::Upload(const Mesh& mesh) {
@@ -518,10 +532,12 @@ Matrix4x4 RenderGl::LightMatrix(const FrameData& frame, const RenderSettings& s)
 }
 
 void RenderGl::DrawBatches(RenderSystem& rs, const FrameData& frame, Pass pass, const Matrix4x4& lightVP,
-                           const RenderSettings& s) {
+                           const RenderSettings& s, size_t first, size_t last) {
   const bool shadowPass = pass == Pass::ShadowMap;
   const Program* current = nullptr;
-  for (const DrawBatch& b : frame.batches) {
+  if (last == 0 || last > frame.batches.size()) last = frame.batches.size();
+  for (size_t i = first; i < last; ++i) {
+    const DrawBatch& b = frame.batches[i];
     const GLsizei count = static_cast<GLsizei>(shadowPass ? b.shadowCount : b.count);
     if (count == 0) continue;
     Program& p = LitProgram(b.material->shader, shadowPass ? kDepthVariant : variant_);
@@ -550,6 +566,10 @@ void RenderGl::DrawBatches(RenderSystem& rs, const FrameData& frame, Pass pass, 
         glUniform1i(p.texture, 0);
         const Vector3& c = s.seeThroughCentre;
         glUniform4f(p.seeThrough, c.x, c.y, c.z, std::max(0.0f, s.seeThroughRadius));
+        glUniform1i(p.smoothCut, smoothCut_ ? 1 : 0);
+        const Color& k = s.silhouetteColor;
+        if (pass == Pass::Silhouette) glUniform4f(p.silhouette, k.r, k.g, k.b, std::max(k.a, 0.01f));
+        else glUniform4f(p.silhouette, 0, 0, 0, 0);
       }
     }
     if (!shadowPass) {
@@ -690,7 +710,8 @@ void RenderGl::Draw(RenderSystem& rs, const FrameData& frame, std::vector<Overla
   Matrix4x4 lightVP;
   const bool shadows = DrawShadowMap(rs, frame, s, lightVP);
   const SceneTargets targets = BindSceneTargets(s, w, h);
-  DrawScene(rs, frame, billboards, shadows, lightVP, s);
+  CountSilhouette(rs);
+  DrawScene(rs, frame, billboards, shadows, targets.msaa, lightVP, s);
   ResolveSceneTargets(targets, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
@@ -758,7 +779,7 @@ RenderGl::SceneTargets RenderGl::BindSceneTargets(const RenderSettings& s, int w
 }
 
 void RenderGl::DrawScene(RenderSystem& rs, const FrameData& frame, const std::vector<Billboard>& billboards,
-                         bool shadows, const Matrix4x4& lightVP, const RenderSettings& s) {
+                         bool shadows, bool multisampled, const Matrix4x4& lightVP, const RenderSettings& s) {
   glClearColor(s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawSky(frame, s);
@@ -770,9 +791,63 @@ void RenderGl::DrawScene(RenderSystem& rs, const FrameData& frame, const std::ve
   glCullFace(GL_BACK);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_ ? shadowTex_ : white_);
-  DrawBatches(rs, frame, shadows ? Pass::LitWithShadows : Pass::Lit, lightVP, s);
+  const Pass lit = shadows ? Pass::LitWithShadows : Pass::Lit;
+  // With multisampling the cut-away's rim is partial coverage, which the resolve blends smoothly; the
+  // alpha channel stays opaque so a page behind the canvas never shows through.
+  smoothCut_ = multisampled;
+  if (smoothCut_) {
+    glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  }
+  DrawBatches(rs, frame, lit, lightVP, s, 0, frame.firstSilhouetteBatch);
+  DrawSilhouette(rs, frame, lit, lightVP, s);
+  if (smoothCut_) {
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
   glActiveTexture(GL_TEXTURE0);
   DrawBillboards(rs, frame, billboards);
+}
+
+void RenderGl::DrawSilhouette(RenderSystem& rs, const FrameData& frame, Pass lit, const Matrix4x4& lightVP,
+                              const RenderSettings& s) {
+  const size_t first = frame.firstSilhouetteBatch;
+  if (first >= frame.batches.size()) return;
+  if (!silhouetteQueries_[0]) glGenQueries(2, silhouetteQueries_);
+  const bool count = !silhouettePending_;
+  glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  glDepthFunc(GL_GREATER);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (count) glBeginQuery(GL_ANY_SAMPLES_PASSED, silhouetteQueries_[0]);
+  DrawBatches(rs, frame, Pass::Silhouette, lightVP, s, first);
+  if (count) glEndQuery(GL_ANY_SAMPLES_PASSED);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  if (smoothCut_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  if (count) glBeginQuery(GL_ANY_SAMPLES_PASSED, silhouetteQueries_[1]);
+  DrawBatches(rs, frame, lit, lightVP, s, first);
+  if (count) glEndQuery(GL_ANY_SAMPLES_PASSED);
+  silhouettePending_ = silhouettePending_ || count;
+}
+
+// Reads the last queries once the GPU has them, without waiting for it.
+void RenderGl::CountSilhouette(RenderSystem& rs) {
+  if (!silhouettePending_) return;
+  GLuint ready = 0;
+  glGetQueryObjectuiv(silhouetteQueries_[1], GL_QUERY_RESULT_AVAILABLE, &ready);
+  if (!ready) return;
+  GLuint hidden = 0, shown = 0;
+  glGetQueryObjectuiv(silhouetteQueries_[0], GL_QUERY_RESULT, &hidden);
+  glGetQueryObjectuiv(silhouetteQueries_[1], GL_QUERY_RESULT, &shown);
+  silhouettePending_ = false;
+  SilhouetteCount& c = rs.Silhouettes();
+  ++c.frames;
+  if (hidden) ++c.partly;
+  if (!shown && hidden) ++c.hidden;
+  if (!shown && !hidden) ++c.lost;
 }
 
 void RenderGl::ResolveSceneTargets(const SceneTargets& t, int w, int h) {

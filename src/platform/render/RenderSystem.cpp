@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/file/ReadFile.h"
 #include "platform/render/Camera.h"
@@ -48,6 +49,27 @@ constexpr float kThinestCasterHalfHeight = 0.05f;
 // nozzle is worth seeing.
 constexpr float kHidingTop = 1.6f;
 constexpr float kHidingHalfWidth = 0.4f;
+
+// Whether a box may reach into the cone kept clear from the camera (eye) to the see-through point, on the
+// camera's side of that point, as the lit shader cuts it; a sphere round the box keeps the test cheap and
+// errs toward fading in early.
+bool InCutCone(const Bounds& b, const Vector3& eye, const Vector3& centre, float radius) {
+  const Vector3 axis = centre - eye;
+  const float len = axis.Magnitude();
+  if (len < 0.001f) return false;
+  const Vector3 dir = axis / len;
+  const Vector3 rel = b.center - eye;
+  const float along = std::clamp(Vector3::Dot(rel, dir), 0.0f, len);
+  const float off = (rel - dir * along).Magnitude() - b.extents.Magnitude();
+  if (off > radius * along / len) return false;
+  Vector2 ahead{axis.x, axis.z};
+  const float flat = ahead.Magnitude();
+  if (flat < 0.001f) return true;
+  ahead = ahead / flat;
+  const float nearest =
+      rel.x * ahead.x + rel.z * ahead.y - (std::fabs(b.extents.x * ahead.x) + std::fabs(b.extents.z * ahead.y));
+  return nearest < flat - 0.5f;
+}
 
 void Put(float* dst, const Vector4& v) {
   dst[0] = v.x;
@@ -152,7 +174,24 @@ int RenderSystem::StateOf(const Material& m) {
   return static_cast<int>(states_.size() - 1);
 }
 
-void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
+float RenderSystem::CutAway(Renderer& r, const Bounds& bounds, const Vector3& eye, float seconds) const {
+  const RenderSettings& s = settings_;
+  const float goal =
+      s.seeThroughRadius > 0.0f && InCutCone(bounds, eye, s.seeThroughCentre, s.seeThroughRadius) ? 1.0f : 0.0f;
+  const float step = s.seeThroughFade > 0.0f && seconds > 0.0f ? seconds / s.seeThroughFade : 1.0f;
+  r.cutAway_ = goal > r.cutAway_ ? std::min(goal, r.cutAway_ + step) : std::max(goal, r.cutAway_ - step);
+  return r.cutAway_;
+}
+
+bool RenderSystem::InSilhouette(const Renderer& r) const {
+  const Transform* root = settings_.silhouette.Get();
+  if (!root) return false;
+  for (const Transform* t = &r.GetTransform(); t; t = t->GetParent())
+    if (t == root) return true;
+  return false;
+}
+
+void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame, float seconds) {
   frame.camera = &camera;
   frame.view = camera.WorldToCameraMatrix();
   frame.projection = camera.ProjectionMatrix();
@@ -184,13 +223,15 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
     const bool caster = r->castShadows && bounds.extents.y > kThinestCasterHalfHeight;
     const bool hides = bounds.center.y + bounds.extents.y > kHidingTop &&
                        std::max(bounds.extents.x, bounds.extents.z) > kHidingHalfWidth;
+    const bool silhouette = InSilhouette(*r);
+    const float cut = silhouette ? 0.0f : CutAway(*r, bounds, frame.cameraPosition, seconds);
     const size_t firstItem = items_.size();
     r->CollectDrawItems(items_);
     for (size_t i = firstItem; i < items_.size(); ++i) {
       const DrawItem& item = items_[i];
       const Material* mat = r->GetSharedMaterial(item.slot);
       if (!mat || mat->IsBroken()) continue;
-      const BucketKey key{item.mesh->Uid(), item.submesh, StateOf(*mat)};
+      const BucketKey key{item.mesh->Uid(), item.submesh, StateOf(*mat), silhouette};
       auto [it, added] = bucketIndex_.try_emplace(key, static_cast<uint32_t>(buckets_.size()));
       if (added) buckets_.emplace_back();
       Bucket& bucket = buckets_[it->second];
@@ -198,6 +239,7 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
         bucket.mesh = item.mesh;
         bucket.submesh = item.submesh;
         bucket.material = mat;
+        bucket.silhouette = silhouette;
       }
       InstanceData& d = (caster && item.castShadows ? bucket.casters : bucket.others).emplace_back();
       std::memcpy(d.model, item.model.Data(), sizeof d.model);
@@ -210,7 +252,8 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
                    block->GetFloat(ids.maxEase)};
         extra.x = block->GetFloat(ids.minYFactor);
       }
-      extra.y = mat->seeThrough || hides ? 1.0f : 0.0f;
+      extra.y = mat->seeThrough || hides ? cut : 0.0f;
+      extra.z = static_cast<float>(mat->surface);
       Put(d.color, {c.r, c.g, c.b, c.a});
       Put(d.hole, hole);
       Put(d.swallow, swallow);
@@ -220,18 +263,23 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame) {
 
   frame.instances.clear();
   frame.batches.clear();
-  for (Bucket& b : buckets_) {
-    const size_t n = b.casters.size() + b.others.size();
-    if (n == 0) continue;
-    DrawBatch batch{b.mesh,
-                    b.submesh,
-                    b.material,
-                    static_cast<uint32_t>(frame.instances.size()),
-                    static_cast<uint32_t>(n),
-                    static_cast<uint32_t>(b.casters.size())};
-    frame.instances.insert(frame.instances.end(), b.casters.begin(), b.casters.end());
-    frame.instances.insert(frame.instances.end(), b.others.begin(), b.others.end());
-    frame.batches.push_back(batch);
+  // The silhouette's batches go last: the backend draws them after all that may hide them.
+  for (const bool silhouettes : {false, true}) {
+    if (silhouettes) frame.firstSilhouetteBatch = frame.batches.size();
+    for (Bucket& b : buckets_) {
+      const size_t n = b.casters.size() + b.others.size();
+      if (n == 0 || b.silhouette != silhouettes) continue;
+      DrawBatch batch{b.mesh,
+                      b.submesh,
+                      b.material,
+                      static_cast<uint32_t>(frame.instances.size()),
+                      static_cast<uint32_t>(n),
+                      static_cast<uint32_t>(b.casters.size()),
+                      b.silhouette};
+      frame.instances.insert(frame.instances.end(), b.casters.begin(), b.casters.end());
+      frame.instances.insert(frame.instances.end(), b.others.begin(), b.others.end());
+      frame.batches.push_back(batch);
+    }
   }
   stats_.renderers = RendererCount();
   stats_.visibleRenderers = static_cast<int>(visible_.size());
@@ -316,11 +364,12 @@ void RenderSystem::RunPhase(FramePhase phase, float) {
     const auto t0 = std::chrono::steady_clock::now();
     Camera* cam = MainCamera();
     if (cam) {
-      BuildFrame(*cam, frame_);
+      BuildFrame(*cam, frame_, world_.GetTime().UnscaledDeltaTime());
     } else {
       frame_.camera = nullptr;
       frame_.instances.clear();
       frame_.batches.clear();
+      frame_.firstSilhouetteBatch = 0;
     }
     stats_.cullMilliseconds = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
     backend_->Draw(*this, frame_, Quads(), Billboards());

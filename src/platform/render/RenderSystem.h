@@ -11,6 +11,7 @@
 #include "platform/core/System.h"
 #include "platform/draw/Overlay.h"
 #include "platform/draw/Pose.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/RenderQuality.h"
@@ -24,6 +25,7 @@ class Light;
 class Material;
 class Mesh;
 class SceneObject;
+class Transform;
 class RenderBackend;
 struct DrawItem;
 
@@ -51,6 +53,13 @@ struct RenderSettings {
   /// radius there is seeThroughRadius world units (0: nothing is cut).
   Vector3 seeThroughCentre;
   float seeThroughRadius = 0.0f;
+  /// Seconds a renderer takes to be cut away once it comes between the camera and that point, and to
+  /// come back once it leaves.
+  float seeThroughFade = 0.3f;
+  /// Drawn in silhouetteColor, with everything under it, wherever something that is not cut away hides it
+  /// (the character), so it is never lost; unset: no silhouette.
+  Ref<Transform> silhouette;
+  Color silhouetteColor{1.0f, 0.85f, 0.35f, 0.6f};
 };
 
 /// Counters of the last drawn frame.
@@ -65,13 +74,22 @@ struct RenderStats {
   float submitMilliseconds = 0;  ///< CPU time of the whole render phase (culling, batching, GL calls)
 };
 
+/// How often the silhouette's object was seen, over the frames drawn since the count was reset (the GPU
+/// reports a frame or so late).
+struct SilhouetteCount {
+  int frames = 0;  ///< frames that drew it (inside the view)
+  int partly = 0;  ///< some of it was behind something and shown as the silhouette
+  int hidden = 0;  ///< none of it showed lit: only the silhouette did
+  int lost = 0;    ///< neither showed
+};
+
 /// Per-instance values: model matrix, colour and the swallow deformation inputs.
 struct InstanceData {
   float model[16];
   float color[4];
   float hole[4];     ///< "_Hole"; w = 0 while unset (no deformation)
   float swallow[4];  ///< "_Max", "_Min", "_MinEase", "_MaxEase"
-  float extra[4];    ///< "_MinYFactor", see-through (1 or 0), then unused
+  float extra[4];    ///< "_MinYFactor", how far cut away (0 to 1), Material::Surface, then unused
 };
 
 /// Instances sharing a mesh part, shader and texture: one draw call per pass.
@@ -82,6 +100,7 @@ struct DrawBatch {
   uint32_t first = 0;
   uint32_t count = 0;
   uint32_t shadowCount = 0;  ///< the first shadowCount instances cast shadows
+  bool silhouette = false;   ///< part of the settings' silhouette object
 };
 
 /// What one camera sees this frame, ready for a backend.
@@ -95,7 +114,8 @@ struct FrameData {
   bool shadows = false;
   float shadowStrength = 0.5f;
   std::vector<InstanceData> instances;
-  std::vector<DrawBatch> batches;
+  std::vector<DrawBatch> batches;  ///< the silhouette object's last, from firstSilhouetteBatch
+  size_t firstSilhouetteBatch = 0;
 };
 
 /// The world's renderer: lists renderers, cameras and the sun, culls and batches what the main camera
@@ -124,6 +144,7 @@ class RenderSystem : public System, public OverlaySink {
   Quality GetQuality() const { return quality_; }
   bool IsQualityAutomatic() const { return qualityAutomatic_; }
   const RenderStats& Stats() const { return stats_; }
+  SilhouetteCount& Silhouettes() { return silhouettes_; }
 
   /// Humanoid poses come from the animation module through this hook (object → pose, or null).
   using PoseSource = std::function<const Pose*(const SceneObject&)>;
@@ -133,8 +154,9 @@ class RenderSystem : public System, public OverlaySink {
   /// Renderers the camera draws: active, on a layer of its mask, within the layer's cull distance
   /// (to the bounds' centre) and inside the view (with settings' margin).
   void Cull(const Camera& camera, std::vector<Renderer*>& out);
-  /// Culls and batches for camera into frame (reuses its storage).
-  void BuildFrame(const Camera& camera, FrameData& frame);
+  /// Culls and batches for camera into frame (reuses its storage). seconds since the last frame move the
+  /// cut-away's fades; 0 puts them where they should be at once.
+  void BuildFrame(const Camera& camera, FrameData& frame, float seconds = 0.0f);
 
   /// Window or offscreen target size in pixels.
   void SetScreenSize(int width, int height);
@@ -174,21 +196,25 @@ class RenderSystem : public System, public OverlaySink {
     uint64_t mesh;
     int submesh;
     int state;
+    bool silhouette;
     bool operator==(const BucketKey&) const = default;
   };
   struct BucketHash {
     size_t operator()(const BucketKey& k) const {
       return std::hash<uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(k.submesh) << 32) ^
-                                   static_cast<uint64_t>(k.state));
+                                   static_cast<uint64_t>(k.state) ^ (k.silhouette ? 1ull << 63 : 0));
     }
   };
   struct Bucket {
     const Mesh* mesh = nullptr;
     int submesh = 0;
     const Material* material = nullptr;
+    bool silhouette = false;
     std::vector<InstanceData> casters, others;
   };
   int StateOf(const Material& m);
+  float CutAway(Renderer& r, const Bounds& bounds, const Vector3& eye, float seconds) const;
+  bool InSilhouette(const Renderer& r) const;
 
   World& world_;
   std::vector<Renderer*> renderers_;
@@ -202,6 +228,7 @@ class RenderSystem : public System, public OverlaySink {
   FrameData frame_;
   RenderSettings settings_;
   RenderStats stats_;
+  SilhouetteCount silhouettes_;
   Quality quality_ = Quality::High;
   bool qualityAutomatic_ = false;
   PoseSource poseSource_;

@@ -77,6 +77,7 @@ class Renderer : public Component {
   mutable uint32_t boundsTransform_ = 0;
   int32_t systemIndex_ = -1;
   RenderSystem* system_ = nullptr;
+  float cutAway_ = 0.0f;  // how far it is cut away round the see-through point, fading to where it should be
 };
 
 /// Draws a mesh; submesh i uses material slot i (the last slot when there are fewer slots).

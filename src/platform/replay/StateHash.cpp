@@ -68,6 +68,7 @@ void HashFields(StateHasher& h, const TypeInfo& info, const Object* object, cons
   // The run-time state a type declares counts as its fields do (structs declare none).
   if (object) info.AllStates(fields);
   for (const auto& [field, owner] : fields) {
+    if (field->IsLookOnly()) continue;
     h.String(field->Name());
     const void* at = object ? owner->FromObject(const_cast<Object*>(object)) : structValue;
     const FieldKind& kind = field->Kind();  // clang 14 cannot capture a structured binding

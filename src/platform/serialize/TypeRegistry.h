@@ -118,6 +118,9 @@ class FieldInfo {
   };
   const std::optional<EditRange>& Range() const { return range_; }
   void SetRange(float min, float max) { range_ = EditRange{min, max}; }
+  /// Whether it changes only how something looks (TypeBuilder::LookOnly): not part of the state hash.
+  bool IsLookOnly() const { return lookOnly_; }
+  void SetLookOnly() { lookOnly_ = true; }
   /// Calls edit with the value inside obj (the declaring type, already cast). A field reached through
   /// accessors is edited in a copy of the getter's value and then handed to the setter.
   virtual void Edit(void* obj, FieldCallback<void(void*)> edit) const = 0;
@@ -128,6 +131,7 @@ class FieldInfo {
   std::string name_;
   const FieldKind* kind_;
   std::optional<EditRange> range_;
+  bool lookOnly_ = false;
 };
 
 /// A method a response can call: no argument or one of the Value kinds.
@@ -251,6 +255,12 @@ class TypeBuilder {
   /// The range an editor offers for the number declared last.
   TypeBuilder& Range(float min, float max) {
     info_.fields_.back()->SetRange(min, max);
+    return *this;
+  }
+  /// The field declared last changes only how things look: the state hash leaves it out, so a new look
+  /// keeps the replays and their hashes.
+  TypeBuilder& LookOnly() {
+    info_.fields_.back()->SetLookOnly();
     return *this;
   }
   /// A field read and written through accessors, for state that lives elsewhere while the object runs.

@@ -21,6 +21,10 @@ void Text::Describe(TypeBuilder<Text>& t) {
       .Field("raycastTarget", &Text::raycastTarget_)
       .Field("shadowColor", &Text::shadowColor_)
       .Field("shadowOffset", &Text::shadowOffset_)
+      .Field("outlineColor", &Text::outlineColor_)
+      .LookOnly()
+      .Field("outlineWidth", &Text::outlineWidth_)
+      .LookOnly()
       .Method("SetText", &Text::SetText);
 }
 
@@ -114,15 +118,32 @@ void Text::AppendQuads(std::vector<OverlayQuad>& out, const Rect2D& screenRect, 
   // Measuring rasterized every glyph, so the atlas size and texture below are final for this text.
   const TextureId texture = sink ? font->AtlasTexture(*sink, px) : 0;
   const Vector2 atlas = font->AtlasSize(px);
-  Color shadow = shadowColor_;
-  shadow.a *= alpha * color_.a;  // fades with the text
-  const Vector2 shadowShift = shadowOffset_ * pixelsPerUnit;
-  const int passes = shadow.a > 0.0f ? 2 : 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    Color c = color_;
-    c.a *= alpha;
+  // Copies under the text, farthest first: the shadow, then the outline's ring round every glyph; the
+  // same glyphs, so no second atlas. Both fade with the text.
+  struct Copy {
+    Color color;
     Vector2 shift;
-    if (pass + 1 < passes) c = shadow, shift = {shadowShift.x * scale.x, shadowShift.y * scale.y};
+  };
+  Copy copies[10];
+  int count = 0;
+  Color text = color_;
+  text.a *= alpha;
+  if (Color shadow = shadowColor_; shadow.a > 0.0f) {
+    shadow.a *= text.a;
+    copies[count++] = {shadow, {shadowOffset_.x * pixelsPerUnit * scale.x, shadowOffset_.y * pixelsPerUnit * scale.y}};
+  }
+  if (Color outline = outlineColor_; outline.a > 0.0f && outlineWidth_ > 0.0f) {
+    outline.a *= text.a;
+    const float w = outlineWidth_ * pixelsPerUnit;
+    for (int i = 0; i < 8; ++i) {
+      const float a = static_cast<float>(i) * 0.785398f;
+      copies[count++] = {outline, {std::cos(a) * w * scale.x, std::sin(a) * w * scale.y}};
+    }
+  }
+  copies[count++] = {text, {}};
+  for (int pass = 0; pass < count; ++pass) {
+    const Color c = copies[pass].color;
+    const Vector2 shift = copies[pass].shift;
     float baseline = firstBaseline;
     for (size_t li = 0; li < lines_.size(); ++li) {
       const std::string& line = lines_[li];

@@ -52,6 +52,9 @@ class Text : public Behaviour {
   /// A copy of the glyphs drawn under the text, offset by shadowOffset canvas units (x right, y up), so
   /// it reads over a busy background; alpha 0 (the default) draws none.
   void SetShadow(const Color& color, Vector2 offset) { shadowColor_ = color, shadowOffset_ = offset; }
+  /// A ring of width canvas units round every glyph, under the text and over its shadow, so it reads
+  /// over any scenery; alpha 0 (the default) draws none.
+  void SetOutline(const Color& color, float width) { outlineColor_ = color, outlineWidth_ = width; }
   /// The font in use (the default one once it has been loaded), or null when none could be loaded.
   Font* GetFont();
 
@@ -75,6 +78,8 @@ class Text : public Behaviour {
   bool raycastTarget_ = true;
   Color shadowColor_{0.0f, 0.0f, 0.0f, 0.0f};
   Vector2 shadowOffset_{2.0f, -2.0f};
+  Color outlineColor_{0.0f, 0.0f, 0.0f, 0.0f};
+  float outlineWidth_ = 1.5f;
   void Layout(Font& font, int pixelSize, float maxWidthPixels);
   bool fontLoadTried_ = false;
   std::vector<std::string> lines_;  // reused between frames

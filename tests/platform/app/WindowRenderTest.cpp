@@ -181,6 +181,9 @@ TEST_P(WindowRenderTest, SeeThroughWallsAreCutOnlyBetweenTheCameraAndThePoint) {
   w.render->Settings().seeThroughCentre = {0, 0.5f, 0};
   w.render->Settings().seeThroughRadius = 1.5f;
   Render();
+  EXPECT_GT(AtWorld({0, 0.5f, -0.5f}).b, 100) << "the cut opens over a moment, not at once";
+  w.Step(18);  // the fade's 0.3 s
+  Render();
   const Rgb hole = AtWorld({0, 0.5f, -0.5f});
   EXPECT_GT(hole.r, 2 * hole.b) << "the red box shows through the front wall";
   const Rgb wall = AtWorld({3.0f, 0.5f, -2.6f});

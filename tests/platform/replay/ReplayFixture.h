@@ -13,6 +13,7 @@ class Walker : public Platform::Behaviour {
   float speed = 1.0f;
   int steps = 0;
   Platform::Ref<Platform::Transform> target;
+  float tint = 0.0f;  // look only
   /// Run-time state: presses seen (declared for the state hash, never in files).
   int Presses() const { return presses_; }
   void Update() override {
@@ -28,6 +29,7 @@ class Walker : public Platform::Behaviour {
   }
   static void Describe(Platform::TypeBuilder<Walker>& t) {
     t.Field("speed", &Walker::speed).Field("steps", &Walker::steps).Field("target", &Walker::target);
+    t.Field("tint", &Walker::tint).LookOnly();
     t.State("presses", &Walker::Presses);
   }
   int presses_ = 0;

@@ -72,6 +72,12 @@ TEST(StateHash, DeclaredRunTimeStateIsNoFieldOfAFile) {
   }
 }
 
+TEST(StateHash, ALookOnlyFieldDoesNotCount) {
+  ReplayWorld plain, tinted;
+  tinted.SecondWalker()->tint = 0.5f;
+  EXPECT_EQ(StateHash(tinted.world), StateHash(plain.world));
+}
+
 TEST(StateHash, AllocationOrderAndTheCosmeticGeneratorDoNotCount) {
   ReplayWorld plain;
   TestSupport::TestWorld churned;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/serialize/LoadError.h"
 #include "platform/ui/Font.h"
@@ -134,6 +135,32 @@ TEST_F(TextLabels, AShadowDrawsTheGlyphsOnceMoreUnderneathOffsetAndFadingWithThe
     EXPECT_FLOAT_EQ(shadow.color.a, 0.25f);
     EXPECT_FLOAT_EQ(glyph.color.a, 0.5f);
   }
+}
+
+TEST_F(TextLabels, AnOutlineRingsEveryGlyphBetweenTheShadowAndTheText) {
+  Text* t = MakeLabel("+3", 20);
+  tw.Step();
+  const std::vector<OverlayQuad> plain = sink.Quads();
+  t->SetShadow({0, 0, 0, 0.5f}, {2, -3});
+  t->SetOutline({0, 0, 0, 0.8f}, 1.5f);
+  tw.Step();
+  const std::vector<OverlayQuad>& q = sink.Quads();
+  ASSERT_EQ(q.size(), 2u * (1 + 8 + 1)) << "shadow, eight outline copies, text";
+  EXPECT_EQ(q[0].x0, plain[0].x0 + 2) << "the shadow first";
+  float left = 0, right = 0, down = 0, up = 0;
+  for (size_t copy = 1; copy <= 8; ++copy) {
+    const OverlayQuad& ring = q[copy * 2];
+    EXPECT_FLOAT_EQ(ring.color.a, 0.8f);
+    EXPECT_NEAR(std::hypot(ring.x0 - plain[0].x0, ring.y0 - plain[0].y0), 1.5f, 1e-3f);
+    left = std::min(left, ring.x0 - plain[0].x0), right = std::max(right, ring.x0 - plain[0].x0);
+    down = std::min(down, ring.y0 - plain[0].y0), up = std::max(up, ring.y0 - plain[0].y0);
+  }
+  EXPECT_FLOAT_EQ(left, -1.5f);
+  EXPECT_FLOAT_EQ(right, 1.5f);
+  EXPECT_FLOAT_EQ(down, -1.5f);
+  EXPECT_FLOAT_EQ(up, 1.5f);
+  EXPECT_EQ(q[18].x0, plain[0].x0) << "the text last, where it was";
+  EXPECT_FLOAT_EQ(q[18].color.a, 1.0f);
 }
 
 TEST_F(TextLabels, TheGlyphAtlasIsUploadedOnceAndUpdatedOnlyForNewGlyphs) {
