@@ -192,8 +192,8 @@ void Walkers::RefreshPoints() {
     refsChanged = false;
   }
   for (size_t i = 0; i < n; ++i) {
-    if (i + 32 < n)
-      if (const Transform* ahead = resolved[i + 32]) __builtin_prefetch(&ahead->LocalPosition());
+    if (i + 64 < n)
+      if (const Transform* ahead = resolved[i + 64]) __builtin_prefetch(&ahead->LocalPosition());
     const Transform* t = resolved[i];
     present[i] = t != nullptr;
     if (t) positions[i] = t->Position();
@@ -206,7 +206,7 @@ size_t Walkers::Gather(size_t begin, size_t end, float dt) {
   size_t m = 0;
   for (size_t i = begin; i < end; ++i) {
     // The transforms live in the scene objects, in creation order: ask for them ahead of their turn.
-    if (i + 32 < n) __builtin_prefetch(&transforms[i + 32]->LocalPosition(), 1);
+    if (i + 64 < n) __builtin_prefetch(&transforms[i + 64]->LocalPosition(), 1);
     if (!(flags[i] & kMoving)) {
       // Stopped by the pull; walking resumes on the next frame once back on its feet.
       if (people[i]->ReadyToWalk()) flags[i] |= kMoving;
