@@ -59,6 +59,9 @@ std::string Usage() {
   --quality Q         low, medium, high or auto (default): auto starts high and steps down until frames
                       fit 1/60 s, and back up when there is room; screenshots under auto use high
   --level N           start at level N (from 1; development)
+  --continue          start at the level reached last time and keep the level as it changes (in the XDG
+                      state folder, as ./play does; the installed game's menu entry uses it); New game
+                      starts over
   --log-level LEVEL   info (default) or error
   --frame-times       at the end, print the mean time per frame of the game's logic (and, windowed, of
                       drawing and of the whole frame)
@@ -87,6 +90,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (flag == "--editor") o.editor = true;
     else if (flag == "--autoplay") o.autoplay = true;
     else if (flag == "--frame-times") o.frameTimes = true;
+    else if (flag == "--continue") o.continueGame = true;
     else if (flag == "--help" || flag == "-h") o.help = true;
     else if (flag == "--version") o.version = true;
     else if (flag == "--frames") {
@@ -171,6 +175,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     if (clash)
       return Fail(error,
                   std::string("--replay and ") + clash + " cannot be combined: the replay says how its play runs");
+  }
+  if (o.continueGame) {
+    // The launcher's choice of level is for a person's play, which these decide otherwise.
+    const char* clash = o.level > 0             ? "--level"
+                        : !o.replayFile.empty() ? "--replay"
+                        : o.autoplay            ? "--autoplay"
+                        : o.heavy > 0           ? "--heavy"
+                                                : nullptr;
+    if (clash) return Fail(error, std::string("--continue and ") + clash + " cannot be combined");
   }
   if (o.forceReplay && o.replayFile.empty()) return Fail(error, "--force-replay needs --replay");
   if (!o.sceneFile.empty() && o.heavy == 0) return Fail(error, "--scene-file needs --heavy");

@@ -27,13 +27,14 @@ struct Options {
   std::string editorFile;   // --editor FILE: the level or scene file to edit
   bool sceneGiven = false;  // --scene was on the command line
   bool autoplay = false;
-  bool frameTimes = false;   // --frame-times: print the mean frame times at the end
-  int levels = 2;            // --autoplay: quit after this many won levels; 0: play on
-  std::string recordFile;    // --record: write a replay of this run
-  std::string replayFile;    // --replay: play a replay back and check its state hashes
-  bool forceReplay = false;  // --force-replay: play a replay of another build, format or resources
-  uint64_t heavy = 0;        // --heavy N: save and reload the scene every N frames (heavy mode)
-  std::string sceneFile;     // --scene-file: a scene file anywhere, instead of --scene
+  bool frameTimes = false;    // --frame-times: print the mean frame times at the end
+  bool continueGame = false;  // --continue: start at the level reached last time and keep it (the launcher)
+  int levels = 2;             // --autoplay: quit after this many won levels; 0: play on
+  std::string recordFile;     // --record: write a replay of this run
+  std::string replayFile;     // --replay: play a replay back and check its state hashes
+  bool forceReplay = false;   // --force-replay: play a replay of another build, format or resources
+  uint64_t heavy = 0;         // --heavy N: save and reload the scene every N frames (heavy mode)
+  std::string sceneFile;      // --scene-file: a scene file anywhere, instead of --scene
   bool help = false;
   bool version = false;  // --version: print the version and build, then quit
 };

@@ -15,6 +15,7 @@
 #include "app/EditorMain.h"
 #include "app/Headless.h"
 #include "app/HeavyMode.h"
+#include "app/LevelReached.h"
 #include "app/Options.h"
 #include "app/ReplayCheck.h"
 #include "app/Setup.h"
@@ -99,6 +100,7 @@ class GameRun {
     SetUpWorld();
     if (auto stop = ChooseInput()) return *stop;
     KeepSettings();
+    if (options_.continueGame) ContinueAtLevelReached();
     if (!App::LoadGame(world_, options_.scene, seed_, options_.level)) {
       ListScenesIfMissing(resources_, options_.scene);
       return 1;
@@ -274,9 +276,32 @@ class GameRun {
     recorder_->SetDeviceSampler([this] { return App::SampleDevice(world_); });
   }
 
+  void ContinueAtLevelReached() {
+    std::string warning;
+    const int level = App::ReadLevelReached(App::LevelReachedFile(), warning);
+    if (!warning.empty()) world_.GetLog().Error(warning);
+    if (level > 1) {
+      world_.GetLog().Info("continuing at level " + std::to_string(level) + " (New game starts over)");
+      options_.level = level;
+    }
+  }
+
+  // The launcher keeps the level as it changes, New game's level 1 included; a failed write is said once.
+  void KeepLevelReached() {
+    const int shown = App::ShownLevel(world_);
+    if (shown == levelKept_) return;
+    levelKept_ = shown;
+    std::string error;
+    if (!App::WriteLevelReached(App::LevelReachedFile(), shown, error) && !levelWriteFailed_) {
+      levelWriteFailed_ = true;
+      world_.GetLog().Error(error + " (the level reached is not kept)");
+    }
+  }
+
   // After every frame: the recorder takes it, the replay checks it. False ends the run.
   // In the page, where the frames run after Run returned, the recording goes to the page when it asks.
   bool AfterFrame() {
+    if (options_.continueGame) KeepLevelReached();
     if (recorder_) {
       recorder_->AfterFrame();
       if (Platform::Application::PageAsksForReplay())
@@ -372,6 +397,8 @@ class GameRun {
   std::unique_ptr<Platform::ReplayPlayer> player_;
   std::unique_ptr<Platform::ReplayRecorder> recorder_;
   int replayStatus_ = 0;
+  int levelKept_ = 0;  // --continue: the level last kept (0: none yet, so the first frame keeps it)
+  bool levelWriteFailed_ = false;
 };
 
 }  // namespace

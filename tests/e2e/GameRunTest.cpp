@@ -3,12 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/GameProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -85,6 +87,8 @@ TEST(GameRun, ABadCommandLineExitsWithStatus2AndNamesTheFlag) {
       {"--input ''", "--input needs a file name, got ''"},
       {"--replay ''", "--replay needs a file name, got ''"},
       {"--record '' --headless", "--record needs a file name, got ''"},
+      {"--continue --level 2", "--continue and --level cannot be combined"},
+      {"--continue --autoplay", "--continue and --autoplay cannot be combined"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -93,6 +97,57 @@ TEST(GameRun, ABadCommandLineExitsWithStatus2AndNamesTheFlag) {
     ASSERT_EQ(r.err.size(), 1u);
     EXPECT_NE(r.err[0].find(c.message), std::string::npos) << r.err[0];
   }
+}
+
+// The installed game's launcher goes on at the level reached and keeps the level as it changes; the
+// game without --continue starts where it is told and leaves the file alone.
+TEST(GameRun, ContinueStartsAtTheLevelReachedAndKeepsItAsItChanges) {
+  TestSupport::TempFolder state;
+  ASSERT_EQ(setenv("XDG_STATE_HOME", state.Path().c_str(), 1), 0);
+  const std::string kept = "dustopolis/level";
+  const std::string run = "--headless --frames 30 --fixed-dt 0.02 --seed 1 --continue";
+  struct Case {
+    const char* before;  // null: no file
+    const char* loaded;
+    const char* error;  // null: none
+    const char* after;
+  } cases[] = {
+      {nullptr, "level 1 loaded", nullptr, "1\n"},
+      {"3\n", "level 3 loaded", nullptr, "3\n"},
+      {"three\n", "level 1 loaded", "/dustopolis/level: not a level number; starting at level 1", "1\n"},
+      {"0", "level 1 loaded", "not a level number", "1\n"},
+      {"1234567\n", "level 1 loaded", "not a level number", "1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before ? c.before : "no file");
+    std::filesystem::remove(state.File(kept));
+    if (c.before) state.Write(kept, c.before);
+    GameOutput r = RunGame(run);
+    EXPECT_EQ(r.status, 0);
+    const std::vector<std::string> flow = FlowLines(r.out);
+    ASSERT_GE(flow.size(), 2u);
+    EXPECT_EQ(flow[1], c.loaded);
+    if (c.error) {
+      ASSERT_EQ(r.err.size(), 1u);
+      EXPECT_NE(r.err[0].find(c.error), std::string::npos) << r.err[0];
+    } else {
+      EXPECT_TRUE(r.err.empty()) << r.err[0];
+    }
+    EXPECT_EQ(state.Read(kept), c.after);
+  }
+
+  // Won level 1, then lost level 2: level 2 is where to go on.
+  std::filesystem::remove(state.File(kept));
+  GameOutput play =
+      RunGame("--headless --seed 7 --scene DevKeys --continue --input '" + kData + "/win_then_lose.input.txt'");
+  EXPECT_EQ(play.status, 0);
+  EXPECT_EQ(state.Read(kept), "2\n");
+
+  state.Write(kept, "3\n");
+  GameOutput told = RunGame("--headless --frames 30 --fixed-dt 0.02 --seed 1");
+  EXPECT_EQ(FlowLines(told.out).at(1), "level 1 loaded");
+  EXPECT_EQ(state.Read(kept), "3\n");
+  unsetenv("XDG_STATE_HOME");
 }
 
 // A file the command line names that cannot serve is refused before the first frame, naming it; an
