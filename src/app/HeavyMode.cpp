@@ -106,6 +106,7 @@ HeavyResult RunHeavy(const HeavySettings& s) {
     fresh.world->SetRestoring(true);
     try {
       Platform::BuildSceneFromText(*fresh.world, text, "heavy mode snapshot");
+      Platform::CopyAssetStates(*run.world, *fresh.world);
       fresh.world->SetRestoring(false);
     } catch (const std::exception& e) {
       result.error = std::string("frame ") + std::to_string(frame) + ": the snapshot does not build: " + e.what();

@@ -5,10 +5,10 @@
 namespace App {
 
 /// Heavy mode: the scene plays headless, and every `every` frames it is saved with the scene snapshot
-/// writer, built again from that text in a fresh world (the gameplay generator and the loaded assets
-/// carried across, as a save carries them; the world restoring, so that spawners and looks make nothing
-/// the save holds), and play goes on in the new world. The state hash must be the same before and after
-/// each round trip.
+/// writer, built again from that text in a fresh world (the gameplay generator, the loaded assets and
+/// their run-time state carried across, as a save carries them; the world restoring, so that spawners
+/// and looks make nothing the save holds), and play goes on in the new world. The state hash must be the same before
+/// and after each round trip.
 struct HeavySettings {
   std::string resourcesDir;
   /// A scene under resources/Scenes, or (sceneFile set) a scene file anywhere.

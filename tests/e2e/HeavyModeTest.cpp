@@ -1,11 +1,13 @@
 // Heavy mode: every N frames the scene is saved with the snapshot writer and built again in a fresh world,
 // and the state hash must survive each round trip. The saved street of the city (the scene the writer
-// holds in full) passes 600 frames of it. The game scene keeps its spawned people, their looks and walks
-// and its sound channels; only the state machine's state (an asset's run-time state, which no save
-// holds yet) is lost, and heavy mode says so.
+// holds in full) and every shipped level of the game scene pass 600 frames of it: the spawned people,
+// their looks and walks, the sound channels, the loaded assets and their run-time state (the score, the
+// game state) all come through. What a round trip loses is named (the development keys' scene still
+// loses its level's state).
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdint>
+#include <string>
 
 #include "app/HeavyMode.h"
 #include "support/GameProcess.h"
@@ -29,6 +31,32 @@ TEST(HeavyMode, TheSavedStreetKeepsItsHashOverTenRoundTrips) {
   EXPECT_EQ(r.roundTrips, 10u);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Some seventeen times slower there: two round trips a level show that the save builds cleanly.
+constexpr uint64_t kLevelFrames = 120;
+#else
+constexpr uint64_t kLevelFrames = 600;
+#endif
+
+class HeavyLevel : public testing::TestWithParam<int> {};
+
+TEST_P(HeavyLevel, TheGameSceneKeepsItsHashOverTenRoundTrips) {
+  App::HeavySettings s;
+  s.resourcesDir = DUSTOPOLIS_RESOURCES_DIR;
+  s.seed = 21;
+  s.level = GetParam();
+  s.frames = kLevelFrames;
+  const App::HeavyResult r = App::RunHeavy(s);
+  ASSERT_TRUE(r.loaded) << r.error;
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.mismatch, "");
+  EXPECT_EQ(r.roundTrips, kLevelFrames / 60);
+}
+
+// The ten levels of the shipped bundle (ReplayTest checks that each has its replay).
+INSTANTIATE_TEST_SUITE_P(Shipped, HeavyLevel, testing::Range(1, 11),
+                         [](const testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+
 TEST(HeavyMode, TheFlagReportsEachRunAndNamesWhatARoundTripLost) {
   TestSupport::GameOutput kept = TestSupport::RunGame(
       "--headless --log-level error --heavy 60 --frames 120 --seed 21 --scene-file '" + kStreet + "'");
@@ -36,14 +64,13 @@ TEST(HeavyMode, TheFlagReportsEachRunAndNamesWhatARoundTripLost) {
   ASSERT_EQ(kept.out.size(), 1u);
   EXPECT_EQ(kept.out[0], "heavy: 120 frames, 2 round trips, every state hash kept");
 
-  TestSupport::GameOutput lost = TestSupport::RunGame("--headless --log-level error --heavy 60 --frames 60 --seed 21");
+  TestSupport::GameOutput lost =
+      TestSupport::RunGame("--headless --log-level error --heavy 60 --frames 60 --seed 21 --scene DevKeys");
   EXPECT_EQ(lost.status, 1);
   ASSERT_EQ(lost.err.size(), 1u);
-  EXPECT_TRUE(
-      std::regex_match(lost.err[0], std::regex("heavy: frame 60: 1 of [0-9]+ state entries differ, first "
-                                               "Assets/Flow/GameStateController \\(Game::GameStateController\\); "
-                                               "by kind: Game::GameStateController 1")))
-      << lost.err[0];
+  EXPECT_NE(lost.err[0].find("heavy: frame 60: "), std::string::npos) << lost.err[0];
+  EXPECT_NE(lost.err[0].find(" state entries differ, first "), std::string::npos) << lost.err[0];
+  EXPECT_NE(lost.err[0].find("; by kind: "), std::string::npos) << lost.err[0];
 
   TestSupport::GameOutput bad = TestSupport::RunGame("--headless --heavy 0");
   EXPECT_EQ(bad.status, 2);

@@ -25,13 +25,15 @@ class GameStateController : public Platform::Asset {
         .Field("gameLoadedEvent", &GameStateController::gameLoadedEvent)
         .Field("gameStartedEvent", &GameStateController::gameStartedEvent)
         .Field("gameEndedEvent", &GameStateController::gameEndedEvent)
-        .State("GameState", &GameStateController::GameState)
+        .State("GameState", &GameStateController::GameState, &GameStateController::RestoreGameState)
         .Method("LoadGame", &GameStateController::LoadGame)
         .Method("StartGame", &GameStateController::StartGame)
         .Method("EndGame", &GameStateController::EndGame);
   }
 
  private:
+  // A saved running game sets the state again without raising what led to it.
+  void RestoreGameState(GameStates state) { gameState = state; }
   void SetState(GameStates state, const char* detail = nullptr);
   void RaiseVoid(const Platform::Ref<VoidEventBroadcaster>& channel, const char* field);
 

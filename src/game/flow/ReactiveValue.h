@@ -25,7 +25,8 @@ class IReadonlyReactiveValue : public IGameObservable<T> {
   size_t SubscriberCount() const { return reactiveProperty.ObserverCount(); }
 
   static void Describe(Platform::TypeBuilder<IReadonlyReactiveValue<T>>& t) {
-    t.Field("initialValue", &IReadonlyReactiveValue<T>::initialValue).State("Value", &IReadonlyReactiveValue<T>::Value);
+    t.Field("initialValue", &IReadonlyReactiveValue<T>::initialValue)
+        .State("Value", &IReadonlyReactiveValue<T>::Value, &IReadonlyReactiveValue<T>::RestoreValue);
   }
 
  protected:
@@ -33,6 +34,8 @@ class IReadonlyReactiveValue : public IGameObservable<T> {
   Platform::ReactiveProperty<T> reactiveProperty;
 
  private:
+  // A saved running game sets the value again; subscribers hear it as any change.
+  void RestoreValue(const T& v) { reactiveProperty.SetValue(v); }
   T initialValue{};
   T startedFrom{};
 };

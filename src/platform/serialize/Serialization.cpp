@@ -1,6 +1,7 @@
 #include "platform/serialize/Serialization.h"
 
 #include "platform/resources/Resources.h"
+#include "platform/serialize/JsonCodec.h"
 #include "platform/serialize/SceneReader.h"
 #include "platform/serialize/SceneWriter.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -39,6 +40,29 @@ std::string CanonicalText(const std::string& text, const std::string& displayFil
 std::string WriteSceneSnapshot(World& world, const std::vector<SceneObject*>& roots) {
   return DumpJson(
       SceneWriter(*world.Get<TypeRegistry>(), SceneWriter::Mode::Snapshot).WriteFile(world, roots, nullptr));
+}
+
+void CopyAssetStates(World& from, World& to) {
+  const TypeRegistry* types = from.Get<TypeRegistry>();
+  if (!types || !to.Get<TypeRegistry>()) return;
+  const WriteContext out(*types, from.Roots());
+  ReadContext in(to, *to.Get<TypeRegistry>(), "saved asset state");
+  from.ForEachAsset([&](const Asset& asset) {
+    const TypeInfo* info = types->TypeOf(asset);
+    Asset* target = asset.Path().empty() ? nullptr : to.FindAsset(asset.Path());
+    if (!info || !target || types->TypeOf(*target) != info) return;
+    std::vector<std::pair<const FieldInfo*, const TypeInfo*>> states;
+    info->AllStates(states);
+    for (const auto& [state, owner] : states) {
+      const FieldInfo& field = *state;  // clang 14 cannot capture a structured binding
+      // References would need the scene's paths resolved; no asset keeps one as run-time state.
+      if (field.Kind().shape == FieldShape::ObjectRef || field.Kind().shape == FieldShape::Response) continue;
+      Json value;
+      field.View(owner->FromObject(const_cast<Asset*>(&asset)),
+                 [&](const void* v) { value = WriteValue(field.Kind(), v, out); });
+      field.Edit(owner->FromObject(target), [&](void* v) { ReadValue(field.Kind(), value, v, in); });
+    }
+  });
 }
 
 TemplateFile::TemplateFile(const std::string& text, const std::string& displayFile)

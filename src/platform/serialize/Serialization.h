@@ -30,6 +30,10 @@ std::vector<SceneObject*> BuildSceneFromText(World& world, const std::string& te
 /// again as they are. What no serialized field holds (run-time state) is not in it.
 std::string WriteSceneSnapshot(World& world, const std::vector<SceneObject*>& roots);
 
+/// Carries the run-time state of the assets loaded in both worlds (those declared with a setter: a score,
+/// the game state) from one world to the other, as a save of the running game keeps it beside the scene.
+void CopyAssetStates(World& from, World& to);
+
 /// Editors: objects of a file (roots fileRoots) written as the file would hold them, as {"objects": [...]},
 /// and one such object built again under parent without running hooks, its references resolved in the
 /// file; throws LoadError.

@@ -279,6 +279,14 @@ class TypeBuilder {
     info_.states_.push_back(std::make_unique<StateField<M, G>>(std::move(name), getter));
     return *this;
   }
+  /// Run-time state that a saved running game sets again through the setter (CopyAssetStates); still
+  /// never read from or written to files.
+  template <class G, class S>
+  TypeBuilder& State(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {
+    using M = std::remove_cvref_t<G>;
+    info_.states_.push_back(std::make_unique<AccessorField<M, G, S>>(std::move(name), getter, setter));
+    return *this;
+  }
   TypeBuilder& Method(std::string name, void (T::*fn)()) {
     info_.methods_.push_back(
         {std::move(name), ValueKind::None, [fn](Object* o, const Value&) { (static_cast<T*>(o)->*fn)(); }});
