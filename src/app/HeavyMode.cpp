@@ -32,8 +32,10 @@ Run NewWorld(const HeavySettings& s) {
 
 std::string FirstError(const Run& r) { return r.log->errors.empty() ? std::string() : r.log->errors.front(); }
 
+}  // namespace
+
 // Which entries differ, by what they are: the measure of what a save does not hold yet.
-std::string Difference(const Platform::StateDigest& before, const Platform::StateDigest& after, uint64_t frame) {
+std::string HeavyDifference(const Platform::StateDigest& before, const Platform::StateDigest& after, uint64_t frame) {
   const auto& a = before.Entries();
   const auto& b = after.Entries();
   size_t first = std::min(a.size(), b.size()), differing = 0;
@@ -59,8 +61,6 @@ std::string Difference(const Platform::StateDigest& before, const Platform::Stat
   }
   return out;
 }
-
-}  // namespace
 
 HeavyResult RunHeavy(const HeavySettings& s) {
   HeavyResult result;
@@ -114,7 +114,7 @@ HeavyResult RunHeavy(const HeavySettings& s) {
     }
     const Platform::StateDigest after = Platform::StateDigest::Of(*fresh.world);
     if (after.Total() != before.Total()) {
-      result.mismatch = Difference(before, after, frame);
+      result.mismatch = HeavyDifference(before, after, frame);
       return result;
     }
     ++result.roundTrips;

@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Platform {
+class StateDigest;
+}
+
 namespace App {
 
 /// Heavy mode: the scene plays headless, and every `every` frames it is saved with the scene snapshot
@@ -32,5 +36,9 @@ struct HeavyResult {
 };
 
 HeavyResult RunHeavy(const HeavySettings& settings);
+
+/// Which entries of two states differ, by what they are: the measure of what a save does not hold yet
+/// ("frame F: 12 of 8195 state entries differ, first ...; by kind: ...").
+std::string HeavyDifference(const Platform::StateDigest& before, const Platform::StateDigest& after, uint64_t frame);
 
 }  // namespace App

@@ -2,15 +2,16 @@
 // and the state hash must survive each round trip. The saved street of the city (the scene the writer
 // holds in full) and every shipped level of the game scene pass 600 frames of it: the spawned people,
 // their looks and walks, the sound channels, the loaded assets and their run-time state (the score, the
-// game state) all come through. What a round trip loses is named (the development keys' scene still
-// loses its level's state).
+// game state) all come through; so do the other scenes. What a round trip loses is named.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "app/HeavyMode.h"
+#include "platform/replay/StateHash.h"
 #include "support/GameProcess.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -57,23 +58,52 @@ TEST_P(HeavyLevel, TheGameSceneKeepsItsHashOverTenRoundTrips) {
 INSTANTIATE_TEST_SUITE_P(Shipped, HeavyLevel, testing::Range(1, 11),
                          [](const testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
-TEST(HeavyMode, TheFlagReportsEachRunAndNamesWhatARoundTripLost) {
+class HeavyScene : public testing::TestWithParam<const char*> {};
+
+// The development keys' scene turns its level's own keys on at run time.
+TEST_P(HeavyScene, KeepsItsHashOverTheRoundTrips) {
+  App::HeavySettings s;
+  s.resourcesDir = DUSTOPOLIS_RESOURCES_DIR;
+  s.scene = GetParam();
+  s.seed = 21;
+  s.frames = kLevelFrames;
+  const App::HeavyResult r = App::RunHeavy(s);
+  ASSERT_TRUE(r.loaded) << r.error;
+  EXPECT_EQ(r.mismatch, "");
+  EXPECT_EQ(r.roundTrips, kLevelFrames / 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Other, HeavyScene, testing::Values("DevKeys", "SuckTest", "SimpleAds"));
+
+TEST(HeavyMode, TheFlagReportsEachRun) {
   TestSupport::GameOutput kept = TestSupport::RunGame(
       "--headless --log-level error --heavy 60 --frames 120 --seed 21 --scene-file '" + kStreet + "'");
   EXPECT_EQ(kept.status, 0) << (kept.err.empty() ? "" : kept.err[0]);
   ASSERT_EQ(kept.out.size(), 1u);
   EXPECT_EQ(kept.out[0], "heavy: 120 frames, 2 round trips, every state hash kept");
 
-  TestSupport::GameOutput lost =
-      TestSupport::RunGame("--headless --log-level error --heavy 60 --frames 60 --seed 21 --scene DevKeys");
-  EXPECT_EQ(lost.status, 1);
-  ASSERT_EQ(lost.err.size(), 1u);
-  EXPECT_NE(lost.err[0].find("heavy: frame 60: "), std::string::npos) << lost.err[0];
-  EXPECT_NE(lost.err[0].find(" state entries differ, first "), std::string::npos) << lost.err[0];
-  EXPECT_NE(lost.err[0].find("; by kind: "), std::string::npos) << lost.err[0];
-
   TestSupport::GameOutput bad = TestSupport::RunGame("--headless --heavy 0");
   EXPECT_EQ(bad.status, 2);
+}
+
+// What a round trip lost is named by object and counted by kind; no shipped scene loses anything now,
+// so two small worlds stand for the state before and after.
+TEST(HeavyMode, WhatARoundTripLostIsNamedAndCountedByKind) {
+  const std::string scene = R"({"objects": [
+    {"name": "Crate", "position": [1, 0, 0]},
+    {"name": "Shelf", "children": [{"name": "Jar", "position": [0, 1, 0]}, {"name": "Jar", "position": [0, 2, 0]}]}]})";
+  TestSupport::TestWorld before, after;
+  before.Build(scene);
+  after.Build(scene);
+  after.world.Roots()[1]->GetTransform().Children()[1]->SetLocalPosition({0, 3, 0});
+  after.world.Roots()[0]->SetActive(false);
+  EXPECT_EQ(App::HeavyDifference(Platform::StateDigest::Of(before.world), Platform::StateDigest::Of(after.world), 60),
+            "frame 60: 2 of 5 state entries differ, first Crate (placement and activity); by kind: placement and "
+            "activity 2");
+  after.Build(R"({"objects": [{"name": "Extra"}]})");
+  EXPECT_NE(App::HeavyDifference(Platform::StateDigest::Of(before.world), Platform::StateDigest::Of(after.world), 120)
+                .find("frame 120: the state had 5 entries before the round trip, 6 after; "),
+            std::string::npos);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 namespace Game {
 
 void Level::Awake() {
-  SetEnabled(false);
+  // A restored save holds whether the development keys turned it on.
+  if (!GetWorld().IsRestoring()) SetEnabled(false);
   if (!PlayerScore || !LevelNumber) {
     GetWorld().GetLog().Error(Label() + ": PlayerScore and LevelNumber must be set");
     return;
