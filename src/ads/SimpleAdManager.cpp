@@ -124,7 +124,9 @@ void AdManager::HideBanner() {
 
 void AdKicker::Describe(Platform::TypeBuilder<AdKicker>& t) {
   t.Field("_interval", &AdKicker::_interval)
+      .AtLeast(0)
       .Field("_tryCount", &AdKicker::_tryCount)
+      .AtLeast(0)
       .Method("TryShowInterstitialAd", &AdKicker::TryShowInterstitialAd);
 }
 

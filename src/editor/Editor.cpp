@@ -253,16 +253,7 @@ void Editor::SetField(Platform::Component& component, const FieldRow& row, const
   const FieldValue before = ReadValue(row, component);
   if (!before || !value) return;
   // A number stays inside the range its type declares.
-  if (const auto& range = row.field->Range()) {
-    const Platform::FieldShape shape = row.field->Kind().shape;
-    if (shape == Platform::FieldShape::Float) {
-      auto* v = static_cast<float*>(value.value.get());
-      *v = std::clamp(*v, range->min, range->max);
-    } else if (shape == Platform::FieldShape::Int) {
-      auto* v = static_cast<int*>(value.value.get());
-      *v = std::clamp(*v, static_cast<int>(range->min), static_cast<int>(range->max));
-    }
-  }
+  if (const auto& range = row.field->Range()) ClampToRange(row.field->Kind(), value.value.get(), *range);
   Platform::Ref<Platform::Component> ref(&component);
   auto set = [this, ref, row](const FieldValue& v) {
     if (Platform::Component* c = ref.Get()) {

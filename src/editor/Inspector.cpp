@@ -1,5 +1,8 @@
 #include "editor/Inspector.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 namespace Editor {
@@ -90,6 +93,44 @@ std::vector<FieldRow> RowsOf(const Platform::TypeInfo& info) {
   std::vector<FieldRow> rows;
   for (auto& [f, owner] : fields) rows.push_back({f, owner, WidgetFor(f->Kind())});
   return rows;
+}
+
+int IntBound(float bound) {
+  if (bound >= 2147483647.0f) return std::numeric_limits<int>::max();
+  if (bound <= -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(bound);
+}
+
+void ClampToRange(const FieldKind& kind, void* value, const Platform::FieldInfo::EditRange& range) {
+  auto floats = [&](float* v, int n) {
+    for (int i = 0; i < n; ++i) v[i] = std::clamp(v[i], range.min, range.max);
+  };
+  switch (kind.shape) {
+    case FieldShape::Float: floats(static_cast<float*>(value), 1); break;
+    case FieldShape::Int: {
+      auto* v = static_cast<int32_t*>(value);
+      *v = std::clamp(*v, IntBound(range.min), IntBound(range.max));
+      break;
+    }
+    case FieldShape::UInt32: {
+      auto* v = static_cast<uint32_t*>(value);
+      const double lo = std::max(0.0, static_cast<double>(range.min));
+      const double hi = std::min(4294967295.0, static_cast<double>(range.max));
+      if (lo <= hi) *v = static_cast<uint32_t>(std::clamp(static_cast<double>(*v), lo, hi));
+      break;
+    }
+    case FieldShape::Vector2: floats(&static_cast<Platform::Vector2*>(value)->x, 2); break;
+    case FieldShape::Vector3: floats(&static_cast<Platform::Vector3*>(value)->x, 3); break;
+    case FieldShape::Vector4: floats(&static_cast<Platform::Vector4*>(value)->x, 4); break;
+    case FieldShape::Color: floats(&static_cast<Platform::Color*>(value)->r, 4); break;
+    case FieldShape::List:
+      for (size_t i = 0, n = kind.size(value); i < n; ++i) ClampToRange(*kind.element, kind.at(value, i), range);
+      break;
+    case FieldShape::Checked:
+      if (kind.view) ClampToRange(*kind.element, kind.view(value), range);
+      break;
+    default: break;
+  }
 }
 
 FieldValue ReadValue(const FieldRow& row, Platform::Object& obj) {

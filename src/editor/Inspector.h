@@ -52,6 +52,12 @@ struct FieldValue {
   std::shared_ptr<void> value;
   explicit operator bool() const { return value != nullptr; }
 };
+/// Brings a value of kind inside range: a number, each component of a vector or a colour, each element of
+/// a list, the stored form of a checked kind. Other kinds are left as they are.
+void ClampToRange(const Platform::FieldKind& kind, void* value, const Platform::FieldInfo::EditRange& range);
+/// A bound of a range as an int, without overflowing.
+int IntBound(float bound);
+
 FieldValue ReadValue(const FieldRow& row, Platform::Object& obj);
 void WriteValue(const FieldRow& row, Platform::Object& obj, const FieldValue& value);
 

@@ -95,6 +95,7 @@ void ObjectScatter::Describe(Platform::TypeBuilder<ObjectScatter>& t) {
       .Field("instancesCache", &ObjectScatter::instancesCache)
       .Field("updateQueuedForTemplateInstance", &ObjectScatter::updateQueuedForTemplateInstance)
       .Field("previousIntensity", &ObjectScatter::previousIntensity)
+      .AtLeast(0)
       .Field("previousMode", &ObjectScatter::previousMode)
       .Method("Refresh", &ObjectScatter::Refresh)
       .Method("Clear", &ObjectScatter::Clear);

@@ -7,6 +7,7 @@ namespace ObjectScatter {
 void ObjectScatterPath::Describe(Platform::TypeBuilder<ObjectScatterPath>& t) {
   t.Field("points", &ObjectScatterPath::points)
       .Field("gizmosColor", &ObjectScatterPath::gizmosColor)
+      .Range(0, 1)
       .Field("distribution", &ObjectScatterPath::distribution)
       .Field("width", &ObjectScatterPath::width)
       .Range(0, 1000)

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <regex>
+
 #include "editor/EditorFixture.h"
+#include "platform/physics/Collider.h"
 #include "scatter/ObjectScatter.h"
 
 using namespace EditorTest;
@@ -37,15 +41,53 @@ TEST(Inspector, ControlsFollowTheKindAndACheckedKindShowsItsStoredForm) {
     EXPECT_EQ(Editor::WidgetFor(c.kind), c.widget) << Editor::WidgetName(c.widget) << " expected";
 }
 
-TEST(Inspector, ANumberIsKeptInsideTheRangeItsTypeDeclares) {
+TEST(Inspector, AValueIsKeptInsideTheRangeItsTypeDeclares) {
   EditorWorld w;
   w.Open(kSmall);
+  const auto* types = w.world.Get<Platform::TypeRegistry>();
   auto* scatter = w.Find("Small/Dressing")->GetComponent<ObjectScatter::ObjectScatter>();
-  const auto* info = w.world.Get<Platform::TypeRegistry>()->TypeOf(*scatter);
-  for (const Editor::FieldRow& row : Editor::RowsOf(*info))
-    if (row.field->Name() == "slope")
-      w.editor->SetField(*scatter, row, Editor::FieldValue{std::make_shared<float>(120.0f)});
+  auto* path = w.Find("Small/Dressing")->GetComponent<ObjectScatter::ObjectScatterPath>();
+  auto* box = w.Find("Small/Ground")->GetComponent<Platform::BoxCollider>();
+  auto set = [&](Platform::Component& c, const std::string& field, const Editor::FieldValue& v) {
+    for (const Editor::FieldRow& row : Editor::RowsOf(*types->TypeOf(c)))
+      if (row.field->Name() == field) w.editor->SetField(c, row, v);
+  };
+  // A number between two ends; a count held at its least value, with no upper end to overflow; each
+  // component of a colour; a vector stored through a check.
+  set(*scatter, "slope", {std::make_shared<float>(120.0f)});
   EXPECT_EQ(scatter->slope, 90.0f);
+  set(*scatter, "intensity", {std::make_shared<int32_t>(-3)});
+  EXPECT_EQ(scatter->intensity, 0);
+  set(*path, "gizmosColor", {std::make_shared<Platform::Color>(1.5f, -0.5f, 0.5f, 1.0f)});
+  EXPECT_EQ(path->gizmosColor, Platform::Color(1.0f, 0.0f, 0.5f, 1.0f));
+  set(*box, "size", {std::make_shared<Platform::Vector3>(-1.0f, 2.0f, 3.0f)});
+  // A size the file reader refuses (not above 0) is never written.
+  EXPECT_EQ(box->Size(), Platform::Vector3(0.001f, 2.0f, 3.0f));
+  int big = std::numeric_limits<int>::max();
+  Editor::ClampToRange(Platform::FieldKindOf<int>(), &big, {0, std::numeric_limits<float>::max()});
+  EXPECT_EQ(big, std::numeric_limits<int>::max());
+}
+
+TEST(Inspector, EveryNumberNamedAsAFractionAVolumeACountOrADurationDeclaresItsRange) {
+  EditorWorld w;
+  const std::regex named("chance|alpha|volume|radius|seconds|count|duration|distance|strength", std::regex::icase);
+  std::vector<std::string> missing;
+  int seen = 0;
+  for (const Platform::TypeInfo* info : w.world.Get<Platform::TypeRegistry>()->All()) {
+    std::vector<std::pair<const Platform::FieldInfo*, const Platform::TypeInfo*>> fields;
+    info->AllFields(fields);
+    for (const auto& [f, owner] : fields) {
+      const Platform::FieldKind* k = &f->Kind();
+      while ((k->shape == Platform::FieldShape::Checked || k->shape == Platform::FieldShape::List) && k->element)
+        k = k->element;
+      const bool number = k->shape == Platform::FieldShape::Float || k->shape == Platform::FieldShape::Int;
+      if (owner != info || !number || !std::regex_search(f->Name(), named)) continue;
+      ++seen;
+      if (!f->Range()) missing.push_back(info->Name() + "." + f->Name());
+    }
+  }
+  EXPECT_GT(seen, 20);
+  EXPECT_TRUE(missing.empty()) << missing.size() << " without a range, the first: " << missing.front();
 }
 
 TEST(Inspector, AFieldEditIsOneStepThatUndoes) {

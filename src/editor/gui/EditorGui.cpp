@@ -59,17 +59,77 @@ void Label(ImDrawList* dl, ImVec2 at, const char* text, ImU32 colour) {
   dl->AddText(p, colour, text);
 }
 
-/// A ring of radius r around centre in the path's plane.
-void Ring(ImDrawList* dl, const View& v, const ObjectScatterPath& path, const Vector2& c, float r, ImU32 colour) {
-  ImVec2 prev;
-  bool havePrev = false;
-  for (int i = 0; i <= 24; ++i) {
-    const float a = static_cast<float>(i) / 24.0f * 6.2831853f;
-    ImVec2 s;
-    const bool ok = v.Project(path.GetTransform().TransformPoint({c.x + r * std::cos(a), 0, c.y + r * std::sin(a)}), s);
-    if (ok && havePrev) dl->AddLine(prev, s, colour, 1.0f);
-    prev = s;
-    havePrev = ok;
+/// A horizontal arc of radius r around c from angle from (radians, x toward z) through sweep, outlined
+/// and filled as a slice.
+void Arc(ImDrawList* dl, const View& v, const Vector3& c, float r, float from, float sweep, ImU32 line, ImU32 fill) {
+  constexpr int kSteps = 24;
+  ImVec2 slice[kSteps + 2];
+  if (!v.Project(c, slice[0])) return;
+  for (int i = 0; i <= kSteps; ++i) {
+    const float a = from + sweep * static_cast<float>(i) / kSteps;
+    if (!v.Project({c.x + r * std::cos(a), c.y, c.z + r * std::sin(a)}, slice[i + 1])) return;
+  }
+  // A whole circle is filled without its centre, which a slice needs to stay convex.
+  const bool whole = std::fabs(sweep) > 6.28f;
+  dl->AddConvexPolyFilled(whole ? slice + 1 : slice, whole ? kSteps : kSteps + 2, fill);
+  dl->AddPolyline(slice + 1, kSteps + 1, line, 0, 1.0f);
+}
+
+/// What an Alongside path covers: a band of its width on either side of each segment, measured on the
+/// ground as the scatter measures it, rounded at the joins and the ends.
+void Band(ImDrawList* dl, const View& v, const ObjectScatterPath& path, ImU32 line, ImU32 fill) {
+  std::vector<Vector3> w;
+  for (const Vector2& p : path.points) {
+    const Vector3 q = path.GetTransform().TransformPoint({p.x, 0, p.y});
+    if (w.empty() || std::hypot(q.x - w.back().x, q.z - w.back().z) > 1e-4f) w.push_back(q);
+  }
+  const size_t n = w.size();
+  const float r = path.width;
+  if (n == 0 || !(r > 0)) return;
+  if (n == 1) {
+    Arc(dl, v, w[0], r, 0, 6.2831853f, line, fill);  // a band around a single point
+    return;
+  }
+  const bool closes = path.loop && n > 2;
+  const size_t segments = closes ? n : n - 1;
+  // Per segment its direction on the ground and the offset to its left edge.
+  std::vector<Vector2> dir(segments);
+  for (size_t i = 0; i < segments; ++i) {
+    const Vector3& a = w[i];
+    const Vector3& b = w[(i + 1) % n];
+    const float len = std::hypot(b.x - a.x, b.z - a.z);
+    dir[i] = {(b.x - a.x) / len, (b.z - a.z) / len};
+    const Vector3 off{-dir[i].y * r, 0, dir[i].x * r};
+    ImVec2 al, bl, br, ar;
+    if (!v.Project(a + off, al) || !v.Project(b + off, bl) || !v.Project(b - off, br) || !v.Project(a - off, ar))
+      continue;
+    dl->AddQuadFilled(al, bl, br, ar, fill);
+    dl->AddLine(al, bl, line, 1.0f);
+    dl->AddLine(ar, br, line, 1.0f);
+  }
+  auto angle = [](const Vector2& d) { return std::atan2(d.y, d.x); };
+  auto left = [](const Vector2& d) { return Vector2{-d.y, d.x}; };
+  for (size_t i = 0; i < n; ++i) {
+    const bool first = i == 0 && !closes, last = i == n - 1 && !closes;
+    if (first) {
+      Arc(dl, v, w[i], r, angle(left(dir[0])), 3.14159265f, line, fill);
+      continue;
+    }
+    const Vector2 in = dir[(i + segments - 1) % segments];
+    if (last) {
+      Arc(dl, v, w[i], r, angle({-left(in).x, -left(in).y}), 3.14159265f, line, fill);
+      continue;
+    }
+    // A join: the gap between the two segments' edges opens on the outer side of the turn.
+    const Vector2 out = dir[i % segments];
+    const float turn = in.x * out.y - in.y * out.x;
+    if (std::fabs(turn) < 1e-6f) continue;
+    const float side = turn > 0 ? -1.0f : 1.0f;
+    const Vector2 from{left(in).x * side, left(in).y * side}, to{left(out).x * side, left(out).y * side};
+    float sweep = angle(to) - angle(from);
+    while (sweep > 3.14159265f) sweep -= 6.2831853f;
+    while (sweep < -3.14159265f) sweep += 6.2831853f;
+    Arc(dl, v, w[i], r, angle(from), sweep, line, fill);
   }
 }
 
@@ -97,9 +157,12 @@ void DrawPath(ImDrawList* dl, const View& v, const ObjectScatterPath& path, bool
         Label(dl, ImVec2((s[i].x + s[j].x) * 0.5f, (s[i].y + s[j].y) * 0.5f + 14), text, IM_COL32(255, 255, 255, 255));
       }
     }
-  // Keep-out widths: rings around points, or bands along the segments' ends.
-  if (modifier || path.distribution != ObjectScatter::DistributionMode::Inside)
-    for (size_t i = 0; i < n; ++i) Ring(dl, v, path, path.points[i], path.width, Colour(path.gizmosColor, 0.6f));
+  // The width as the distribution reads it: a band along the segments, or a ring around each point.
+  const ImU32 fill = Colour(path.gizmosColor, modifier ? 0.16f : 0.08f);
+  if (path.distribution == ObjectScatter::DistributionMode::Alongside)
+    Band(dl, v, path, Colour(path.gizmosColor, 0.6f), fill);
+  else if (path.distribution == ObjectScatter::DistributionMode::AroundPoints)
+    for (size_t i = 0; i < n; ++i) Arc(dl, v, w[i], path.width, 0, 6.2831853f, Colour(path.gizmosColor, 0.6f), fill);
   for (size_t i = 0; i < n; ++i) {
     if (!ok[i]) continue;
     if (path.debugDrawPositionLabels) {
@@ -139,7 +202,9 @@ void DrawPaths(Editor::Editor& ed) {
 
 // Values --------------------------------------------------------------------------------------------
 
-bool EditValue(Editor::Editor& ed, const FieldKind& kind, void* value, const char* label);
+using Range = Platform::FieldInfo::EditRange;
+
+bool EditValue(Editor::Editor& ed, const FieldKind& kind, void* value, const char* label, const Range* range);
 
 bool EditText(const char* label, std::string& s) {
   char buf[512];
@@ -158,31 +223,40 @@ bool EditStruct(Editor::Editor& ed, const FieldKind& kind, void* value, const ch
   info->AllFields(fields);
   for (const auto& entry : fields) {
     const Platform::FieldInfo* f = entry.first;  // not a structured binding: clang 14 cannot capture one
-    f->Edit(value, [&](void* inner) { changed |= EditValue(ed, f->Kind(), inner, f->Name().c_str()); });
+    const Range* range = f->Range() ? &*f->Range() : nullptr;
+    f->Edit(value, [&](void* inner) { changed |= EditValue(ed, f->Kind(), inner, f->Name().c_str(), range); });
   }
   ImGui::TreePop();
   return changed;
 }
 
-bool EditNumber(const FieldKind& kind, void* value, const char* label, const Platform::FieldInfo& field) {
-  const auto& r = field.Range();
-  if (kind.shape == FieldShape::Int)
-    return r ? ImGui::SliderInt(label, static_cast<int*>(value), static_cast<int>(r->min), static_cast<int>(r->max))
-             : ImGui::DragInt(label, static_cast<int*>(value));
-  return r ? ImGui::SliderFloat(label, static_cast<float*>(value), r->min, r->max)
-           : ImGui::DragFloat(label, static_cast<float*>(value), 0.05f);
+/// Numbers and vectors inside their range: a slider between two natural ends, else a drag held above its
+/// least value. Typed values are held to the range too.
+bool EditFloats(const char* label, float* v, int n, const Range* range) {
+  if (!range) return ImGui::DragScalarN(label, ImGuiDataType_Float, v, n, 0.05f);
+  if (range->Bounded() && n == 1)
+    return ImGui::SliderFloat(label, v, range->min, range->max, "%.3f", ImGuiSliderFlags_AlwaysClamp);
+  return ImGui::DragScalarN(label, ImGuiDataType_Float, v, n, 0.05f, &range->min, &range->max, "%.3f",
+                            ImGuiSliderFlags_AlwaysClamp);
 }
 
-bool EditValue(Editor::Editor& ed, const FieldKind& kind, void* value, const char* label) {
+bool EditInt(const char* label, int* v, const Range* range) {
+  if (!range) return ImGui::DragInt(label, v);
+  const int lo = Editor::IntBound(range->min), hi = Editor::IntBound(range->max);
+  if (range->Bounded()) return ImGui::SliderInt(label, v, lo, hi, "%d", ImGuiSliderFlags_AlwaysClamp);
+  return ImGui::DragInt(label, v, 1.0f, lo, hi, "%d", ImGuiSliderFlags_AlwaysClamp);
+}
+
+bool EditValue(Editor::Editor& ed, const FieldKind& kind, void* value, const char* label, const Range* range) {
   switch (kind.shape) {
     case FieldShape::Bool: return ImGui::Checkbox(label, static_cast<bool*>(value));
-    case FieldShape::Int: return ImGui::DragInt(label, static_cast<int*>(value));
+    case FieldShape::Int: return EditInt(label, static_cast<int*>(value), range);
     case FieldShape::UInt32: return ImGui::DragScalar(label, ImGuiDataType_U32, value);
-    case FieldShape::Float: return ImGui::DragFloat(label, static_cast<float*>(value), 0.05f);
+    case FieldShape::Float: return EditFloats(label, static_cast<float*>(value), 1, range);
     case FieldShape::String: return EditText(label, *static_cast<std::string*>(value));
-    case FieldShape::Vector2: return ImGui::DragFloat2(label, &static_cast<Vector2*>(value)->x, 0.05f);
-    case FieldShape::Vector3: return ImGui::DragFloat3(label, &static_cast<Vector3*>(value)->x, 0.05f);
-    case FieldShape::Vector4: return ImGui::DragFloat4(label, &static_cast<Platform::Vector4*>(value)->x, 0.05f);
+    case FieldShape::Vector2: return EditFloats(label, &static_cast<Vector2*>(value)->x, 2, range);
+    case FieldShape::Vector3: return EditFloats(label, &static_cast<Vector3*>(value)->x, 3, range);
+    case FieldShape::Vector4: return EditFloats(label, &static_cast<Platform::Vector4*>(value)->x, 4, range);
     case FieldShape::Quaternion: {
       auto* q = static_cast<Platform::Quaternion*>(value);
       Vector3 e = q->EulerAngles();
@@ -235,7 +309,7 @@ bool EditValue(Editor::Editor& ed, const FieldKind& kind, void* value, const cha
       bool changed = false;
       for (size_t i = 0; i < n; ++i) {
         ImGui::PushID(static_cast<int>(i));
-        changed |= EditValue(ed, *kind.element, kind.at(value, i), std::to_string(i).c_str());
+        changed |= EditValue(ed, *kind.element, kind.at(value, i), std::to_string(i).c_str(), range);
         ImGui::PopID();
       }
       if (ImGui::SmallButton("+")) {
@@ -276,7 +350,7 @@ bool EditValue(Editor::Editor& ed, const FieldKind& kind, void* value, const cha
     }
     case FieldShape::Response: ImGui::Text("%s: event list", label); return false;
     case FieldShape::Struct: return EditStruct(ed, kind, value, label);
-    case FieldShape::Checked: return kind.view && EditValue(ed, *kind.element, kind.view(value), label);
+    case FieldShape::Checked: return kind.view && EditValue(ed, *kind.element, kind.view(value), label, range);
   }
   return false;
 }
@@ -385,10 +459,8 @@ void Inspector(Editor::Editor& ed) {
       for (const Editor::FieldRow& row : Editor::RowsOf(*info)) {
         Editor::FieldValue v = Editor::ReadValue(row, *c);
         if (!v) continue;
-        const FieldShape shape = row.field->Kind().shape;
-        const bool number = (shape == FieldShape::Int || shape == FieldShape::Float) && row.field->Range();
-        if (number ? EditNumber(row.field->Kind(), v.value.get(), row.field->Name().c_str(), *row.field)
-                   : EditValue(ed, row.field->Kind(), v.value.get(), row.field->Name().c_str())) {
+        const Range* range = row.field->Range() ? &*row.field->Range() : nullptr;
+        if (EditValue(ed, row.field->Kind(), v.value.get(), row.field->Name().c_str(), range)) {
           if (ImGui::IsItemActive()) ed.History().BeginMerge();
           ed.SetField(*c, row, v);
         }

@@ -8,7 +8,9 @@ namespace Game {
 void InterstitialBreak::Describe(Platform::TypeBuilder<InterstitialBreak>& t) {
   t.Field("levelNumber", &InterstitialBreak::levelNumber)
       .Field("beginTimeoutSeconds", &InterstitialBreak::beginTimeoutSeconds)
+      .AtLeast(0)
       .Field("endTimeoutSeconds", &InterstitialBreak::endTimeoutSeconds)
+      .AtLeast(0)
       .Field("finishedEvent", &InterstitialBreak::finishedEvent)
       .Method("Begin", &InterstitialBreak::Begin);
 }

@@ -8,9 +8,13 @@ using Platform::Vector3;
 
 void CameraMovement::Describe(Platform::TypeBuilder<CameraMovement>& t) {
   t.Field("lookSpeedH", &CameraMovement::lookSpeedH)
+      .AtLeast(0)
       .Field("lookSpeedV", &CameraMovement::lookSpeedV)
+      .AtLeast(0)
       .Field("zoomSpeed", &CameraMovement::zoomSpeed)
-      .Field("dragSpeed", &CameraMovement::dragSpeed);
+      .AtLeast(0)
+      .Field("dragSpeed", &CameraMovement::dragSpeed)
+      .AtLeast(0);
 }
 
 void CameraMovement::Start() {

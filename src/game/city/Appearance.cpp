@@ -26,11 +26,17 @@ void Outfit::Describe(Platform::TypeBuilder<Outfit>& t) {
       .Field("hairs", &Outfit::hairs)
       .Field("extras", &Outfit::extras)
       .Field("hairStyles", &Outfit::hairStyles)
+      .AtLeast(0)
       .Field("skirtChance", &Outfit::skirtChance)
+      .Range(0, 1)
       .Field("capChance", &Outfit::capChance)
+      .Range(0, 1)
       .Field("backpackChance", &Outfit::backpackChance)
+      .Range(0, 1)
       .Field("scaleRange", &Outfit::scaleRange)
-      .Field("thicknessRange", &Outfit::thicknessRange);
+      .AtLeast(0)
+      .Field("thicknessRange", &Outfit::thicknessRange)
+      .AtLeast(0);
 }
 
 void Outfit::Awake() {

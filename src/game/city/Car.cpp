@@ -6,7 +6,11 @@
 namespace Game {
 
 void Car::Describe(Platform::TypeBuilder<Car>& t) {
-  t.Field("speed", &Car::speed).Field("Points", &Car::Points).Field("CurrentIdx", &Car::CurrentIdx);
+  t.Field("speed", &Car::speed)
+      .AtLeast(0)
+      .Field("Points", &Car::Points)
+      .Field("CurrentIdx", &Car::CurrentIdx)
+      .AtLeast(0);
 }
 
 void Car::Update() {

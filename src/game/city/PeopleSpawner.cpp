@@ -10,7 +10,8 @@ namespace Game {
 void PeopleSpawner::Describe(Platform::TypeBuilder<PeopleSpawner>& t) {
   t.Field("points", &PeopleSpawner::points)
       .Field("personTemplate", &PeopleSpawner::personTemplate)
-      .Field("amount", &PeopleSpawner::amount);
+      .Field("amount", &PeopleSpawner::amount)
+      .AtLeast(0);
 }
 
 void PeopleSpawner::Awake() {
@@ -52,7 +53,8 @@ void PeopleSpawner::Spawn() {
 void CarSpawner::Describe(Platform::TypeBuilder<CarSpawner>& t) {
   t.Field("points", &CarSpawner::points)
       .Field("carTemplates", &CarSpawner::carTemplates)
-      .Field("amount", &CarSpawner::amount);
+      .Field("amount", &CarSpawner::amount)
+      .AtLeast(0);
 }
 
 void CarSpawner::Awake() {

@@ -8,8 +8,10 @@ namespace Game {
 void Person::Describe(Platform::TypeBuilder<Person>& t) {
   t.Field("animator", &Person::animator)
       .Property("speed", &Person::Speed, &Person::SetSpeed)
+      .AtLeast(0)
       .Property("Points", &Person::Points, &Person::SetPoints)
       .Property("CurrentIdx", &Person::CurrentIdx, &Person::SetCurrentIdx)
+      .AtLeast(0)
       // Saved, so that a saved running street walks on as it was: spawners draw the direction and a
       // walker moves once its animation first reached Walk.
       .Property("IsMoving", &Person::IsMoving, &Person::SetIsMoving)

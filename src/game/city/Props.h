@@ -26,7 +26,7 @@ class Character_control : public Platform::Behaviour {
   int animation_num = 0;
   void Start() override;
   static void Describe(Platform::TypeBuilder<Character_control>& t) {
-    t.Field("animation_num", &Character_control::animation_num);
+    t.Field("animation_num", &Character_control::animation_num).AtLeast(0);
   }
 
  private:
@@ -40,7 +40,9 @@ class SimpleController : public Platform::Behaviour {
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
-  static void Describe(Platform::TypeBuilder<SimpleController>& t) { t.Field("Speed", &SimpleController::Speed); }
+  static void Describe(Platform::TypeBuilder<SimpleController>& t) {
+    t.Field("Speed", &SimpleController::Speed).AtLeast(0);
+  }
 
  private:
   Platform::Ref<Platform::Transform> mainCamera;  // the object tagged "MainCamera"

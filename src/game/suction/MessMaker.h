@@ -28,7 +28,9 @@ class MessMaker : public Platform::Behaviour {
   static void Describe(Platform::TypeBuilder<MessMaker>& t) {
     t.Field("messMakerPoole", &MessMaker::messMakerPoole)
         .Field("Number", &MessMaker::Number)
-        .Field("Range", &MessMaker::Range);
+        .AtLeast(0)
+        .Field("Range", &MessMaker::Range)
+        .AtLeast(0);
   }
 
  private:

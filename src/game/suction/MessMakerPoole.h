@@ -43,12 +43,16 @@ class MessMakerPoole : public Platform::Behaviour {
   static void Describe(Platform::TypeBuilder<MessMakerPoole>& t) {
     t.Field("Player", &MessMakerPoole::Player)
         .Field("DrawDistance", &MessMakerPoole::DrawDistance)
+        .AtLeast(0)
         .Field("MessMakerLayer", &MessMakerPoole::MessMakerLayer)
         .Field("StartSize", &MessMakerPoole::StartSize)
+        .AtLeast(0)
         .Field("PooledObjects", &MessMakerPoole::PooledObjects)
         .Field("RandomiseScale", &MessMakerPoole::RandomiseScale)
         .Field("MinimumScale", &MessMakerPoole::MinimumScale)
+        .AtLeast(0)
         .Field("MaximumScale", &MessMakerPoole::MaximumScale)
+        .AtLeast(0)
         .Field("RandomiseXRotation", &MessMakerPoole::RandomiseXRotation)
         .Field("RandomiseYRotation", &MessMakerPoole::RandomiseYRotation)
         .Field("RandomiseZRotation", &MessMakerPoole::RandomiseZRotation);

@@ -41,7 +41,9 @@ class Suckable : public Platform::Behaviour {
   static void Describe(Platform::TypeBuilder<Suckable>& t) {
     t.Field("settings", &Suckable::settings)
         .Field("suckPowerNeeded", &Suckable::suckPowerNeeded)
+        .AtLeast(0)
         .Field("suckTimeModifier", &Suckable::suckTimeModifier)
+        .AtLeast(0)
         .Field("isHuman", &Suckable::isHuman)
         .Field("animator", &Suckable::animator)
         .Field("person", &Suckable::person)

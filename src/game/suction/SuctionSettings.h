@@ -27,11 +27,15 @@ class SuctionSettings : public Platform::Asset {
 
   static void Describe(Platform::TypeBuilder<SuctionSettings>& t) {
     t.Field("SuctionMoveRange", &SuctionSettings::SuctionMoveRange)
+        .AtLeast(0)
         .Field("SuctionMaxMoveSpeed", &SuctionSettings::SuctionMaxMoveSpeed)
+        .AtLeast(0)
         .Field("SuctionMinMoveSpeed", &SuctionSettings::SuctionMinMoveSpeed)
+        .AtLeast(0)
         .Field("SuctionMoveCurve", &SuctionSettings::SuctionMoveCurve)
         .Field("YFactorCurve", &SuctionSettings::YFactorCurve)
         .Field("SuctionTime", &SuctionSettings::SuctionTime)
+        .AtLeast(0)
         .Field("MinSuctionCurve", &SuctionSettings::MinSuctionCurve)
         .Field("MaxSuctionCurve", &SuctionSettings::MaxSuctionCurve);
   }

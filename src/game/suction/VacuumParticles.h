@@ -30,8 +30,10 @@ class VacuumParticles : public Platform::Behaviour {
 
   static void Describe(Platform::TypeBuilder<VacuumParticles>& t) {
     t.Field("suctionVel", &VacuumParticles::suctionVel)
+        .AtLeast(0)
         .Field("shapeZ", &VacuumParticles::shapeZ)
         .Field("shapeRad", &VacuumParticles::shapeRad)
+        .AtLeast(0)
         .Field("uDEccentricity", &VacuumParticles::uDEccentricity)
         .Field("sinFrequency", &VacuumParticles::sinFrequency)
         .Field("sinMultiplier", &VacuumParticles::sinMultiplier);

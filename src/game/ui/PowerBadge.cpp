@@ -25,6 +25,7 @@ void PowerBadge::Describe(Platform::TypeBuilder<PowerBadge>& t) {
       .Field("badge", &PowerBadge::badge)
       .Field("flash", &PowerBadge::flash)
       .Field("flashAlpha", &PowerBadge::flashAlpha)
+      .Range(0, 1)
       .Field("banner", &PowerBadge::banner)
       .Field("bannerText", &PowerBadge::bannerText)
       .Field("upgradeSound", &PowerBadge::upgradeSound);

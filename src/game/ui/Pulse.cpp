@@ -10,7 +10,7 @@
 namespace Game::UI {
 
 void Pulse::Describe(Platform::TypeBuilder<Pulse>& t) {
-  t.Field("amplitude", &Pulse::amplitude).Field("periodSeconds", &Pulse::periodSeconds);
+  t.Field("amplitude", &Pulse::amplitude).Range(0, 1).Field("periodSeconds", &Pulse::periodSeconds).AtLeast(0);
 }
 
 void Pulse::OnEnable() {

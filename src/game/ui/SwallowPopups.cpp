@@ -20,14 +20,21 @@ void SwallowPopups::Describe(Platform::TypeBuilder<SwallowPopups>& t) {
       .Field("playerCreated", &SwallowPopups::playerCreated)
       .Field("popups", &SwallowPopups::popups)
       .Field("riseUnits", &SwallowPopups::riseUnits)
+      .AtLeast(0)
       .Field("lifeSeconds", &SwallowPopups::lifeSeconds)
+      .AtLeast(0)
       .Field("headHeight", &SwallowPopups::headHeight)
       .Field("popSound", &SwallowPopups::popSound)
       .Field("popVolume", &SwallowPopups::popVolume)
+      .Range(-80, 0)
       .Field("chainSeconds", &SwallowPopups::chainSeconds)
+      .AtLeast(0)
       .Field("pitchStep", &SwallowPopups::pitchStep)
+      .AtLeast(0)
       .Field("maxSteps", &SwallowPopups::maxSteps)
-      .Field("mergeSeconds", &SwallowPopups::mergeSeconds);
+      .AtLeast(0)
+      .Field("mergeSeconds", &SwallowPopups::mergeSeconds)
+      .AtLeast(0);
 }
 
 float SwallowPopups::PitchFor(int n) const {

@@ -21,7 +21,7 @@ Animator::Animator() : pose_(PoseLibrary::RestPose()), scratch_(pose_) {}
 Animator::~Animator() = default;
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
-  t.Field("controller", &Animator::controller).Field("speed", &Animator::speed);
+  t.Field("controller", &Animator::controller).Field("speed", &Animator::speed).AtLeast(0);
 }
 
 void Animator::Awake() { Reset(); }

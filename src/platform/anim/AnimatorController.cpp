@@ -13,14 +13,17 @@ void AnimatorTransition::Describe(TypeBuilder<AnimatorTransition>& t) {
   t.Field("to", &AnimatorTransition::to)
       .Field("hasExitTime", &AnimatorTransition::hasExitTime)
       .Field("exitTime", &AnimatorTransition::exitTime)
+      .AtLeast(0)
       .Field("conditions", &AnimatorTransition::conditions)
-      .Field("duration", &AnimatorTransition::duration);
+      .Field("duration", &AnimatorTransition::duration)
+      .AtLeast(0);
 }
 
 void AnimatorState::Describe(TypeBuilder<AnimatorState>& t) {
   t.Field("name", &AnimatorState::name)
       .Field("motion", &AnimatorState::motion)
       .Field("length", &AnimatorState::length)
+      .AtLeast(0.001f)
       .Field("loop", &AnimatorState::loop)
       .Field("transitions", &AnimatorState::transitions);
 }

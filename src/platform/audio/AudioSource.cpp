@@ -9,7 +9,9 @@ namespace Platform {
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip_)
       .Field("volume", &AudioSource::volume_)
+      .Range(0, 1)
       .Field("pitch", &AudioSource::pitch_)
+      .AtLeast(0)
       .Field("loop", &AudioSource::loop_)
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop);

@@ -15,22 +15,31 @@ namespace Platform {
 
 void ParticleMainModule::Describe(TypeBuilder<ParticleMainModule>& t) {
   t.Field("duration", &ParticleMainModule::duration)
+      .AtLeast(0)
       .Field("looping", &ParticleMainModule::looping)
       .Field("startLifetime", &ParticleMainModule::startLifetime)
+      .AtLeast(0)
       .Field("startSpeed", &ParticleMainModule::startSpeed)
       .Field("startSize", &ParticleMainModule::startSize)
+      .AtLeast(0)
       .Field("startColor", &ParticleMainModule::startColor)
+      .Range(0, 1)
       .Field("gravityModifier", &ParticleMainModule::gravityModifier)
       .Field("simulationSpace", &ParticleMainModule::simulationSpace)
       .Field("playOnAwake", &ParticleMainModule::playOnAwake)
-      .Field("maxParticles", &ParticleMainModule::maxParticles);
+      .Field("maxParticles", &ParticleMainModule::maxParticles)
+      .Range(0, kMaxParticlesPerSystem);
 }
 
 void ParticleBurst::Describe(TypeBuilder<ParticleBurst>& t) {
   t.Field("time", &ParticleBurst::time)
+      .AtLeast(0)
       .Field("count", &ParticleBurst::count)
+      .Range(0, kMaxParticlesPerSystem)
       .Field("cycles", &ParticleBurst::cycles)
-      .Field("interval", &ParticleBurst::interval);
+      .AtLeast(0)
+      .Field("interval", &ParticleBurst::interval)
+      .AtLeast(0);
 }
 
 namespace {
@@ -53,6 +62,7 @@ void FieldTraits<ParticleBurst>::Check(ParticleBurst& v, ReadContext& ctx) {
 void ParticleEmissionModule::Describe(TypeBuilder<ParticleEmissionModule>& t) {
   t.Field("enabled", &ParticleEmissionModule::enabled)
       .Field("rateOverTime", &ParticleEmissionModule::rateOverTime)
+      .AtLeast(0)
       .Field("bursts", &ParticleEmissionModule::bursts);
 }
 
@@ -60,7 +70,9 @@ void ParticleShapeModule::Describe(TypeBuilder<ParticleShapeModule>& t) {
   t.Field("enabled", &ParticleShapeModule::enabled)
       .Field("shapeType", &ParticleShapeModule::shapeType)
       .Field("radius", &ParticleShapeModule::radius)
+      .AtLeast(0)
       .Field("angle", &ParticleShapeModule::angle)
+      .Range(0, 90)
       .Field("position", &ParticleShapeModule::position)
       .Field("rotation", &ParticleShapeModule::rotation);
 }

@@ -30,17 +30,22 @@ void Collider::Describe(TypeBuilder<Collider>& t) {
       .Field("collidesWith", &Collider::collidesWith);
 }
 
-void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size); }
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
+  t.Base<Collider>().Field("size", &BoxCollider::size).AtLeast(0.001f);
+}
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
-  t.Base<Collider>().Field("radius", &SphereCollider::radius);
+  t.Base<Collider>().Field("radius", &SphereCollider::radius).AtLeast(0.001f);
 }
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
   t.Base<Collider>()
       .Field("radius", &CapsuleCollider::radius)
+      .AtLeast(0.001f)
       .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
+      .AtLeast(0.001f)
+      .Field("direction", &CapsuleCollider::direction)
+      .Range(0, 2);
 }
 
 void Collider::OnEnable() {

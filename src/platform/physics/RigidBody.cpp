@@ -11,6 +11,7 @@ namespace Platform {
 
 void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
   t.Field("mass", &RigidBody::mass)
+      .AtLeast(0)
       .Field("isKinematic", &RigidBody::isKinematic)
       .Field("useGravity", &RigidBody::useGravity)
       .Field("freezeRotationX", &RigidBody::freezeRotationX)

@@ -9,8 +9,11 @@ namespace Platform {
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
   t.Field("fieldOfView", &Camera::fieldOfView)
+      .Range(1, 179)
       .Field("nearClipPlane", &Camera::nearClipPlane)
+      .AtLeast(0)
       .Field("farClipPlane", &Camera::farClipPlane)
+      .AtLeast(0)
       .Field("cullingMask", &Camera::cullingMask);
 }
 
@@ -83,9 +86,12 @@ void Camera::OnDisable() {
 
 void Light::Describe(TypeBuilder<Light>& t) {
   t.Field("color", &Light::color)
+      .Range(0, 1)
       .Field("intensity", &Light::intensity)
+      .AtLeast(0)
       .Field("shadows", &Light::shadows)
-      .Field("shadowStrength", &Light::shadowStrength);
+      .Field("shadowStrength", &Light::shadowStrength)
+      .Range(0, 1);
 }
 
 Vector3 Light::Direction() const { return GetTransform().Forward(); }
@@ -99,11 +105,17 @@ void Light::OnDisable() {
 
 void RenderEnvironment::Describe(TypeBuilder<RenderEnvironment>& t) {
   t.Field("skyTop", &RenderEnvironment::skyTop)
+      .Range(0, 1)
       .Field("skyHorizon", &RenderEnvironment::skyHorizon)
+      .Range(0, 1)
       .Field("ambientSky", &RenderEnvironment::ambientSky)
+      .Range(0, 1)
       .Field("ambientGround", &RenderEnvironment::ambientGround)
+      .Range(0, 1)
       .Field("fogStart", &RenderEnvironment::fogStart)
-      .Field("fogEnd", &RenderEnvironment::fogEnd);
+      .AtLeast(0)
+      .Field("fogEnd", &RenderEnvironment::fogEnd)
+      .AtLeast(0);
 }
 
 void RenderEnvironment::OnEnable() {

@@ -46,6 +46,7 @@ Matrix4x4 BallMatrix(const Vector3& p, float radius) {
 void HumanoidRenderer::Describe(TypeBuilder<HumanoidRenderer>& t) {
   t.Base<Renderer>()
       .Field("thickness", &HumanoidRenderer::thickness)
+      .AtLeast(0)
       .Field("hair", &HumanoidRenderer::hair)
       .Field("skirt", &HumanoidRenderer::skirt)
       .Field("cap", &HumanoidRenderer::cap)

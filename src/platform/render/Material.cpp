@@ -9,6 +9,7 @@ namespace Platform {
 void Material::Describe(TypeBuilder<Material>& t) {
   t.Field("shader", &Material::shader)
       .Field("color", &Material::color)
+      .Range(0, 1)
       .Field("texture", &Material::texture)
       .Field("seeThrough", &Material::seeThrough)
       .Field("surface", &Material::surface)

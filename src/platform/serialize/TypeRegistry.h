@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -115,6 +116,8 @@ class FieldInfo {
   /// The values an editor offers for a number (TypeBuilder::Range); files are not held to it.
   struct EditRange {
     float min = 0, max = 0;
+    /// False for TypeBuilder::AtLeast: only the least value is natural.
+    bool Bounded() const { return max < std::numeric_limits<float>::max(); }
   };
   const std::optional<EditRange>& Range() const { return range_; }
   void SetRange(float min, float max) { range_ = EditRange{min, max}; }
@@ -252,7 +255,8 @@ class TypeBuilder {
     info_.fields_.push_back(std::make_unique<MemberField<M>>(std::move(name), member));
     return *this;
   }
-  /// The range an editor offers for the number declared last.
+  /// The range an editor offers for the number declared last (each component of a vector or a colour,
+  /// each element of a list).
   TypeBuilder& Range(float min, float max) {
     info_.fields_.back()->SetRange(min, max);
     return *this;
@@ -263,6 +267,8 @@ class TypeBuilder {
     info_.fields_.back()->SetLookOnly();
     return *this;
   }
+  /// A least value without a natural upper end (counts, sizes, durations).
+  TypeBuilder& AtLeast(float min) { return Range(min, std::numeric_limits<float>::max()); }
   /// A field read and written through accessors, for state that lives elsewhere while the object runs.
   template <class G, class S>
   TypeBuilder& Property(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {

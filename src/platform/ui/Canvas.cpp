@@ -22,8 +22,11 @@ void Canvas::OnDisable() {
 void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {
   t.Field("uiScaleMode", &CanvasScaler::uiScaleMode_)
       .Field("scaleFactor", &CanvasScaler::scaleFactor_)
+      .AtLeast(0)
       .Field("referenceResolution", &CanvasScaler::referenceResolution_)
-      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight_);
+      .AtLeast(0)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight_)
+      .Range(0, 1);
 }
 
 float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
@@ -39,6 +42,7 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
   t.Field("alpha", &CanvasGroup::alpha_)
+      .Range(0, 1)
       .Field("interactable", &CanvasGroup::interactable_)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_);
 }

@@ -8,10 +8,13 @@ namespace Platform {
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
   t.Field("anchorMin", &RectTransform::anchorMin_)
+      .Range(0, 1)
       .Field("anchorMax", &RectTransform::anchorMax_)
+      .Range(0, 1)
       .Field("anchoredPosition", &RectTransform::anchoredPosition_)
       .Field("sizeDelta", &RectTransform::sizeDelta_)
-      .Field("pivot", &RectTransform::pivot_);
+      .Field("pivot", &RectTransform::pivot_)
+      .Range(0, 1);
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
