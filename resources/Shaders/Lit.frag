@@ -26,6 +26,7 @@ uniform sampler2D uTexture;
 uniform vec4 uSeeThrough;  // centre of the cone kept clear toward the camera (xyz), its radius there (w)
 uniform int uSmoothCut;    // the cut's rim as partial coverage (multisampled) rather than a dither
 uniform vec4 uSilhouette;  // set (a > 0): the flat colour of a hidden character
+uniform float uTime;       // seconds, for what moves by itself
 
 out vec4 fragColor;
 
@@ -265,6 +266,25 @@ vec3 Roof(vec3 c) {
   return c * tone;
 }
 
+// Still water ripples out from the middle and glints where the little waves cross; water that falls (the
+// sides of a spout or a jet) runs down in streaks.
+vec3 Water(vec3 c) {
+  vec2 uv, size;
+  if (FaceCoords(uv, size)) {
+    float r = length(vLocal.xz);
+    float rings = sin(r * 8.0 - uTime * 3.0) * exp(-0.35 * r);
+    vec2 p = vWorld.xz;
+    float waves = sin(dot(p, vec2(1.7, 2.3)) + uTime * 1.3) * sin(dot(p, vec2(-2.1, 1.1)) - uTime * 1.1);
+    float glint = smoothstep(0.6, 0.95, waves);
+    float rim = 1.0 - smoothstep(0.0, 0.25, EdgeDistance(uv, size));
+    return c * (0.9 + 0.12 * rings + 0.06 * waves - 0.15 * rim) + vec3(0.3) * glint;
+  }
+  float around = atan(vLocal.z, vLocal.x);
+  float streaks = 0.5 + 0.5 * sin(around * 12.0 + 2.0 * sin(vLocal.y * 2.5));
+  float falling = smoothstep(0.75, 1.0, fract(vLocal.y * 1.4 + uTime * 1.6 + streaks * 0.3));
+  return c * (0.88 + 0.18 * streaks) + vec3(0.25) * falling * streaks;
+}
+
 vec3 Detail(vec3 c) {
   int surface = int(vSeed.w + 0.5);
   if (surface == 1) return Asphalt(c);
@@ -273,6 +293,7 @@ vec3 Detail(vec3 c) {
   if (surface == 4) return Facade(c);
   if (surface == 5) return Glass(c);
   if (surface == 6) return Roof(c);
+  if (surface == 7) return Water(c);
   return c;
 }
 

@@ -18,7 +18,7 @@ MATERIALS = {
 
 # The detail the lit shader draws on a material: walls get floors and a plinth, roofs coping and fittings,
 # paving its slabs and kerbs (the renderer's Platform::Material::Surface).
-SURFACES = {"Cobble": "Paving", "Concrete": "Paving", "Stone": "Paving"}
+SURFACES = {"Cobble": "Paving", "Concrete": "Paving", "Stone": "Paving", "Water": "Water"}
 
 
 def surface_of(name):

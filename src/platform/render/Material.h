@@ -15,7 +15,7 @@ class Material : public Asset {
  public:
   /// Detail the lit shader draws over the base colour from where a fragment lies, so large faces are not
   /// one flat colour without costing geometry. The numbers are what the shader receives.
-  enum class Surface { Plain = 0, Asphalt = 1, Paving = 2, Grass = 3, Facade = 4, Glass = 5, Roof = 6 };
+  enum class Surface { Plain = 0, Asphalt = 1, Paving = 2, Grass = 3, Facade = 4, Glass = 5, Roof = 6, Water = 7 };
 
   Material() = default;
   explicit Material(const Color& c) : color(c) {}

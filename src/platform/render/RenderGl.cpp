@@ -66,7 +66,7 @@ class RenderGl : public RenderBackend {
     GLuint id = 0;
     GLint viewProj = -1, lightViewProj = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientGround = -1,
           fogColor = -1, fogRange = -1, cameraPosition = -1, shadowOn = -1, shadowStrength = -1, shadowTexel = -1,
-          shadowMap = -1, hasTexture = -1, texture = -1, seeThrough = -1, smoothCut = -1, silhouette = -1;
+          shadowMap = -1, hasTexture = -1, texture = -1, seeThrough = -1, smoothCut = -1, silhouette = -1, time = -1;
     bool failed = false;
   };
   struct GpuMesh {
@@ -375,6 +375,7 @@ void RenderGl::Locate(Program& p) {
   p.seeThrough = loc("uSeeThrough");
   p.smoothCut = loc("uSmoothCut");
   p.silhouette = loc("uSilhouette");
+  p.time = loc("uTime");
 }
 
 RenderGl::GpuMesh* RenderGl::Upload(const Mesh& mesh) {
@@ -567,6 +568,7 @@ void RenderGl::DrawBatches(RenderSystem& rs, const FrameData& frame, Pass pass, 
         const Vector3& c = s.seeThroughCentre;
         glUniform4f(p.seeThrough, c.x, c.y, c.z, std::max(0.0f, s.seeThroughRadius));
         glUniform1i(p.smoothCut, smoothCut_ ? 1 : 0);
+        glUniform1f(p.time, frame.seconds);
         const Color& k = s.silhouetteColor;
         if (pass == Pass::Silhouette) glUniform4f(p.silhouette, k.r, k.g, k.b, std::max(k.a, 0.01f));
         else glUniform4f(p.silhouette, 0, 0, 0, 0);

@@ -12,9 +12,14 @@
 namespace Platform {
 
 void RegisterRender(World& world, TypeRegistry& types) {
-  types.Enum<Material::Surface>(
-      "Platform::Material::Surface",
-      {{"Plain", 0}, {"Asphalt", 1}, {"Paving", 2}, {"Grass", 3}, {"Facade", 4}, {"Glass", 5}, {"Roof", 6}});
+  types.Enum<Material::Surface>("Platform::Material::Surface", {{"Plain", 0},
+                                                                {"Asphalt", 1},
+                                                                {"Paving", 2},
+                                                                {"Grass", 3},
+                                                                {"Facade", 4},
+                                                                {"Glass", 5},
+                                                                {"Roof", 6},
+                                                                {"Water", 7}});
   types.Asset<Material>("Platform::Material");
   types.Abstract<Mesh>("Platform::Mesh");
   types.Abstract<Renderer>("Platform::Renderer");

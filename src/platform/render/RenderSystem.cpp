@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/Transform.h"
@@ -365,6 +366,7 @@ void RenderSystem::RunPhase(FramePhase phase, float) {
     Camera* cam = MainCamera();
     if (cam) {
       BuildFrame(*cam, frame_, world_.GetTime().UnscaledDeltaTime());
+      frame_.seconds = static_cast<float>(std::fmod(world_.GetTime().UnscaledTimeSinceStart(), 3600.0));
     } else {
       frame_.camera = nullptr;
       frame_.instances.clear();

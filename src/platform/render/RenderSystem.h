@@ -108,6 +108,7 @@ struct FrameData {
   const Camera* camera = nullptr;
   Matrix4x4 view, projection, viewProjection;
   Vector3 cameraPosition, cameraForward;
+  float seconds = 0.0f;  ///< unscaled time since the start, wrapped every hour: what moves by itself (water)
   bool hasSun = false;
   Vector3 sunDirection{0.3f, -0.8f, 0.5f};
   Color sunColor{1, 1, 1, 1};

@@ -26,8 +26,10 @@ void Text::Describe(TypeBuilder<Text>& t) {
       .Range(0, 1)
       .Field("shadowOffset", &Text::shadowOffset_)
       .Field("outlineColor", &Text::outlineColor_)
+      .Range(0, 1)
       .LookOnly()
       .Field("outlineWidth", &Text::outlineWidth_)
+      .AtLeast(0)
       .LookOnly()
       .Method("SetText", &Text::SetText);
 }
