@@ -33,10 +33,13 @@ TEST(HeavyMode, TheSavedStreetKeepsItsHashOverTenRoundTrips) {
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// Some seventeen times slower there: two round trips a level show that the save builds cleanly.
+// Some seventeen times slower there, mostly in building the saves: two round trips of the first and the
+// last level show that the save builds cleanly.
 constexpr uint64_t kLevelFrames = 120;
+const auto kLevels = testing::Values(1, 10);
 #else
 constexpr uint64_t kLevelFrames = 600;
+const auto kLevels = testing::Range(1, 11);
 #endif
 
 class HeavyLevel : public testing::TestWithParam<int> {};
@@ -55,7 +58,7 @@ TEST_P(HeavyLevel, TheGameSceneKeepsItsHashOverTenRoundTrips) {
 }
 
 // The ten levels of the shipped bundle (ReplayTest checks that each has its replay).
-INSTANTIATE_TEST_SUITE_P(Shipped, HeavyLevel, testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(Shipped, HeavyLevel, kLevels,
                          [](const testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
 class HeavyScene : public testing::TestWithParam<const char*> {};
