@@ -26,6 +26,15 @@ GridBroadphase::~GridBroadphase() = default;
 void GridBroadphase::Prefetch(const btBroadphaseProxy* proxy, const Rect& rect, int depth) const {
   if (depth == 0) __builtin_prefetch(proxy);
   if (rect.Cells() > kMaxCells) return;
+  if (depth > 0) {
+    // The proxy's own nodes, for unlinking them: one more of them per level.
+    int32_t n = static_cast<const Proxy*>(proxy)->firstNode;
+    for (int d = 1; d < depth && n >= 0; ++d) n = links_[static_cast<size_t>(n)].sibling;
+    if (n >= 0) {
+      __builtin_prefetch(&nodes_[static_cast<size_t>(n)]);
+      __builtin_prefetch(&links_[static_cast<size_t>(n)]);
+    }
+  }
   for (int32_t x = rect.x0; x <= rect.x1; ++x)
     for (int32_t z = rect.z0; z <= rect.z1; ++z) {
       const int32_t* bucket = &buckets_[BucketIndex(x, z)];
@@ -53,10 +62,15 @@ void GridBroadphase::Insert(Proxy* p) {
       } else {
         n = static_cast<int32_t>(nodes_.size());
         nodes_.push_back({});
+        links_.push_back({});
       }
-      int32_t& head = Bucket(x, z);
+      const uint32_t bucket = BucketIndex(x, z);
+      int32_t& head = buckets_[bucket];
+      if (head >= 0) links_[static_cast<size_t>(head)].prev = n;
       nodes_[static_cast<size_t>(n)] = {p, head, p->plain};
+      links_[static_cast<size_t>(n)] = {-1, p->firstNode, bucket};
       head = n;
+      p->firstNode = n;
     }
 }
 
@@ -68,18 +82,18 @@ void GridBroadphase::Erase(Proxy* p) {
     p->bigIndex = -1;
     return;
   }
-  for (int32_t x = p->rect.x0; x <= p->rect.x1; ++x)
-    for (int32_t z = p->rect.z0; z <= p->rect.z1; ++z) {
-      for (int32_t* link = &Bucket(x, z); *link >= 0; link = &nodes_[static_cast<size_t>(*link)].next) {
-        Node& node = nodes_[static_cast<size_t>(*link)];
-        if (node.proxy != p) continue;
-        const int32_t n = *link;
-        *link = node.next;
-        node.next = freeNode_;
-        freeNode_ = n;
-        break;
-      }
-    }
+  for (int32_t n = p->firstNode; n >= 0;) {
+    Node& node = nodes_[static_cast<size_t>(n)];
+    const Link& link = links_[static_cast<size_t>(n)];
+    if (link.prev >= 0) nodes_[static_cast<size_t>(link.prev)].next = node.next;
+    else buckets_[link.bucket] = node.next;
+    if (node.next >= 0) links_[static_cast<size_t>(node.next)].prev = link.prev;
+    const int32_t sibling = link.sibling;
+    node.next = freeNode_;
+    freeNode_ = n;
+    n = sibling;
+  }
+  p->firstNode = -1;
 }
 
 void GridBroadphase::Visit(Proxy* p, const Proxy* q, const Rect& before, const Rect& after, bool existed,
@@ -138,6 +152,7 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
   p->rect = RectOf(aabbMin, aabbMax);
   p->index = static_cast<int32_t>(proxies_.size());
   p->bigIndex = -1;
+  p->firstNode = -1;
   // The flags are set before the object enters the world and never change while it is in it.
   const int flags = static_cast<const btCollisionObject*>(userPtr)->getUserIndex2();
   p->plain = !(flags & (kTrigger | kHasBody));

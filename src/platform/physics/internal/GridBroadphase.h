@@ -64,9 +64,10 @@ class GridBroadphase : public btBroadphaseInterface {
  private:
   struct Proxy : btBroadphaseProxy {
     Rect rect{};
-    int32_t index = -1;     // in proxies_
-    int32_t bigIndex = -1;  // in big_, when large
-    bool plain = false;     // neither trigger nor body: the filter refuses every pair of two such
+    int32_t index = -1;      // in proxies_
+    int32_t bigIndex = -1;   // in big_, when large
+    int32_t firstNode = -1;  // the last of its nodes filed; the rest follow through Link::sibling
+    bool plain = false;      // neither trigger nor body: the filter refuses every pair of two such
   };
   static constexpr int64_t kMaxCells = 64;
   int32_t CellOf(float v) const {
@@ -97,15 +98,23 @@ class GridBroadphase : public btBroadphaseInterface {
   float inv_;
   std::unique_ptr<btOverlappingPairCache> ownedCache_;
   btOverlappingPairCache* cache_;
-  // Buckets are singly linked lists of pooled nodes, so moving between cells never allocates once
-  // the pool has grown to the number of covered cells.
+  // Buckets are linked lists of pooled nodes, so moving between cells never allocates once the pool
+  // has grown to the number of covered cells.
   struct Node {
     Proxy* proxy;
     int32_t next;
     bool plain;  // the proxy's, so that a crowd moving among its own kind never reads the others
   };
+  // Apart from Node, which the pair walks read: what unlinks a proxy's nodes without walking the
+  // lists to find them (in a big crowd each node walked is a cache miss).
+  struct Link {
+    int32_t prev;     // -1 at the head of the bucket
+    int32_t sibling;  // the proxy's next node
+    uint32_t bucket;
+  };
   std::vector<int32_t> buckets_;
   std::vector<Node> nodes_;
+  std::vector<Link> links_;  // parallel to nodes_
   int32_t freeNode_ = -1;
   uint32_t bucketMask_;
   std::vector<Proxy*> proxies_;
