@@ -8,6 +8,8 @@
 namespace Platform::PhysicsDetail {
 
 namespace {
+// The table starts at this and grows once there are more nodes than buckets: a crowd of a hundred
+// thousand then walks lists of one cell each instead of several cells sharing a bucket.
 constexpr uint32_t kBuckets = 1u << 16;
 }  // namespace
 
@@ -48,12 +50,37 @@ void GridBroadphase::Prefetch(const btBroadphaseProxy* proxy, const Rect& rect, 
     }
 }
 
+void GridBroadphase::Grow() {
+  const size_t size = buckets_.size() * 4;
+  std::vector<int32_t> old(size, -1);
+  old.swap(buckets_);
+  bucketMask_ = static_cast<uint32_t>(size - 1);
+  // Nodes of one cell share their old bucket and go on to the same new one: appended in list order,
+  // they keep their order among themselves.
+  std::vector<int32_t> tails(size, -1);
+  for (const int32_t head : old)
+    for (int32_t n = head; n >= 0;) {
+      Node& node = nodes_[static_cast<size_t>(n)];
+      Link& link = links_[static_cast<size_t>(n)];
+      const int32_t next = node.next;
+      const uint32_t b = link.hash & bucketMask_;
+      int32_t& tail = tails[b];
+      if (tail >= 0) nodes_[static_cast<size_t>(tail)].next = n;
+      else buckets_[b] = n;
+      link.prev = tail;
+      node.next = -1;
+      tail = n;
+      n = next;
+    }
+}
+
 void GridBroadphase::Insert(Proxy* p) {
   if (p->rect.Cells() > kMaxCells) {
     p->bigIndex = static_cast<int32_t>(big_.size());
     big_.push_back(p);
     return;
   }
+  if (nodes_.size() > buckets_.size()) Grow();
   for (int32_t x = p->rect.x0; x <= p->rect.x1; ++x)
     for (int32_t z = p->rect.z0; z <= p->rect.z1; ++z) {
       int32_t n = freeNode_;
@@ -64,11 +91,11 @@ void GridBroadphase::Insert(Proxy* p) {
         nodes_.push_back({});
         links_.push_back({});
       }
-      const uint32_t bucket = BucketIndex(x, z);
-      int32_t& head = buckets_[bucket];
+      const uint32_t hash = Hash(x, z);
+      int32_t& head = buckets_[hash & bucketMask_];
       if (head >= 0) links_[static_cast<size_t>(head)].prev = n;
       nodes_[static_cast<size_t>(n)] = {p, head, p->plain};
-      links_[static_cast<size_t>(n)] = {-1, p->firstNode, bucket};
+      links_[static_cast<size_t>(n)] = {-1, p->firstNode, hash};
       head = n;
       p->firstNode = n;
     }
@@ -86,7 +113,7 @@ void GridBroadphase::Erase(Proxy* p) {
     Node& node = nodes_[static_cast<size_t>(n)];
     const Link& link = links_[static_cast<size_t>(n)];
     if (link.prev >= 0) nodes_[static_cast<size_t>(link.prev)].next = node.next;
-    else buckets_[link.bucket] = node.next;
+    else buckets_[link.hash & bucketMask_] = node.next;
     if (node.next >= 0) links_[static_cast<size_t>(node.next)].prev = link.prev;
     const int32_t sibling = link.sibling;
     node.next = freeNode_;

@@ -79,10 +79,13 @@ class GridBroadphase : public btBroadphaseInterface {
     return c < static_cast<float>(i) ? i - 1 : i;  // floor without a library call
   }
 
-  uint32_t BucketIndex(int32_t x, int32_t z) const {
-    return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & bucketMask_;
+  static uint32_t Hash(int32_t x, int32_t z) {
+    return static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
   }
+  uint32_t BucketIndex(int32_t x, int32_t z) const { return Hash(x, z) & bucketMask_; }
   int32_t& Bucket(int32_t x, int32_t z) { return buckets_[BucketIndex(x, z)]; }
+  /// Four times the buckets, each list keeping the order of its nodes.
+  void Grow();
   void Insert(Proxy* p);
   void Erase(Proxy* p);
   /// Adds and removes the pairs of p after its rectangle went from before to after.
@@ -110,7 +113,7 @@ class GridBroadphase : public btBroadphaseInterface {
   struct Link {
     int32_t prev;     // -1 at the head of the bucket
     int32_t sibling;  // the proxy's next node
-    uint32_t bucket;
+    uint32_t hash;    // of its cell; the bucket is this under the mask
   };
   std::vector<int32_t> buckets_;
   std::vector<Node> nodes_;
