@@ -12,7 +12,9 @@
         The release page from a browser build folder BUILD (index.html, page/*.js, dustopolis.js,
         dustopolis.wasm, resources.data): the game's files with a content hash in their names, the page
         scripts inlined into index.html, the web app manifest and icons, the service worker with the
-        version's file list, each file also precompressed (Brotli and gzip), and a zip of OUT. The ad
+        version's file list, each file also precompressed (Brotli and gzip), and a zip of OUT. The levels
+        of the default level bundle leave the resources for packs of their own (levelNN.<hash>.data), so
+        that a start downloads only the levels it plays first. The ad
         settings file may name the ad placement publisher ("webPublisherId") and ask for test ads
         ("webAdTest": "on"). --stamp changes the version
         without changing the game (tests of the update path). Prints the download figure: what a first
@@ -91,7 +93,7 @@ def subset_font(real, out):
 def pack_resources(src, out, leave_out=(), fonts=()):
     files = resource_files(src, leave_out)
     fonts = {p.strip("/") for p in fonts}
-    index, blobs, offset = [], [], 0
+    packed = []
     for rel, real in files:
         if rel in fonts:
             data = subset_font(real, f"{out}.{os.getpid()}.font")
@@ -100,14 +102,56 @@ def pack_resources(src, out, leave_out=(), fonts=()):
         else:
             with open(real, "rb") as f:
                 data = f.read()
-        index.append([rel, offset, len(data)])
-        blobs.append(data)
-        offset += len(data)
+        packed.append((rel, data))
     if fonts:
         raise PackError(f"{src}: no font {', '.join(sorted(fonts))} to subset")
+    write_atomic(out, join_pack(packed))
+    return len(files), sum(len(d) for _, d in packed)
+
+
+def read_pack(data, name):
+    """(path, bytes) of every file in a pack made by pack_resources, in its order."""
+    try:
+        (length,) = struct.unpack_from("<I", data, 0)
+        index = json.loads(data[4:4 + length])["files"]
+        base = 4 + length
+        files = [(path, data[base + offset:base + offset + size]) for path, offset, size in index]
+    except (struct.error, ValueError, KeyError, TypeError) as e:
+        raise PackError(f"{name}: not a resource pack ({type(e).__name__})")
+    if any(len(b) != size for (_, b), (_, _, size) in zip(files, index)):
+        raise PackError(f"{name}: a file runs past the end of the pack")
+    return files
+
+
+def join_pack(files):
+    index, offset = [], 0
+    for path, data in files:
+        index.append([path, offset, len(data)])
+        offset += len(data)
     head = json.dumps({"files": index}, separators=(",", ":")).encode()
-    write_atomic(out, struct.pack("<I", len(head)) + head + b"".join(blobs))
-    return len(files), offset
+    return struct.pack("<I", len(head)) + head + b"".join(data for _, data in files)
+
+
+LEVEL_BUNDLE = "LevelBundles/Default.asset.json"
+
+
+def split_levels(files, name):
+    """The pack without its level templates, and one pack per level in play order (each holding its
+    template), from the default level bundle; no split when the pack holds no such bundle."""
+    by_path = dict(files)
+    if LEVEL_BUNDLE not in by_path:
+        return files, []
+    try:
+        bundle = json.loads(by_path[LEVEL_BUNDLE])
+        paths = [entry["template"] + ".template.json" for entry in bundle["Levels"]]
+    except (ValueError, KeyError, TypeError) as e:
+        raise PackError(f"{name}: {LEVEL_BUNDLE}: cannot read the level list ({type(e).__name__})")
+    missing = [p for p in paths if p not in by_path]
+    if missing:
+        raise PackError(f"{name}: {LEVEL_BUNDLE} names levels the pack does not hold: {', '.join(missing)}")
+    levels = [[(p, by_path[p])] for p in paths]
+    taken = set(paths)
+    return [(p, d) for p, d in files if p not in taken], levels
 
 
 def write_atomic(path, data):
@@ -173,10 +217,19 @@ def pack_release(build, out, settings="", zip_path="", stamp=""):
     written = {}  # name in out -> bytes
 
     game = {}
-    for role, name in (("game", "dustopolis.js"), ("wasm", "dustopolis.wasm"), ("data", "resources.data")):
-        data = read(name)
+    core, level_packs = split_levels(read_pack(read("resources.data"), f"{build}/resources.data"),
+                                     f"{build}/resources.data")
+    for role, name, data in (("game", "dustopolis.js", read("dustopolis.js")),
+                             ("wasm", "dustopolis.wasm", read("dustopolis.wasm")),
+                             ("data", "resources.data", join_pack(core))):
         game[role] = (hashed_name(name, data), len(data))
         written[game[role][0]] = data
+    levels = []
+    for number, files in enumerate(level_packs, 1):
+        data = join_pack(files)
+        name = hashed_name(f"level{number:02d}.data", data)
+        written[name] = data
+        levels.append({"data": name, "size": len(data), "files": [p for p, _ in files]})
 
     manifest = json.loads(open(os.path.join(HERE, "manifest.json"), encoding="utf-8").read())
     for icon in manifest["icons"]:
@@ -199,6 +252,8 @@ def pack_release(build, out, settings="", zip_path="", stamp=""):
         "sizes": {role: size for role, (_, size) in game.items()},
         "serviceWorker": "sw.js",
     }
+    if levels:
+        table["levels"] = levels
     if ads:
         table["ads"] = ads
     html, n = re.subn(r'(<script id="files" type="application/json">)[^<]*(</script>)',
@@ -219,7 +274,8 @@ def pack_release(build, out, settings="", zip_path="", stamp=""):
         raise PackError("web/sw.js: no VERSION and FILES lines to fill in")
     written["sw.js"] = sw.encode()
 
-    first_visit = 0
+    first_visit = start = 0
+    later = {level["data"] for level in levels[1:]}
     for name, data in sorted(written.items()):
         path = os.path.join(out, name)
         with open(path, "wb") as f:
@@ -230,6 +286,8 @@ def pack_release(build, out, settings="", zip_path="", stamp=""):
         with open(path + ".gz", "wb") as f:
             f.write(gzip.compress(data, 9, mtime=0))
         first_visit += len(br)
+        if name not in later and name != "sw.js":
+            start += len(br)
     if zip_path:
         tmp = zip_path + ".tmp"
         with zipfile.ZipFile(tmp, "w", zipfile.ZIP_DEFLATED) as z:
@@ -238,7 +296,7 @@ def pack_release(build, out, settings="", zip_path="", stamp=""):
                     full = os.path.join(folder, name)
                     z.write(full, os.path.relpath(full, out))
         os.replace(tmp, zip_path)
-    return version, first_visit, written
+    return version, first_visit, start, written
 
 
 def main():
@@ -261,9 +319,10 @@ def main():
             count, size = pack_resources(args.src, args.out, args.leave_out, args.subset_font)
             print(f"pack: {count} files, {size / 1e6:.2f} MB in {args.out}")
         else:
-            version, first, written = pack_release(args.build, args.out, args.ad_settings, args.zip, args.stamp)
+            version, first, start, written = pack_release(args.build, args.out, args.ad_settings, args.zip, args.stamp)
             print(f"pack: version {version} in {args.out}" + (f" and {args.zip}" if args.zip else ""))
-            print(f"figure: first visit downloads {first / 1e6:.2f} MB with Brotli ({len(written)} files)")
+            print(f"figure: first visit downloads {first / 1e6:.2f} MB with Brotli ({len(written)} files), "
+                  f"{start / 1e6:.2f} MB of it before the first frame of level 1")
     except PackError as e:
         sys.exit(f"pack: {e}")
 

@@ -82,11 +82,8 @@ TEST(BadInputSweep, OneDamagedFileGivesOneErrorNamingItAndNoCrash) {
        1, "resources/Scenes/Game.scene.json: resolves outside the resources folder", ""},
       {"a number beyond single precision in the level template",
        [](auto&, auto& r) { Replace(r / "Levels/Level01.template.json", "\"position\": [", "\"position\": [1e39, "); },
-       0,
-       "resources/LevelBundles/Default.asset.json: /Levels/0/template: resources/Levels/Level01.template.json: "
-       "/objects/",
-       "is beyond single precision (line ",
-       "Game::LevelManager on 'LevelManager': no level bundle in resources/LevelBundles"},
+       // A level is read when it is built, so the error names the level file alone.
+       0, "resources/Levels/Level01.template.json: /objects/", "is beyond single precision (line "},
       {"a key given twice in the animator every pedestrian uses",
        [](auto&, auto& r) {
          Replace(r / "Animators/Pedestrian.asset.json", "\"ikPass\": false,", "\"ikPass\": false, \"ikPass\": true,");

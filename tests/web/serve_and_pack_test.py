@@ -178,5 +178,37 @@ class PackResources(unittest.TestCase):
         self.assertIn(b'["Levels/A.json",2,2]', data)
 
 
+class SplitLevels(unittest.TestCase):
+    """The release page's level packs: every file keeps its bytes, once, whichever pack holds it."""
+
+    @classmethod
+    def setUpClass(cls):
+        sys.path.insert(0, WEB)
+        sys.dont_write_bytecode = True  # nothing written into the source tree
+        import pack
+        cls.pack = pack
+
+    def test_each_level_of_the_bundle_gets_a_pack_and_nothing_is_lost(self):
+        bundle = b'{"type": "Game::LevelBundle", "Levels": [{"template": "Levels/B"}, {"template": "Levels/A"}]}'
+        files = [("LevelBundles/Default.asset.json", bundle), ("Levels/A.template.json", b"a" * 3),
+                 ("Levels/B.template.json", b"b" * 5), ("Levels/Extra.template.json", b"x")]
+        data = self.pack.join_pack(files)
+        core, levels = self.pack.split_levels(self.pack.read_pack(data, "t"), "t")
+        self.assertEqual([p for p, _ in core], ["LevelBundles/Default.asset.json", "Levels/Extra.template.json"])
+        self.assertEqual(levels, [[("Levels/B.template.json", b"bbbbb")], [("Levels/A.template.json", b"aaa")]])
+        rejoined = sorted(core + [f for level in levels for f in level])
+        self.assertEqual(rejoined, sorted(files))
+
+    def test_a_bundle_naming_a_level_that_is_not_there_is_refused(self):
+        bundle = b'{"Levels": [{"template": "Levels/Gone"}]}'
+        with self.assertRaisesRegex(self.pack.PackError, "names levels the pack does not hold: Levels/Gone"):
+            self.pack.split_levels([("LevelBundles/Default.asset.json", bundle)], "t")
+
+    def test_a_torn_pack_is_refused(self):
+        data = self.pack.join_pack([("A", b"12345")])
+        with self.assertRaisesRegex(self.pack.PackError, "runs past the end"):
+            self.pack.read_pack(data[:-2], "t")
+
+
 if __name__ == "__main__":
     unittest.main()

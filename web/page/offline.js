@@ -25,15 +25,17 @@
     registration.addEventListener('updatefound', function () { installed(registration.installing); });
   }
 
-  // After the game's first frame: the worker's downloads then come from the browser's cache instead of
-  // competing with the game's own.
+  // After the game's first frame and the levels that follow it: the worker's downloads then come from
+  // the browser's cache instead of competing with the game's own.
   function register() {
     navigator.serviceWorker.register(files.serviceWorker).then(watchForUpdates, function (e) {
       console.warn('dustopolis: no offline copy (' + e.message + ')');
     });
   }
   (function waitForFirstFrame() {
-    if (globalThis.dustopolis && globalThis.dustopolis.frame > 0) register();
+    var page = globalThis.dustopolisPage;
+    var levels = page && page.levelsReady && page.levelsReady();
+    if (levels) levels.then(register, register);
     else setTimeout(waitForFirstFrame, 250);
   })();
 })();

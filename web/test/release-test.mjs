@@ -79,6 +79,8 @@ async function installAndOffline(url, port, v1) {
     }), 20000);
     check(cached.length === 1 && cached[0] === `dustopolis-${v1}`, `the service worker keeps version ${v1} (${cached})`);
     await page.close();
+    // A start from the home screen is a fresh page: the closed page's teardown is not part of it.
+    await sleep(3000);
 
     // Warm: from the service worker, under the slow network and CPU.
     const warm = await open(context, null, sink);
@@ -319,6 +321,40 @@ async function failedDownload(browser, url) {
   }
 }
 
+// Levels after the first come after the first frame. One still on its way when level 1 ends holds the
+// frame loop (the game's frames stand still) until it is in place; then the next level builds from it.
+async function lateLevel(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 480, height: 320 } });
+  const sink = { lines: [], errors: [] };
+  let release = null;
+  const released = new Promise((r) => { release = r; });
+  try {
+    await context.route(/level02\.[0-9a-f]+\.data$/, async (route) => {
+      await released;
+      return route.continue();
+    });
+    const page = await open(context, `${url}?level=1&levels=2&seed=7&autoplay&fixed-dt=0.0166667&log-level=info`, sink);
+    const ended = await until('level 1 to end', async () => {
+      const s = await gameState(page);
+      return s && s.state === 'Ended' ? s : null;
+    }, 240000);
+    await sleep(1000);
+    const a = await gameState(page);
+    await sleep(1000);
+    const b = await gameState(page);
+    const waited = a.frame === b.frame && !sink.lines.includes('level 2 loaded');
+    release();
+    await until('level 2', async () => sink.lines.includes('level 2 loaded'), 60000).catch(() => {});
+    const later = await gameState(page);
+    const thrown = sink.errors.filter((e) => !/ads unavailable|advertising/.test(e));
+    check(waited && sink.lines.includes('level 2 loaded') && later.frame > b.frame && thrown.length === 0,
+      `a level pack still on its way when level 1 ends holds the frames (frame ${ended.frame}: ${a.frame} -> ${b.frame}), then level 2 builds from it${thrown.length ? ':\n  ' + thrown.join('\n  ') : ''}`);
+  } finally {
+    release();
+    await context.close();
+  }
+}
+
 async function coldFirstFrame(browser, url) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   try {
@@ -391,6 +427,7 @@ try {
   browser = await launch();
   await coldFirstFrame(browser, served.url);
   await failedDownload(browser, served.url);
+  await lateLevel(browser, served.url);
   if (bench) {
     await phoneFrames(browser, served.url);
     await memoryOverTenLevels(browser, served.url);

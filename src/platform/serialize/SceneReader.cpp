@@ -20,6 +20,7 @@ namespace {
 struct DecodedJson : DecodedResource {
   Json doc;
   std::string display;
+  std::string file;  // a template's, parsed when first used
 };
 
 // Templates being built on this thread, outermost first: an instance of one of them inside itself
@@ -595,21 +596,44 @@ bool SceneReader::LoadScene(World& world, std::string_view name) {
   return true;
 }
 
+std::unique_ptr<JsonTemplate> JsonTemplate::FromFile(std::string file, std::string displayFile) {
+  auto t = std::make_unique<JsonTemplate>(Json(), std::move(displayFile));
+  t->parsed_ = false;
+  t->source_ = std::move(file);
+  return t;
+}
+
+const Json& JsonTemplate::Document() const {
+  if (!parsed_) {
+    if (parseError_.empty()) {
+      try {
+        doc_ = SceneReader::ParseFile(source_, file_);
+        parsed_ = true;
+      } catch (const LoadError& e) {
+        parseError_ = e.what();
+      }
+    }
+    if (!parsed_) throw LoadError(parseError_);
+  }
+  return doc_;
+}
+
 SceneObject* JsonTemplate::BuildNested(World& world, Transform* parent) {
+  const Json& doc = Document();
   ReadContext ctx(world, TypesOf(world), file_);
   buildingTemplates.push_back(this);
   struct Pop {
     ~Pop() { buildingTemplates.pop_back(); }
   } pop;
   try {
-    if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array() || doc_["objects"].size() != 1)
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
       ctx.Fail("a template needs \"objects\" with exactly one root object");
-    for (auto it = doc_.begin(); it != doc_.end(); ++it)
+    for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "objects") {
         ReadContext::PointerScope s(ctx, it.key());
         ctx.Fail("unknown field of a template");
       }
-    BuildList(doc_["objects"], ctx, parent);
+    BuildList(doc["objects"], ctx, parent);
     ResolvePending(ctx);
   } catch (...) {
     DestroyBuilt(world, ctx.Roots());
@@ -664,11 +688,19 @@ void SceneReader::InstallLoaders(World& world) {
                       return nullptr;
                     }
                   }});
-  res->AddLoader({".template.json", decode,
+  // A template is parsed when first built: its errors are reported then, naming the file and the place.
+  auto locate = [](const std::string& file, const std::string& display,
+                   std::string&) -> std::unique_ptr<DecodedResource> {
+    auto d = std::make_unique<DecodedJson>();
+    d->display = display;
+    d->file = file;
+    return d;
+  };
+  res->AddLoader({".template.json", locate,
                   [](World&, const std::string&, const std::string&, std::unique_ptr<DecodedResource> d,
                      std::string&) -> std::unique_ptr<Asset> {
                     auto* json = static_cast<DecodedJson*>(d.get());
-                    return std::make_unique<JsonTemplate>(std::move(json->doc), json->display);
+                    return JsonTemplate::FromFile(std::move(json->file), std::move(json->display));
                   }});
 }
 

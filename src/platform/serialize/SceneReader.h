@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,17 +12,29 @@ namespace Platform {
 /// A template file (*.template.json) kept as parsed JSON and built on each instantiation.
 class JsonTemplate : public TemplateAsset {
  public:
-  JsonTemplate(Json doc, std::string displayFile) : doc_(std::move(doc)), file_(std::move(displayFile)) {}
+  JsonTemplate(Json doc, std::string displayFile)
+      : doc_(std::move(doc)), parsed_(true), file_(std::move(displayFile)) {}
+  /// A template whose file is read and parsed when it is first used: a level bundle names every level,
+  /// and the start needs only one of them.
+  static std::unique_ptr<JsonTemplate> FromFile(std::string file, std::string displayFile);
   SceneObject* Instantiate(Transform* parent, bool worldPositionStays = false) override;
   /// Builds without running creation hooks, for an instance placed inside another file.
   SceneObject* BuildNested(World& world, Transform* parent);
-  const Json& Document() const { return doc_; }
+  /// The parsed file; throws LoadError (naming the file and the place) when it cannot be read.
+  const Json& Document() const;
   /// Takes a new document (a hot reload); later instances are built from it.
-  void Replace(Json doc) { doc_ = std::move(doc); }
+  void Replace(Json doc) {
+    doc_ = std::move(doc);
+    parsed_ = true;
+    parseError_.clear();
+  }
   const std::string& DisplayFile() const { return file_; }
 
  private:
-  Json doc_;
+  mutable Json doc_;
+  mutable bool parsed_ = false;
+  mutable std::string parseError_;  // kept so that a broken file is read once
+  std::string source_;              // the file to parse on first use
   std::string file_;
   std::string reportedFailure_;  // the last build error logged, so a repeat is not logged again
 };

@@ -55,7 +55,12 @@ InstanceBase BaseOf(World& world, const std::string& path, int depth = 0) {
   auto* res = world.Get<Resources>();
   std::string error;
   auto* t = res ? dynamic_cast<JsonTemplate*>(res->TryLoadAsset(path, error)) : nullptr;
-  const Json* root = t ? Element(Child(&t->Document(), "objects"), 0) : nullptr;
+  const Json* root = nullptr;
+  try {
+    root = t ? Element(Child(&t->Document(), "objects"), 0) : nullptr;
+  } catch (const LoadError&) {
+    return b;  // an unreadable template has no base to compare with
+  }
   if (!root || !root->is_object()) return b;
   if (const Json* inner = Child(root, "template"); inner && inner->is_string() && depth < 16)
     b = BaseOf(world, inner->get<std::string>(), depth + 1);

@@ -118,6 +118,11 @@ TEST_F(TemplateFixture, BrokenTemplatesLogOneLineAndLeaveNothingBehind) {
        "resources/Templates/MissingAsset.template.json: /objects/0/components/0/counter/asset: resource "
        "'Assets/Nope' not found"},
       {"Templates/Loop", "resources/Templates/Loop.template.json: /objects/0/children/0/template: "},
+      // A template is read when first built: a torn file still loads, and fails there, once.
+      {"Templates/Torn", "resources/Templates/Torn.template.json: "},
+      {"Templates/UsesTorn",
+       "resources/Templates/UsesTorn.template.json: /objects/0/children/0/template: "
+       "resources/Templates/Torn.template.json: "},
   };
   for (const auto& c : cases) {
     tw.log.errors.clear();

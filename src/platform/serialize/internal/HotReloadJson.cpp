@@ -46,7 +46,12 @@ void ReloadTemplate(World& world, HotReload& hot, const std::string& path, const
   auto* tmpl = dynamic_cast<JsonTemplate*>(world.FindAsset(path));
   if (!tmpl) return;
   const std::string display = Resources::DisplayName(path, ".template.json");
-  Json old = tmpl->Document();
+  Json old;
+  try {
+    old = tmpl->Document();
+  } catch (const LoadError&) {
+    // The file was broken before: a failed reload leaves an empty document, which fails to build.
+  }
   try {
     tmpl->Replace(SceneReader::ParseFile(file, display));
     // Built once without hooks and taken down again: what an instance would meet, including a template
