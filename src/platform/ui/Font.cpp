@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +11,48 @@
 #include <map>
 #include <unordered_map>
 
+#ifdef __EMSCRIPTEN__
+// The browser links FreeType statically: a library with only the modules a TrueType font uses, in the
+// order of the default list, draws the same glyphs and leaves the other font formats out of the download.
+extern "C" {
+extern const FT_Module_Class autofit_module_class;
+extern const FT_Module_Class tt_driver_class;
+extern const FT_Module_Class psnames_module_class;
+extern const FT_Module_Class sfnt_module_class;
+extern const FT_Module_Class ft_smooth_renderer_class;
+FT_Memory FT_New_Memory(void);
+void FT_Done_Memory(FT_Memory memory);
+}
+#endif
+
 namespace Platform {
 
 namespace {
 constexpr int kAtlasWidth = 512;
 constexpr int kMaxAtlasHeight = 2048;
 constexpr int kPadding = 1;  // keeps bilinear filtering from bleeding between glyphs
+
+// FT_Done_FreeType ends either kind of library.
+FT_Error StartFreeType(FT_Library* library) {
+#ifdef __EMSCRIPTEN__
+  FT_Memory memory = FT_New_Memory();
+  if (!memory) return FT_Err_Out_Of_Memory;
+  if (FT_Error e = FT_New_Library(memory, library)) {
+    FT_Done_Memory(memory);
+    return e;
+  }
+  for (const FT_Module_Class* m :
+       {&autofit_module_class, &tt_driver_class, &psnames_module_class, &sfnt_module_class, &ft_smooth_renderer_class})
+    if (FT_Error e = FT_Add_Module(*library, m)) {
+      FT_Done_FreeType(*library);
+      *library = nullptr;
+      return e;
+    }
+  return 0;
+#else
+  return FT_Init_FreeType(library);
+#endif
+}
 }  // namespace
 
 struct Font::Impl {
@@ -126,7 +163,7 @@ std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string& 
   std::unique_ptr<Font> font(new Font());
   Impl& impl = *font->impl_;
   impl.bytes = std::move(bytes);
-  if (FT_Init_FreeType(&impl.library) != 0) {
+  if (StartFreeType(&impl.library) != 0) {
     error = "cannot start the font rasterizer";
     return nullptr;
   }
