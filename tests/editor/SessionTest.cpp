@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +38,8 @@ struct Picture {
     return true;
   }
   bool Magenta(size_t i) const { return px[i] > 200 && px[i + 1] < 80 && px[i + 2] > 200; }
+  // The cones' orange, lit or in shade; neither the ground, the bench nor the panels have it.
+  bool Orange(size_t i) const { return px[i] > 170 && px[i + 1] > 90 && px[i + 1] < 200 && px[i + 2] < 90; }
   int CountMagenta() const {
     int n = 0;
     for (size_t i = 0; i < px.size(); i += 4) n += Magenta(i);
@@ -76,12 +77,18 @@ TEST(Session, PicturesShowThePathInItsColourAndTheCopiesMovedAfterTheDrag) {
   // The path's segments, handles and labels in its colour.
   EXPECT_GT(a.CountMagenta(), 300);
   EXPECT_GT(b.CountMagenta(), 300);
-  // Away from the path, the copies changed places.
-  int moved = 0;
-  for (size_t i = 0; i < a.px.size(); i += 4)
-    if (!a.Magenta(i) && !b.Magenta(i) && std::abs(a.px[i] - b.px[i]) + std::abs(a.px[i + 1] - b.px[i + 1]) > 60)
-      ++moved;
-  EXPECT_GT(moved, 200);
+  // The copies are shown before and after, and each picture has copies where the other has none.
+  int shownBefore = 0, shownAfter = 0, left = 0, arrived = 0;
+  for (size_t i = 0; i < a.px.size(); i += 4) {
+    shownBefore += a.Orange(i);
+    shownAfter += b.Orange(i);
+    left += a.Orange(i) && !b.Orange(i);
+    arrived += b.Orange(i) && !a.Orange(i);
+  }
+  EXPECT_GT(shownBefore, 300);
+  EXPECT_GT(shownAfter, 300);
+  EXPECT_GT(left, shownBefore / 2);
+  EXPECT_GT(arrived, shownAfter / 2);
 }
 
 TEST(Session, RefreshingInTheEditorGivesWhatTheRefresherWrites) {
