@@ -1,4 +1,6 @@
 // Contact reports after a step, and ray casts.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <cmath>
 
 #include "platform/physics/internal/PhysicsImpl.h"
@@ -14,7 +16,10 @@ constexpr float kTouchSlop = 1.0e-3f;
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, const BlockVector<Entry>& e, LayerMask m, bool t)
-      : ClosestRayResultCallback(from, to), entries(e), mask(m), triggers(t) {}
+      : ClosestRayResultCallback(from, to), entries(e), mask(m), triggers(t) {
+    // The default cast misses a box when the ray starts within its margin (up to ~2 cm above its face).
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const Entry& e = entries[static_cast<size_t>(o->getUserIndex())];

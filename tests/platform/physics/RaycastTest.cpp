@@ -43,6 +43,8 @@ TEST_F(Raycasts, MaskDistanceTriggersAndDirectionDecideWhatCounts) {
       {"mask skips the near box's layer", {0, 0, 0}, {0, 0, 1}, Physics::kUnlimited, 1u << 3, false, "far"},
       {"unlimited reaches far away", {0, 0, 10}, {0, 0, 1}, Physics::kUnlimited, 0xFFFFFFFFu, false, "far"},
       {"straight down hits the ground", {30, 0, 30}, {0, -1, 0}, Physics::kUnlimited, 0xFFFFFFFFu, false, "ground"},
+      {"from on the ground's face", {30, -9.5f, 30}, {0, -1, 0}, Physics::kUnlimited, 0xFFFFFFFFu, false, "ground"},
+      {"from a centimetre above it", {30, -9.49f, 30}, {0, -1, 0}, Physics::kUnlimited, 0xFFFFFFFFu, false, "ground"},
       {"zero direction hits nothing", {0, 0, 0}, {0, 0, 0}, Physics::kUnlimited, 0xFFFFFFFFu, false, nullptr},
       {"empty mask hits nothing", {0, 0, 0}, {0, 0, 1}, Physics::kUnlimited, 0u, false, nullptr},
   };
