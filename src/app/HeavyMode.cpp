@@ -32,10 +32,27 @@ Run NewWorld(const HeavySettings& s) {
 
 std::string FirstError(const Run& r) { return r.log->errors.empty() ? std::string() : r.log->errors.front(); }
 
+// The scene the settings name, built in the run's world; an error, or empty.
+std::string LoadScene(Run& run, const HeavySettings& s) {
+  if (s.sceneFile.empty()) return LoadGame(*run.world, s.scene, s.seed, s.level) ? std::string() : FirstError(run);
+  std::ifstream f(s.sceneFile, std::ios::binary);
+  std::stringstream text;
+  text << f.rdbuf();
+  if (!f) return s.sceneFile + ": cannot read the file";
+  run.world->SeedRandom(s.seed);
+  try {
+    Platform::BuildSceneFromText(*run.world, text.str(), s.sceneFile);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
 }  // namespace
 
 // Which entries differ, by what they are: the measure of what a save does not hold yet.
-std::string HeavyDifference(const Platform::StateDigest& before, const Platform::StateDigest& after, uint64_t frame) {
+std::string HeavyDifference(const Platform::StateDigest& before, const Platform::StateDigest& after, uint64_t frame,
+                            bool twin) {
   const auto& a = before.Entries();
   const auto& b = after.Entries();
   size_t first = std::min(a.size(), b.size()), differing = 0;
@@ -50,8 +67,10 @@ std::string HeavyDifference(const Platform::StateDigest& before, const Platform:
   }
   std::string out = "frame " + std::to_string(frame) + ": ";
   if (a.size() != b.size())
-    out += "the state had " + std::to_string(a.size()) + " entries before the round trip, " + std::to_string(b.size()) +
-           " after; ";
+    out += twin ? "the twin had " + std::to_string(a.size()) + " state entries, the reloaded play " +
+                      std::to_string(b.size()) + "; "
+                : "the state had " + std::to_string(a.size()) + " entries before the round trip, " +
+                      std::to_string(b.size()) + " after; ";
   out += std::to_string(differing) + " of " + std::to_string(a.size()) + " state entries differ";
   if (first < std::min(a.size(), b.size())) out += ", first " + before.Describe(first);
   if (!byKind.empty()) {
@@ -65,29 +84,31 @@ std::string HeavyDifference(const Platform::StateDigest& before, const Platform:
 HeavyResult RunHeavy(const HeavySettings& s) {
   HeavyResult result;
   Run run = NewWorld(s);
-  if (s.sceneFile.empty()) {
-    if (!LoadGame(*run.world, s.scene, s.seed, s.level)) {
-      result.error = FirstError(run);
+  result.error = LoadScene(run, s);
+  if (!result.error.empty()) return result;
+  Run twin;
+  if (s.twin) {
+    twin = NewWorld(s);
+    if (const std::string e = LoadScene(twin, s); !e.empty()) {
+      result.error = "the twin: " + e;
       return result;
     }
-  } else {
-    std::ifstream f(s.sceneFile, std::ios::binary);
-    std::stringstream text;
-    text << f.rdbuf();
-    run.world->SeedRandom(s.seed);
-    try {
-      Platform::BuildSceneFromText(*run.world, text.str(), s.sceneFile);
-    } catch (const std::exception& e) {
-      result.error = e.what();
-      return result;
-    }
-    if (!f) result.error = s.sceneFile + ": cannot read the file";
-    if (!result.error.empty()) return result;
+    run.world->MakeCurrent();
   }
   result.loaded = true;
   for (uint64_t frame = 1; frame <= s.frames; ++frame) {
+    if (twin.world && result.drift.empty()) {
+      twin.world->MakeCurrent();
+      twin.world->Frame(s.dt);
+      run.world->MakeCurrent();
+    }
     run.world->Frame(s.dt);
     result.frames = frame;
+    if (twin.world && result.drift.empty()) {
+      const Platform::StateDigest kept = Platform::StateDigest::Of(*twin.world);
+      const Platform::StateDigest played = Platform::StateDigest::Of(*run.world);
+      if (kept.Total() != played.Total()) result.drift = HeavyDifference(kept, played, frame, true);
+    }
     if (frame % s.every != 0) continue;
     const Platform::StateDigest before = Platform::StateDigest::Of(*run.world);
     const std::string text = Platform::WriteSceneSnapshot(*run.world, run.world->Roots());

@@ -23,6 +23,9 @@ struct HeavySettings {
   uint64_t frames = 600;
   uint64_t every = 60;
   float dt = 1.0f / 60.0f;
+  /// Also play a twin that is never reloaded, and compare it with the reloaded play every frame: what
+  /// a save loses shows here even where the state hash does not cover it, once play goes on from it.
+  bool twin = false;
 };
 
 struct HeavyResult {
@@ -32,13 +35,18 @@ struct HeavyResult {
   /// Empty while every round trip kept the hash; else "frame F: 12 of 8195 state entries differ after the
   /// round trip, first LevelManager/... (Game::Spawner); by kind: Game::Spawner 10, ...".
   std::string mismatch;
+  /// With the twin: empty while the reloaded play kept step with it; else "frame F: ... entries differ
+  /// from the twin ...", in HeavyDifference's words.
+  std::string drift;
   std::string error;  // a load failed (the log's first error)
 };
 
 HeavyResult RunHeavy(const HeavySettings& settings);
 
 /// Which entries of two states differ, by what they are: the measure of what a save does not hold yet
-/// ("frame F: 12 of 8195 state entries differ, first ...; by kind: ...").
-std::string HeavyDifference(const Platform::StateDigest& before, const Platform::StateDigest& after, uint64_t frame);
+/// ("frame F: 12 of 8195 state entries differ, first ...; by kind: ..."). With `twin`, before is the
+/// never reloaded twin and after the reloaded play.
+std::string HeavyDifference(const Platform::StateDigest& before, const Platform::StateDigest& after, uint64_t frame,
+                            bool twin = false);
 
 }  // namespace App

@@ -52,6 +52,8 @@ std::string Usage() {
   --heavy N           heavy mode (headless): every N frames save the scene with the snapshot writer,
                       build it again in a fresh world and play on there; exit 1 at the first round trip
                       that changes the state hash, naming what differs (--frames, default 600)
+  --heavy-twin        with --heavy: also play a twin that is never reloaded and exit 1 at the first
+                      frame where the reloaded play differs from it, naming what differs
   --scene-file FILE   with --heavy: play this scene file instead of --scene
   --resources DIR     resources folder (default: "resources" beside the executable, else the source tree's)
   --screenshot PATH   save a picture of the last frame (needs the renderer)
@@ -122,6 +124,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(v)) return false;
       if (!ParseInteger(v, o.heavy) || o.heavy == 0)
         return Fail(error, "--heavy expects a number of frames from 1, got '" + v + "'");
+    } else if (flag == "--heavy-twin") {
+      o.heavyTwin = true;
     } else if (flag == "--scene-file") {
       if (!value(o.sceneFile)) return false;
     } else if (flag == "--scene") {
@@ -187,6 +191,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   }
   if (o.forceReplay && o.replayFile.empty()) return Fail(error, "--force-replay needs --replay");
   if (!o.sceneFile.empty() && o.heavy == 0) return Fail(error, "--scene-file needs --heavy");
+  if (o.heavyTwin && o.heavy == 0) return Fail(error, "--heavy-twin needs --heavy");
   if (o.heavy > 0) {
     const char* clash = !o.replayFile.empty()   ? "--replay"
                         : !o.recordFile.empty() ? "--record"

@@ -34,6 +34,7 @@ struct Options {
   std::string replayFile;     // --replay: play a replay back and check its state hashes
   bool forceReplay = false;   // --force-replay: play a replay of another build, format or resources
   uint64_t heavy = 0;         // --heavy N: save and reload the scene every N frames (heavy mode)
+  bool heavyTwin = false;     // --heavy-twin: also compare with a play that is never reloaded
   std::string sceneFile;      // --scene-file: a scene file anywhere, instead of --scene
   bool help = false;
   bool version = false;  // --version: print the version and build, then quit

@@ -145,6 +145,7 @@ class GameRun {
     h.level = options_.level;
     h.frames = options_.frames.value_or(600);
     h.every = options_.heavy;
+    h.twin = options_.heavyTwin;
     if (options_.fixedDt > 0.0f) h.dt = options_.fixedDt;
     const App::HeavyResult r = App::RunHeavy(h);
     if (!r.error.empty()) {
@@ -155,8 +156,13 @@ class GameRun {
       world_.GetLog().Error("heavy: " + r.mismatch);
       return 1;
     }
-    std::printf("heavy: %llu frames, %llu round trips, every state hash kept\n",
-                static_cast<unsigned long long>(r.frames), static_cast<unsigned long long>(r.roundTrips));
+    if (!r.drift.empty()) {
+      world_.GetLog().Error("heavy: the reloaded play drifted from its twin at " + r.drift);
+      return 1;
+    }
+    std::printf("heavy: %llu frames, %llu round trips, every state hash kept%s\n",
+                static_cast<unsigned long long>(r.frames), static_cast<unsigned long long>(r.roundTrips),
+                h.twin ? ", in step with the twin" : "");
     return 0;
   }
 

@@ -17,17 +17,20 @@ namespace {
 
 const std::string kStreet = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/e2e/SavedCity.scene.json";
 
-TEST(HeavyMode, TheSavedStreetKeepsItsHashOverTenRoundTrips) {
+TEST(HeavyMode, TheSavedStreetKeepsItsHashAndItsTwinOverTenRoundTrips) {
   App::HeavySettings s;
   s.resourcesDir = DUSTOPOLIS_RESOURCES_DIR;
   s.sceneFile = kStreet;
   s.seed = 21;
   s.frames = 600;
   s.every = 60;
+  s.twin = true;
   const App::HeavyResult r = App::RunHeavy(s);
   ASSERT_TRUE(r.loaded) << r.error;
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.mismatch, "");
+  // Play goes on from each reload as it would have without it.
+  EXPECT_EQ(r.drift, "");
   EXPECT_EQ(r.frames, 600u);
   EXPECT_EQ(r.roundTrips, 10u);
 }
@@ -84,6 +87,14 @@ TEST(HeavyMode, TheFlagReportsEachRun) {
   EXPECT_EQ(kept.status, 0) << (kept.err.empty() ? "" : kept.err[0]);
   ASSERT_EQ(kept.out.size(), 1u);
   EXPECT_EQ(kept.out[0], "heavy: 120 frames, 2 round trips, every state hash kept");
+
+  // A level's windmills, walkers and animators do not come through a reload in step yet.
+  TestSupport::GameOutput drifted =
+      TestSupport::RunGame("--headless --log-level error --heavy 60 --heavy-twin --frames 120 --seed 21 --level 1");
+  EXPECT_EQ(drifted.status, 1);
+  ASSERT_FALSE(drifted.err.empty());
+  EXPECT_NE(drifted.err[0].find("heavy: the reloaded play drifted from its twin at frame 61: "), std::string::npos)
+      << drifted.err[0];
 
   TestSupport::GameOutput bad = TestSupport::RunGame("--headless --heavy 0");
   EXPECT_EQ(bad.status, 2);
