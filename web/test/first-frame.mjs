@@ -32,13 +32,18 @@ async function throttle(context, page, slow) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
 }
 
+// The timed visit: a new page of the context, throttled before it navigates.
+async function timedVisit(context, url, slow) {
+  const page = await context.newPage();
+  await throttle(context, page, slow);
+  await page.goto(url, { waitUntil: 'commit' });
+  return await firstFrame(page);
+}
+
 async function cold(browser, url, slow) {
   const context = await browser.newContext(PHONE);
   try {
-    const page = await context.newPage();
-    await throttle(context, page, slow);
-    await page.goto(url, { waitUntil: 'commit' });
-    return await firstFrame(page);
+    return await timedVisit(context, url, slow);
   } finally {
     await context.close();
   }
@@ -59,10 +64,7 @@ async function warm(url, slow, work) {
     await first.close();
     // A start from the home screen is a fresh page: the closed page's teardown is not part of it.
     await sleep(3000);
-    const page = await context.newPage();
-    await throttle(context, page, slow);
-    await page.goto(url, { waitUntil: 'commit' });
-    return await firstFrame(page);
+    return await timedVisit(context, url, slow);
   } finally {
     await context.close();
     rmSync(dir, { recursive: true, force: true });
