@@ -48,17 +48,21 @@ async function main() {
     check(first.insets.join() === [0, 47 * RATIO, 0, 34 * RATIO].join(),
       `the page hands the faked safe-area insets to the game in canvas pixels (${first.insets})`);
     await press({ x: VIEW.width / 2, y: VIEW.height * 0.7 });
-    await waitForState(page, 'Started', (s) => s.state === 'Started', 10000);
+    await waitForState(page, 'Started', (s) => s.state === 'Started', 20000);
 
     await page.keyboard.press('Space');  // the development key: an upgrade, felt as a pattern
-    await sleep(500);
-    const buzzes = await page.evaluate(() => globalThis.__vibrations);
-    check(buzzes.some((p) => Array.isArray(p) && p.length > 1), `an upgrade vibrates a pattern (${JSON.stringify(buzzes)})`);
+    // The key is read on the next frame, and frames are slow on a small machine: poll, do not sleep.
+    const pattern = (b) => b.some((p) => Array.isArray(p) && p.length > 1);
+    let buzzes = [];
+    for (const end = Date.now() + 15000; Date.now() < end && !pattern(buzzes); await sleep(100))
+      buzzes = await page.evaluate(() => globalThis.__vibrations);
+    check(pattern(buzzes), `an upgrade vibrates a pattern (${JSON.stringify(buzzes)})`);
 
     await page.keyboard.press('Escape');
-    const paused = await waitForState(page, 'the pause', (s) => s.paused, 5000);
-    await sleep(800);
-    const still = await gameState(page);
+    const paused = await waitForState(page, 'the pause', (s) => s.paused, 15000);
+    let still = paused;
+    for (const end = Date.now() + 15000; Date.now() < end && still.frame <= paused.frame + 1; await sleep(100))
+      still = await gameState(page);
     check(still.frame > paused.frame && still.time === paused.time,
       `Escape pauses: frames go on (${still.frame - paused.frame}) but game time stands at ${paused.time}`);
     await press(panelPoint('music'));
@@ -68,9 +72,11 @@ async function main() {
       stored = await page.evaluate(() => localStorage.getItem('dustopolis.settings'));
     check(/"music":false/.test(stored || ''), `Music off is stored in local storage (${stored})`);
     await press(panelPoint('resume'));
-    const resumed = await waitForState(page, 'the resume', (s) => !s.paused, 5000);
-    await sleep(500);
-    check((await gameState(page)).time > resumed.time, 'Resume lets game time run again');
+    const resumed = await waitForState(page, 'the resume', (s) => !s.paused, 15000);
+    let later = resumed;
+    for (const end = Date.now() + 15000; Date.now() < end && !(later.time > resumed.time); await sleep(100))
+      later = await gameState(page);
+    check(later.time > resumed.time, `Resume lets game time run again (${resumed.time} -> ${later.time})`);
 
     // A hidden page pauses too, and comes back paused. The page's state is published by frames, so the
     // check waits for frames after the page shows again, not for frames that ran before it was hidden.
@@ -78,7 +84,7 @@ async function main() {
     await setHidden(page, true);
     await sleep(300);
     await setHidden(page, false);
-    const back = await waitForState(page, 'frames after showing again', (s) => s.frame > beforeHiding.frame + 5, 5000);
+    const back = await waitForState(page, 'frames after showing again', (s) => s.frame > beforeHiding.frame + 5, 30000);
     check(back.paused, 'a page sent to the background comes back paused');
 
     // Continue where the player left off, and New game.
@@ -89,7 +95,7 @@ async function main() {
     const kept = await page.evaluate(() => localStorage.getItem('dustopolis.settings'));
     check(kept === stored, `the settings survive the reload (${kept})`);
     await page.keyboard.press('Escape');
-    await waitForState(page, 'the pause', (s) => s.paused, 5000);
+    await waitForState(page, 'the pause', (s) => s.paused, 15000);
     await press(panelPoint('newGame'));
     const fresh = await waitForState(page, 'level 1', (s) => s.level === 1 && s.state === 'Loaded' && !s.paused, 20000);
     check(fresh.level === 1, 'New game goes back to level 1');
