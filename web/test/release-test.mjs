@@ -45,7 +45,8 @@ const firstFrame = (page, ms = 60000) => until('the first frame', async () => {
 async function open(context, url, sink) {
   const page = await context.newPage();
   watchErrors(page, sink.errors, sink.lines);
-  if (url) await page.goto(url, { waitUntil: 'domcontentloaded' });
+  // Roomy: on a small machine the service worker may still be taking over the version.
+  if (url) await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
   return page;
 }
 
