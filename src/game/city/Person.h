@@ -32,7 +32,7 @@ class Person : public Platform::Behaviour {
   void SetPoints(std::vector<Platform::Ref<Platform::Transform>> loop);
   /// Index in Points of the point being walked to.
   int CurrentIdx() const { return State().currentIdx; }
-  void SetCurrentIdx(int index) { Rows().indices[slot] = index; }
+  void SetCurrentIdx(int index) { Rows().SetIndex(slot, index); }
 
   void Start() override;
   void OnEnable() override;

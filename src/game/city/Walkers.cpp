@@ -48,6 +48,7 @@ uint32_t Walkers::AddRow(Person& person) {
   people.push_back(&person);
   loopOf.push_back(0);
   indices.push_back(row.currentIdx);
+  goals.push_back(kNoGoal);
   speeds.push_back(row.speed);
   flags.push_back(static_cast<uint8_t>((row.isMoving ? kMoving : 0) | (row.isCounter ? kCounter : 0)));
   return static_cast<uint32_t>(people.size() - 1);
@@ -64,6 +65,7 @@ void Walkers::RemoveRow(uint32_t slot) {
   people.pop_back();
   loopOf.pop_back();
   indices.pop_back();
+  goals.pop_back();
   speeds.pop_back();
   flags.pop_back();
 }
@@ -71,6 +73,7 @@ void Walkers::RemoveRow(uint32_t slot) {
 void Walkers::Join(uint32_t slot, const std::vector<Ref<Transform>>& points) {
   loopOf[slot] = Intern(points);
   if (slot != walking) SwapRows(slot, walking);
+  goals[walking] = GoalOf(walking);
   ++walking;
 }
 
@@ -85,6 +88,7 @@ void Walkers::SwapRows(uint32_t a, uint32_t b) {
   std::swap(people[a], people[b]);
   std::swap(loopOf[a], loopOf[b]);
   std::swap(indices[a], indices[b]);
+  std::swap(goals[a], goals[b]);
   std::swap(speeds[a], speeds[b]);
   std::swap(flags[a], flags[b]);
   people[a]->slot = a;
@@ -95,6 +99,7 @@ void Walkers::SetLoop(uint32_t slot, const std::vector<Ref<Transform>>& points) 
   const uint32_t loop = Intern(points);
   Release(loopOf[slot]);
   loopOf[slot] = loop;
+  goals[slot] = GoalOf(slot);
 }
 
 uint32_t Walkers::Intern(const std::vector<Ref<Transform>>& points) {
@@ -121,8 +126,7 @@ uint32_t Walkers::Intern(const std::vector<Ref<Transform>>& points) {
   l.count = static_cast<uint32_t>(points.size());
   refs.insert(refs.end(), points.begin(), points.end());
   resolved.resize(refs.size(), nullptr);
-  positions.resize(refs.size());
-  present.resize(refs.size(), 0);
+  places.resize(refs.size());
   refsChanged = true;
   byHash.emplace(hash, index);
   return index;
@@ -154,16 +158,16 @@ void Walkers::Release(uint32_t loop) {
     Loop& live = loops[i];
     for (uint32_t k = 0; k < live.count; ++k) {
       refs[next + k] = refs[live.first + k];
-      positions[next + k] = positions[live.first + k];
+      places[next + k] = places[live.first + k];
     }
     live.first = next;
     next += live.count;
   }
   refs.resize(next);
   resolved.resize(next);
-  positions.resize(next);
-  present.resize(next);
+  places.resize(next);
   freePoints = 0;
+  for (uint32_t i = 0; i < walking; ++i) goals[i] = GoalOf(i);
 }
 
 void Walkers::RunPhase(Platform::FramePhase phase, float dt) {
@@ -195,8 +199,12 @@ void Walkers::RefreshPoints() {
     if (i + 64 < n)
       if (const Transform* ahead = resolved[i + 64]) __builtin_prefetch(&ahead->LocalPosition());
     const Transform* t = resolved[i];
-    present[i] = t != nullptr;
-    if (t) positions[i] = t->Position();
+    places[i].present = t != nullptr;
+    if (!t) continue;
+    const Vector3 p = t->Position();
+    places[i].x = p.x;
+    places[i].y = p.y;
+    places[i].z = p.z;
   }
 }
 
@@ -212,11 +220,9 @@ size_t Walkers::Gather(size_t begin, size_t end, float dt) {
       if (people[i]->ReadyToWalk()) flags[i] |= kMoving;
       continue;
     }
-    const Loop& loop = loops[loopOf[i]];
-    const int32_t idx = indices[i];
-    const uint32_t at = loop.first + static_cast<uint32_t>(idx);
-    if (static_cast<uint32_t>(idx) >= loop.count || !present[at]) {
-      if (!people[i]->reported) reports.push_back({people[i], idx, static_cast<int>(loop.count)});
+    const uint32_t at = goals[i];
+    if (at == kNoGoal || !places[at].present) [[unlikely]] {
+      if (!people[i]->reported) reports.push_back({people[i], indices[i], static_cast<int>(loops[loopOf[i]].count)});
       continue;
     }
     // Field by field from the transform: a copy of the whole vector goes through the stack, and reading
@@ -233,7 +239,7 @@ size_t Walkers::Gather(size_t begin, size_t end, float dt) {
       b.py[m] = p.y;
       b.pz[m] = p.z;
     }
-    const Vector3& g = positions[at];
+    const Place& g = places[at];
     b.gx[m] = g.x;
     b.gy[m] = g.y;
     b.gz[m] = g.z;
@@ -260,8 +266,11 @@ void Walkers::Walk(float dt) {
       else t->SetYawRotation(yaw);
       // A walker arrives once in hundreds of frames: a branch that is all but always right is cheaper
       // here than computing every walker's next index.
-      if (b.arrived[k]) [[unlikely]]
-        indices[i] = NextIndex(indices[i], (flags[i] & kCounter) != 0, static_cast<int>(loops[loopOf[i]].count));
+      if (b.arrived[k]) [[unlikely]] {
+        const Loop& loop = loops[loopOf[i]];
+        indices[i] = NextIndex(indices[i], (flags[i] & kCounter) != 0, static_cast<int>(loop.count));
+        goals[i] = loop.first + static_cast<uint32_t>(indices[i]);
+      }
     }
   }
   // Logged once the table is no longer walked: whatever a log line sets off cannot pull it from under

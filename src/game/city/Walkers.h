@@ -52,7 +52,7 @@ class Walkers : public Platform::System {
     bool isCounter = false;
   };
   static constexpr uint8_t kMoving = 1, kCounter = 2;
-  /// A run of points in refs/positions; free when no walker uses it.
+  /// A run of points in refs and places; free when no walker uses it.
   struct Loop {
     uint64_t hash = 0;
     uint32_t first = 0;
@@ -81,7 +81,17 @@ class Walkers : public Platform::System {
     flags[slot] = static_cast<uint8_t>(on ? flags[slot] | flag : flags[slot] & ~flag);
   }
   void SetLoop(uint32_t slot, const std::vector<Platform::Ref<Platform::Transform>>& points);
+  void SetIndex(uint32_t slot, int32_t index) {
+    indices[slot] = index;
+    if (IsWalking(slot)) goals[slot] = GoalOf(slot);
+  }
   void SwapRows(uint32_t a, uint32_t b);
+  /// A walking row's place of its target in the point table, or kNoGoal when its index is off the loop.
+  uint32_t GoalOf(uint32_t slot) const {
+    const Loop& l = loops[loopOf[slot]];
+    const auto idx = static_cast<uint32_t>(indices[slot]);
+    return idx < l.count ? l.first + idx : kNoGoal;
+  }
 
   uint32_t Intern(const std::vector<Platform::Ref<Platform::Transform>>& points);
   void Release(uint32_t loop);
@@ -96,6 +106,9 @@ class Walkers : public Platform::System {
   std::vector<Person*> people;
   std::vector<uint32_t> loopOf;  // while walking: the shared loop of its points
   std::vector<int32_t> indices;
+  // While walking: GoalOf, kept with the index and the loops, so that a step reads its target in one go.
+  std::vector<uint32_t> goals;
+  static constexpr uint32_t kNoGoal = ~0u;
   std::vector<float> speeds;
   std::vector<uint8_t> flags;
   uint32_t walking = 0;
@@ -113,8 +126,11 @@ class Walkers : public Platform::System {
   bool refsChanged = true;
   const Platform::HandleTable* handles = nullptr;  // of every resolved point, when they share one
   uint64_t seenReleases = 0;
-  std::vector<Platform::Vector3> positions;
-  std::vector<uint8_t> present;
+  struct Place {
+    float x = 0, y = 0, z = 0;
+    uint32_t present = 0;  // beside the position: one read for both
+  };
+  std::vector<Place> places;
   size_t freePoints = 0;
   struct Report {
     Platform::Ref<Person> person;

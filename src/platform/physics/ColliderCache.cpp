@@ -1,5 +1,6 @@
 // The per-collider cache: colliders enter and leave the simulation, and moved transforms are copied in.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/World.h"
@@ -51,6 +52,12 @@ void ReadPlacement(const Transform& t, Vector3& pos, Quaternion& rot, Vector3& s
   }
 }
 
+bool SameBits(const Vector3& a, const Vector3& b) {
+  using std::bit_cast;
+  return ((bit_cast<uint32_t>(a.x) ^ bit_cast<uint32_t>(b.x)) | (bit_cast<uint32_t>(a.y) ^ bit_cast<uint32_t>(b.y)) |
+          (bit_cast<uint32_t>(a.z) ^ bit_cast<uint32_t>(b.z))) == 0;
+}
+
 }  // namespace
 
 void Physics::Impl::RemoveFromLibrary(Entry& e) {
@@ -86,7 +93,7 @@ void Physics::Impl::RemoveFromLibrary(Entry& e) {
   Vector3 mn, mx;
   WorldAabb(e, p, rotation, mn, mx);
   p.stale = true;
-  if (!grid->Covers(p.rect, ToBt(mn), ToBt(mx))) pushes.push_back(static_cast<uint32_t>(i));
+  if (!grid->Covers(p.cover, ToBt(mn), ToBt(mx))) pushes.push_back(static_cast<uint32_t>(i));
 }
 
 inline void Physics::Impl::WorldAabb(const Entry& e, const Placement& p, const Quaternion& rotation, Vector3& mn,
@@ -130,7 +137,10 @@ inline void Physics::Impl::Push(size_t i) {
   btVector3 mn, mx;
   e.shape->getAabb(bt, mn, mx);
   broadphase->setAabb(e.object->getBroadphaseHandle(), mn, mx, &dispatcher);
-  if (grid) p.rect = grid->CoverOf(e.object->getBroadphaseHandle());
+  if (grid) {
+    rects[i] = grid->CoverOf(e.object->getBroadphaseHandle());
+    p.cover = GridBroadphase::Edges::Of(rects[i]);
+  }
 }
 
 void Physics::Impl::PushPairs() {
@@ -158,40 +168,43 @@ inline void Physics::Impl::UpdateMass(Entry& e) {
   body->updateInertiaTensor();
 }
 
-void Physics::Impl::SyncAll(int& synced) {
+void Physics::Impl::SyncAll(int& syncedOut) {
   // Layers change rarely: only then is every object asked for its own.
   const bool layersChanged = world.LayerChanges() != seenLayerChanges;
   seenLayerChanges = world.LayerChanges();
   const size_t n = placements.size();
   Placement* rows = placements.data();
+  Quaternion* rots = rotations.data();
+  const uint32_t now = mark;  // in locals, as the stores below could alias them
+  int synced = 0;
   for (size_t i = 0; i < n; ++i) {
-    // The transforms live in scattered scene objects: ask for their placement well before it is read.
-    if (i + 32 < n) {
-      const Transform* ahead = rows[i + 32].transform;
-      __builtin_prefetch(&ahead->LocalPosition());
-      __builtin_prefetch(&ahead->LocalScale());
-    }
+    // The transforms live in scattered scene objects: ask for their placement well before it is read
+    // (a pooled object's transform has its hot fields in one line).
+    if (i + 32 < n) __builtin_prefetch(&rows[i + 32].transform->LocalPosition());
     Placement& p = rows[i];
     const Transform& t = *p.transform;
     if (t.Version() != p.version) {
       ++synced;
-      // The quick path of a plain sphere on a root object, the same steps as Sync's for that case.
-      if (p.quickExtent >= 0.0f && !t.GetParent() && t.LocalScale() == p.scale) {
+      // The quick path of a plain sphere on a root object, the same steps as Sync's for that case. The
+      // scale is compared bit for bit: a scale equal only as floats (a zero's sign) takes Sync, which
+      // gives the same result.
+      if (p.quickExtent >= 0.0f && !t.GetParent() && SameBits(t.LocalScale(), p.scale)) {
         const Vector3& pos = t.LocalPosition();
-        rotations[i] = t.LocalRotation();
+        rots[i] = t.LocalRotation();
         p.worldCenter = pos;
         p.version = t.Version();
-        p.moved = mark;
+        p.moved = now;
         p.stale = true;
         const float h = p.quickExtent;
         const btVector3 mn(pos.x - h, pos.y - h, pos.z - h), mx(pos.x + h, pos.y + h, pos.z + h);
-        if (!grid->Covers(p.rect, mn, mx)) pushes.push_back(static_cast<uint32_t>(i));
+        if (!grid->Covers(p.cover, mn, mx)) pushes.push_back(static_cast<uint32_t>(i));
       } else {
         Sync(i);
       }
     }
     if (layersChanged && entries[i].owner->Layer() != entries[i].layer) relayered.push_back(entries[i].collider);
   }
+  syncedOut += synced;
   // The pushes, in the order the loop found them (the order of the grid's pairs): a few hundred a step
   // in a big crowd, each reading library objects and grid lists far apart, which are asked for level by
   // level for a chunk of them first (a chunk's worth stays in the cache).
@@ -207,7 +220,7 @@ void Physics::Impl::SyncAll(int& synced) {
     if (grid)
       for (int depth = 0; depth < 3; ++depth)
         for (size_t k = begin; k < end; ++k)
-          grid->Prefetch(entries[pushes[k]].object->getBroadphaseHandle(), placements[pushes[k]].rect, depth);
+          grid->Prefetch(entries[pushes[k]].object->getBroadphaseHandle(), rects[pushes[k]], depth);
     for (size_t k = begin; k < end; ++k) Push(pushes[k]);
   }
   pushes.clear();
@@ -305,10 +318,15 @@ void Physics::Add(Collider& c) {
   }
   p.version = p.transform->Version();
   p.moved = m.mark;
-  if (m.grid) p.rect = m.grid->CoverOf(e.object->getBroadphaseHandle());
+  GridBroadphase::Rect rect{};
+  if (m.grid) {
+    rect = m.grid->CoverOf(e.object->getBroadphaseHandle());
+    p.cover = GridBroadphase::Edges::Of(rect);
+  }
   m.entries.push_back(std::move(e));
   m.placements.push_back(p);
   m.rotations.push_back(rot);
+  m.rects.push_back(rect);
   m.SetQuickExtent(static_cast<size_t>(index));
   c.handle_ = index;
 }
@@ -333,10 +351,12 @@ void Physics::Remove(Collider& c) {
     if (e.carrier) e.carrier->handle_ = static_cast<int32_t>(index);
     m.placements[index] = m.placements.back();
     m.rotations[index] = m.rotations.back();
+    m.rects[index] = m.rects.back();
   }
   m.entries.pop_back();
   m.placements.pop_back();
   m.rotations.pop_back();
+  m.rects.pop_back();
 }
 
 void Physics::SyncTransforms() {

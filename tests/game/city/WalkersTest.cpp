@@ -285,6 +285,12 @@ TEST(Walkers, StateSetWhileInactiveOrWalkingIsWhatTheWalkerUses) {
   c.w.Step(60);
   EXPECT_EQ(p->CurrentIdx(), 3);
   EXPECT_GT(p->GetTransform().Position().z, 0.9f) << "walked toward point 3";
+  // An index set while walking is the next step's target.
+  const float x = p->GetTransform().Position().x;
+  p->SetCurrentIdx(1);  // toward (10, 0, 0)
+  c.w.Step(30);
+  EXPECT_EQ(p->CurrentIdx(), 1);
+  EXPECT_GT(p->GetTransform().Position().x, x + 0.4f) << "walked toward point 1";
   // A new loop while walking: the walker heads for the same index of the new loop.
   p->SetPoints(c.loops[1]);
   EXPECT_EQ(c.w.world.Get<Game::Walkers>()->LoopCount(), 1u) << "the old loop has no walker left";

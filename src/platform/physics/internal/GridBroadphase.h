@@ -48,8 +48,19 @@ class GridBroadphase : public btBroadphaseInterface {
   /// True when every cell the box touches is in cover (RectOf(mn, mx) lies inside it), found without
   /// rounding down.
   bool Covers(const Rect& cover, const btVector3& mn, const btVector3& mx) const {
-    return mn.x() * inv_ >= static_cast<float>(cover.x0) && mn.z() * inv_ >= static_cast<float>(cover.z0) &&
-           mx.x() * inv_ < static_cast<float>(cover.x1) + 1.0f && mx.z() * inv_ < static_cast<float>(cover.z1) + 1.0f;
+    return Covers(Edges::Of(cover), mn, mx);
+  }
+  /// The edges of a rectangle of cells as Covers compares them, for a caller that tests many boxes
+  /// against the same one.
+  struct Edges {
+    float x0, z0, x1, z1;
+    static Edges Of(const Rect& r) {
+      return {static_cast<float>(r.x0), static_cast<float>(r.z0), static_cast<float>(r.x1) + 1.0f,
+              static_cast<float>(r.z1) + 1.0f};
+    }
+  };
+  bool Covers(const Edges& e, const btVector3& mn, const btVector3& mx) const {
+    return mn.x() * inv_ >= e.x0 && mn.z() * inv_ >= e.z0 && mx.x() * inv_ < e.x1 && mx.z() * inv_ < e.z1;
   }
   /// Asks for what re-filing a proxy reads in the cells of rect, one level per call: depth 0 the proxy
   /// and the cells' buckets, depth d the d-th node of each of their lists (reading the ones before,

@@ -36,7 +36,7 @@ struct alignas(64) Placement {
   Vector3 worldCenter;
   /// Half the box edge of a plain sphere on the grid (the sync's quick path); negative otherwise.
   float quickExtent = -1.0f;
-  GridBroadphase::Rect rect{};  // grid cells covered (grid only)
+  GridBroadphase::Edges cover{};  // of the grid cells the collider is filed under (grid only; see rects)
   Vector3 scale{1, 1, 1};
   bool stale = false;  // the library's copy of the placement lags behind worldCenter and the rotation
 };
@@ -141,6 +141,7 @@ struct Physics::Impl {
   // Beside each entry, at its index: its placement and the rotation of its transform.
   std::vector<PhysicsDetail::Placement> placements;
   std::vector<Quaternion> rotations;
+  std::vector<PhysicsDetail::GridBroadphase::Rect> rects;  // the grid cells covered (grid only)
   uint32_t nextId = 1;
   uint32_t mark = 1;  // number of the coming step
   uint64_t seenLayerChanges = 0;
