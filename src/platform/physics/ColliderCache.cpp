@@ -1,7 +1,7 @@
 // The per-collider cache: colliders enter and leave the simulation, and moved transforms are copied in.
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/World.h"
 #include "platform/physics/RigidBody.h"
@@ -52,10 +52,14 @@ void ReadPlacement(const Transform& t, Vector3& pos, Quaternion& rot, Vector3& s
   }
 }
 
+uint32_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);  // the browser's library has no std::bit_cast
+  return u;
+}
+
 bool SameBits(const Vector3& a, const Vector3& b) {
-  using std::bit_cast;
-  return ((bit_cast<uint32_t>(a.x) ^ bit_cast<uint32_t>(b.x)) | (bit_cast<uint32_t>(a.y) ^ bit_cast<uint32_t>(b.y)) |
-          (bit_cast<uint32_t>(a.z) ^ bit_cast<uint32_t>(b.z))) == 0;
+  return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z))) == 0;
 }
 
 }  // namespace
