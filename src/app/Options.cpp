@@ -64,6 +64,7 @@ std::string Usage() {
   --continue          start at the level reached last time and keep the level as it changes (in the XDG
                       state folder, as ./play does; the installed game's menu entry uses it); New game
                       starts over
+  --new-game          as --continue, but start over at level 1
   --log-level LEVEL   info (default) or error
   --frame-times       at the end, print the mean time per frame of the game's logic (and, windowed, of
                       drawing and of the whole frame)
@@ -93,6 +94,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (flag == "--autoplay") o.autoplay = true;
     else if (flag == "--frame-times") o.frameTimes = true;
     else if (flag == "--continue") o.continueGame = true;
+    else if (flag == "--new-game") o.continueGame = o.newGame = true;
     else if (flag == "--help" || flag == "-h") o.help = true;
     else if (flag == "--version") o.version = true;
     else if (flag == "--frames") {
@@ -187,7 +189,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                         : o.autoplay            ? "--autoplay"
                         : o.heavy > 0           ? "--heavy"
                                                 : nullptr;
-    if (clash) return Fail(error, std::string("--continue and ") + clash + " cannot be combined");
+    if (clash)
+      return Fail(error,
+                  std::string(o.newGame ? "--new-game" : "--continue") + " and " + clash + " cannot be combined");
   }
   if (o.forceReplay && o.replayFile.empty()) return Fail(error, "--force-replay needs --replay");
   if (!o.sceneFile.empty() && o.heavy == 0) return Fail(error, "--scene-file needs --heavy");

@@ -29,6 +29,7 @@ struct Options {
   bool autoplay = false;
   bool frameTimes = false;    // --frame-times: print the mean frame times at the end
   bool continueGame = false;  // --continue: start at the level reached last time and keep it (the launcher)
+  bool newGame = false;       // --new-game: as --continue, but starting over at level 1
   int levels = 2;             // --autoplay: quit after this many won levels; 0: play on
   std::string recordFile;     // --record: write a replay of this run
   std::string replayFile;     // --replay: play a replay back and check its state hashes

@@ -100,7 +100,7 @@ class GameRun {
     SetUpWorld();
     if (auto stop = ChooseInput()) return *stop;
     KeepSettings();
-    if (options_.continueGame) ContinueAtLevelReached();
+    if (options_.continueGame && !options_.newGame) ContinueAtLevelReached();
     if (!App::LoadGame(world_, options_.scene, seed_, options_.level)) {
       ListScenesIfMissing(resources_, options_.scene);
       return 1;

@@ -89,6 +89,7 @@ TEST(GameRun, ABadCommandLineExitsWithStatus2AndNamesTheFlag) {
       {"--record '' --headless", "--record needs a file name, got ''"},
       {"--continue --level 2", "--continue and --level cannot be combined"},
       {"--continue --autoplay", "--continue and --autoplay cannot be combined"},
+      {"--new-game --level 2", "--new-game and --level cannot be combined"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -100,7 +101,7 @@ TEST(GameRun, ABadCommandLineExitsWithStatus2AndNamesTheFlag) {
 }
 
 // The installed game's launcher goes on at the level reached and keeps the level as it changes; the
-// game without --continue starts where it is told and leaves the file alone.
+// game without --continue starts where it is told and leaves the file alone; --new-game starts over.
 TEST(GameRun, ContinueStartsAtTheLevelReachedAndKeepsItAsItChanges) {
   TestSupport::TempFolder state;
   ASSERT_EQ(setenv("XDG_STATE_HOME", state.Path().c_str(), 1), 0);
@@ -147,6 +148,11 @@ TEST(GameRun, ContinueStartsAtTheLevelReachedAndKeepsItAsItChanges) {
   GameOutput told = RunGame("--headless --frames 30 --fixed-dt 0.02 --seed 1");
   EXPECT_EQ(FlowLines(told.out).at(1), "level 1 loaded");
   EXPECT_EQ(state.Read(kept), "3\n");
+
+  // New game forgets the level kept and keeps level 1 from the first frame.
+  GameOutput over = RunGame("--headless --frames 30 --fixed-dt 0.02 --seed 1 --new-game");
+  EXPECT_EQ(FlowLines(over.out).at(1), "level 1 loaded");
+  EXPECT_EQ(state.Read(kept), "1\n");
   unsetenv("XDG_STATE_HOME");
 }
 
