@@ -140,11 +140,12 @@ void Text::AppendQuads(std::vector<OverlayQuad>& out, const Rect2D& screenRect, 
   }
   if (Color outline = outlineColor_; outline.a > 0.0f && outlineWidth_ > 0.0f) {
     outline.a *= text.a;
+    // The ring: eight unit directions an eighth of a turn apart, fixed, so no trigonometry per frame.
+    constexpr float kDiagonal = 0.70710678f;
+    static constexpr Vector2 kRing[8] = {{1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
+                                         {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
     const float w = outlineWidth_ * pixelsPerUnit;
-    for (int i = 0; i < 8; ++i) {
-      const float a = static_cast<float>(i) * 0.785398f;
-      copies[count++] = {outline, {std::cos(a) * w * scale.x, std::sin(a) * w * scale.y}};
-    }
+    for (const Vector2& d : kRing) copies[count++] = {outline, {d.x * w * scale.x, d.y * w * scale.y}};
   }
   copies[count++] = {text, {}};
   for (int pass = 0; pass < count; ++pass) {
