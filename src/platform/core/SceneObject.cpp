@@ -136,6 +136,7 @@ void SceneObject::OnParentChanging(SceneObject* /*newParent*/) {
 }
 
 void SceneObject::OnParentChanged() {
+  world_->NoteParentChange();
   if (!transform_.GetParent()) world_->AddRoot(*this);
   World::BusyScope busy(*world_);
   RefreshActivation(true);

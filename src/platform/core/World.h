@@ -64,6 +64,10 @@ class World {
   /// object each step to notice one.
   uint64_t LayerChanges() const { return layerChanges_; }
   void NoteLayerChange() { ++layerChanges_; }
+  /// Counts re-parentings of all objects, so that a subsystem caching who lies under whom need not walk
+  /// every parent chain each frame to notice one.
+  uint64_t ParentChanges() const { return parentChanges_; }
+  void NoteParentChange() { ++parentChanges_; }
   /// Delivers pause/resume to every running component and system.
   void SetApplicationPaused(bool paused);
   bool IsApplicationPaused() const { return paused_; }
@@ -227,6 +231,7 @@ class World {
   int busy_ = 0;
   bool paused_ = false;
   uint64_t layerChanges_ = 0;
+  uint64_t parentChanges_ = 0;
   bool isEditor_ = false;
   bool isRestoring_ = false;
   bool tearingDown_ = false;

@@ -184,12 +184,26 @@ float RenderSystem::CutAway(Renderer& r, const Bounds& bounds, const Vector3& ey
   return r.cutAway_;
 }
 
-bool RenderSystem::InSilhouette(const Renderer& r) const {
+void RenderSystem::CheckSilhouetteRoot() {
   const Transform* root = settings_.silhouette.Get();
-  if (!root) return false;
-  for (const Transform* t = &r.GetTransform(); t; t = t->GetParent())
-    if (t == root) return true;
-  return false;
+  const uint32_t index = root ? root->HandleIndex() : 0;
+  const uint32_t generation = root ? root->HandleGeneration() : 0;
+  if (index == silhouetteIndex_ && generation == silhouetteGeneration_ &&
+      world_.ParentChanges() == silhouetteParentChanges_)
+    return;
+  silhouetteIndex_ = index;
+  silhouetteGeneration_ = generation;
+  silhouetteParentChanges_ = world_.ParentChanges();
+  ++silhouetteStamp_;
+}
+
+bool RenderSystem::InSilhouette(Renderer& r) const {
+  if (r.silhouetteStamp_ == silhouetteStamp_) return r.inSilhouette_;
+  r.silhouetteStamp_ = silhouetteStamp_;
+  r.inSilhouette_ = false;
+  if (const Transform* root = settings_.silhouette.Get())
+    for (const Transform* t = &r.GetTransform(); t && !r.inSilhouette_; t = t->GetParent()) r.inSilhouette_ = t == root;
+  return r.inSilhouette_;
 }
 
 void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame, float seconds) {
@@ -217,6 +231,7 @@ void RenderSystem::BuildFrame(const Camera& camera, FrameData& frame, float seco
     b.others.clear();
   }
   const LitProperties& ids = LitProperties::Get();
+  CheckSilhouetteRoot();
   for (Renderer* r : visible_) {
     // Something thinner than this casts a shadow too short to see (slabs of ground, paper): leaving it
     // out of the shadow map saves filling the map under the whole view.

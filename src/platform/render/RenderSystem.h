@@ -215,7 +215,10 @@ class RenderSystem : public System, public OverlaySink {
   };
   int StateOf(const Material& m);
   float CutAway(Renderer& r, const Bounds& bounds, const Vector3& eye, float seconds) const;
-  bool InSilhouette(const Renderer& r) const;
+  // Whether a renderer lies under the silhouette's object: found once, and again only after that object
+  // or any object's parent changed (each change bumps silhouetteStamp_).
+  void CheckSilhouetteRoot();
+  bool InSilhouette(Renderer& r) const;
 
   World& world_;
   std::vector<Renderer*> renderers_;
@@ -230,6 +233,9 @@ class RenderSystem : public System, public OverlaySink {
   RenderSettings settings_;
   RenderStats stats_;
   SilhouetteCount silhouettes_;
+  uint32_t silhouetteStamp_ = 1;                             // renderers start at 0, so each finds its membership once
+  uint32_t silhouetteIndex_ = 0, silhouetteGeneration_ = 0;  // the silhouette object's handle
+  uint64_t silhouetteParentChanges_ = 0;
   Quality quality_ = Quality::High;
   bool qualityAutomatic_ = false;
   PoseSource poseSource_;

@@ -77,7 +77,9 @@ class Renderer : public Component {
   mutable uint32_t boundsTransform_ = 0;
   int32_t systemIndex_ = -1;
   RenderSystem* system_ = nullptr;
-  float cutAway_ = 0.0f;  // how far it is cut away round the see-through point, fading to where it should be
+  float cutAway_ = 0.0f;          // how far it is cut away round the see-through point, fading to where it should be
+  uint32_t silhouetteStamp_ = 0;  // the render system's silhouetteStamp_ when inSilhouette_ was found
+  bool inSilhouette_ = false;
 };
 
 /// Draws a mesh; submesh i uses material slot i (the last slot when there are fewer slots).

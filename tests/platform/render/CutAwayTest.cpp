@@ -2,6 +2,9 @@
 // apart so the backend can show it through what still hides it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "RenderFixture.h"
 
 using namespace Platform;
@@ -89,6 +92,42 @@ TEST_F(CutAwayTest, TheSilhouettesObjectIsBatchedLastAndNeverCut) {
   w.render->BuildFrame(*cam, frame);
   ASSERT_EQ(frame.batches.size(), 1u);
   EXPECT_EQ(frame.firstSilhouetteBatch, 1u) << "no silhouette batches after the last";
+}
+
+// Who is the character's is kept between frames, so it must follow the hierarchy: a limb taken off takes
+// its hand along, a prop picked up joins, and a character that ends, or another set in its place, counts.
+TEST_F(CutAwayTest, TheSilhouetteFollowsTheHierarchyAsItChanges) {
+  MeshRenderer* body = w.Box({0, 1, 10});
+  MeshRenderer* arm = w.Box({1, 1, 10});
+  MeshRenderer* hand = w.Box({2, 1, 10});
+  MeshRenderer* prop = w.Box({3, 1, 10});
+  hand->GetTransform().SetParent(&arm->GetTransform());
+  arm->GetTransform().SetParent(&body->GetTransform());
+  w.render->Settings().silhouette = &body->GetTransform();
+  // The x of every renderer drawn as the silhouette's, in order.
+  auto silhouette = [&] {
+    w.render->BuildFrame(*cam, frame);
+    std::vector<float> xs;
+    for (size_t b = frame.firstSilhouetteBatch; b < frame.batches.size(); ++b)
+      for (uint32_t i = 0; i < frame.batches[b].count; ++i)
+        xs.push_back(frame.instances[frame.batches[b].first + i].model[12]);
+    std::sort(xs.begin(), xs.end());
+    return xs;
+  };
+  using Xs = std::vector<float>;
+  EXPECT_EQ(silhouette(), (Xs{0, 1, 2}));
+  arm->GetTransform().SetParent(nullptr);
+  EXPECT_EQ(silhouette(), (Xs{0})) << "the hand went with the arm";
+  prop->GetTransform().SetParent(&body->GetTransform());
+  EXPECT_EQ(silhouette(), (Xs{0, 3}));
+
+  w.world.DestroyImmediate(&body->GetSceneObject());
+  EXPECT_EQ(silhouette(), Xs{}) << "the character ended, and the prop with it";
+  MeshRenderer* next = w.Box({4, 1, 10});
+  w.render->Settings().silhouette = &next->GetTransform();
+  EXPECT_EQ(silhouette(), (Xs{4})) << "a new character";
+  w.render->Settings().silhouette = &arm->GetTransform();
+  EXPECT_EQ(silhouette(), (Xs{1, 2})) << "another object, its hand with it";
 }
 
 }  // namespace
