@@ -36,8 +36,8 @@ std::vector<std::string> Calls(const Platform::Json& response) {
   return out;
 }
 
-/// The scene without what belongs to the ads: the "Ads" object, the hidden debugger button and what the
-/// win effect hands over to.
+/// The scene without what belongs to the ads: the "Ads" object, the hidden debugger button, the rewarded
+/// boost's button and what the win effect hands over to.
 Platform::Json WithoutAds(Platform::Json scene) {
   auto& objects = scene["objects"];
   for (auto it = objects.begin(); it != objects.end(); ++it)
@@ -54,6 +54,12 @@ Platform::Json WithoutAds(Platform::Json scene) {
         break;
       }
   }
+  Platform::Json& ui = *FindObject(objects, "UI");
+  for (auto it = ui["children"].begin(); it != ui["children"].end(); ++it)
+    if ((*it)["name"] == "BoostButton") {
+      ui["children"].erase(it);
+      break;
+    }
   Component(*FindObject(objects, "WinPanelEffect"), "Game::UI::LevelCompleteEffect").erase("animationFinishedEvent");
   return scene;
 }
@@ -69,6 +75,8 @@ TEST(AdScenes, TheGameBreaksForAnInterstitialBetweenTheWinEffectAndTheNextLevel)
             (std::vector<std::string>{"Assets/Flow/Score.SetValue", "Assets/Flow/GameStateController.LoadGame"}));
   EXPECT_NO_THROW(Component(ads, "Game::AdStarter"));
   EXPECT_NO_THROW(Component(ads, "Game::AdMoments"));
+  EXPECT_EQ(Component(ads, "Game::RewardedBoost")["button"]["object"], "UI/BoostButton");
+  ASSERT_NE(FindObject(objects, "BoostButton"), nullptr);
   Platform::Json* button = FindObject(objects, "MediationDebuggerButton");
   ASSERT_NE(button, nullptr);
   EXPECT_NO_THROW(Component(*button, "Platform::Button"));

@@ -2,8 +2,9 @@
 // one visit a cold start without a network loads from the service worker and the bot wins level 1; a
 // rebuilt version replaces the old one at the next launch, and its old cache is gone. The ad layer over
 // the ad placement API, with a stand-in for the ad network's script: every breakStatus of a break
-// between levels lets the game go on, a reward comes only with adViewed, and a script that never loads,
-// is blocked, or a break that never calls back, cost nothing but the wait. Prints the download, the
+// between levels lets the game go on, a reward comes only with adViewed (the game's offer at a level's
+// start too), and a script that never loads, is blocked, or a break that never calls back, cost nothing
+// but the wait. Prints the download, the
 // first frames under a slow phone network and CPU, and with --bench the frame and logic times at phone
 // size and the memory over ten levels.
 //
@@ -183,7 +184,7 @@ const STAND_IN = `(function () {
 })();`;
 
 async function adContext(browser, mode, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 480, height: 320 } });
+  const context = await browser.newContext({ viewport: { width: 480, height: 320 }, ...options.context });
   await context.addInitScript((m) => { globalThis.adStandIn = m; }, mode);
   const asked = { script: 0 };
   // Nothing leaves the machine: the ad script is the stand-in (or never comes, or is blocked).
@@ -248,6 +249,39 @@ async function adsInTheGame(browser, url, noPublisherUrl) {
     }
   }
   check(!allLines.some((l) => l.includes(PUBLISHER)), 'the publisher id appears in no log line');
+}
+
+// The rewarded ad in the game: while level 1 waits for its first tap the offer shows once the API has a
+// reward break ready; its tap is not the start of play; the power step comes only with adViewed.
+async function rewardInTheGame(browser, url) {
+  for (const status of ['viewed', 'dismissed']) {
+    const { context } = await adContext(browser, { status }, { context: { hasTouch: true } });
+    const sink = { lines: [], errors: [] };
+    try {
+      const page = await open(context, `${url}?level=1&seed=7&fixed-dt=0.0166667&log-level=info`, sink);
+      await until('the offer', async () => sink.lines.includes('rewarded boost offered'), 60000);
+      const s = await gameState(page);
+      // The button's centre: 258 canvas units above the bottom, in the middle; the canvas is 720x1280
+      // scaled by the geometric mean of the two ratios.
+      const ratio = await page.evaluate(() => devicePixelRatio);
+      const [w, h] = s.screen;
+      const scale = Math.sqrt((w / 720) * (h / 1280));
+      const finger = await touchscreen(context, page);
+      await tap(finger, w / 2 / ratio, (h - 258 * scale) / ratio, 100);
+      await until('the break to end', async () => sink.lines.some((l) => l.startsWith('ad break ended')), 30000)
+        .catch(() => {});
+      await sleep(500);
+      const after = await gameState(page);
+      const breaks = await page.evaluate(() => globalThis.adStandInBreaks || []);
+      const granted = sink.lines.includes('rewarded boost: power 2');
+      check(breaks.includes('reward') && sink.lines.includes(`ad break ended: ${status}`) &&
+        granted === (status === 'viewed') && after.state === 'Loaded',
+      `the in-game rewarded ad, ${status}: ${granted ? 'level 1 starts at power 2' : 'no power step'}, the tap did not start play (${after.state}, breaks ${JSON.stringify(breaks)})`);
+      noErrors(sink.errors.filter((e) => !/advertising/.test(e)), `no error around the rewarded ad (${status})`);
+    } finally {
+      await context.close();
+    }
+  }
 }
 
 // The page's ad layer alone (the game's code left out): rewards, pausing and muting, a silent break.
@@ -441,6 +475,7 @@ try {
   const adsServer = await serve(adsDir);
   try {
     await adsInTheGame(browser, adsServer.url, served.url);
+    await rewardInTheGame(browser, adsServer.url);
     await adLayer(browser, adsServer.url);
   } finally {
     adsServer.server.kill();

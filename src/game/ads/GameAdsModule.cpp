@@ -2,6 +2,7 @@
 
 #include "game/ads/AdMoments.h"
 #include "game/ads/InterstitialBreak.h"
+#include "game/ads/RewardedBoost.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Game {
@@ -9,6 +10,7 @@ namespace Game {
 void RegisterGameAds(Platform::World& /*world*/, Platform::TypeRegistry& types) {
   types.Component<AdMoments>("Game::AdMoments");
   types.Component<InterstitialBreak>("Game::InterstitialBreak");
+  types.Component<RewardedBoost>("Game::RewardedBoost");
 }
 
 }  // namespace Game

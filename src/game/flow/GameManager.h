@@ -4,7 +4,8 @@
 
 namespace Game {
 
-/// Starts the state machine before the first frame and starts play on the first tap or Space.
+/// Starts the state machine before the first frame and starts play on the first tap (one on a button of
+/// the interface is the button's) or Space.
 class GameManager : public Platform::Behaviour {
  public:
   void Start() override;

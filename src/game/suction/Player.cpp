@@ -18,7 +18,6 @@ using Platform::Vector3;
 
 namespace {
 constexpr float kWallDistance = 0.61f;
-constexpr int kMaxPower = 4;
 }  // namespace
 
 void Player::ReportMissingData() {

@@ -19,8 +19,11 @@ class Suckable;
 /// nozzle's two trigger volumes, adds each swallow to the score and upgrades the vacuum at thresholds.
 class Player : public Platform::Behaviour {
  public:
+  static constexpr int kMaxPower = 4;
   /// Current sucking power, 1 to 4.
   int SuckingPower() const { return suckingPower; }
+  /// Raises the power one step (none at the top), as a threshold does: the wall, the effect, the model.
+  void Upgrade();
   /// Score thresholds: entry power − 1 is the score to exceed to leave that power.
   const std::vector<int>& UpgradeRequirements() const { return upgradeRequirements; }
 
@@ -52,7 +55,6 @@ class Player : public Platform::Behaviour {
   }
 
  private:
-  void Upgrade();
   void OnVertexSuction(Platform::Collider* other);
   void OnMoveSuction(Platform::Collider* other);
   void OnRelease(Platform::Collider* other);
