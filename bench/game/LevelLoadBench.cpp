@@ -11,6 +11,7 @@
 #include "game/suction/Suckable.h"
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
+#include "platform/serialize/SceneReader.h"
 #include "platform/serialize/Serialization.h"
 
 namespace {
@@ -29,8 +30,8 @@ int main() {
   auto& resources = *world.Get<Platform::Resources>();
   auto* bundle = resources.Load<Game::LevelBundle>("LevelBundles/Default");
   if (!bundle) return 1;
-  std::printf("%-8s %9s %9s %9s %9s %9s %7s\n", "level", "file KB", "read ms", "build ms", "objects", "suckables",
-              "offer");
+  std::printf("%-8s %9s %9s %9s %9s %9s %9s %7s\n", "level", "file KB", "read ms", "parse ms", "build ms", "objects",
+              "suckables", "offer");
   std::vector<std::string> paths;
   for (const auto& level : bundle->Levels)
     if (level) paths.push_back(level->Path());
@@ -45,6 +46,11 @@ int main() {
     auto* tmpl = resources.Load<Platform::TemplateAsset>(path);
     const double readMs = MillisecondsSince(start);
     if (!tmpl) return 1;
+    // The text alone, as the first build parses it.
+    const std::string file = std::string(DUSTOPOLIS_RESOURCES_DIR) + "/" + path + ".template.json";
+    start = std::chrono::steady_clock::now();
+    const Platform::Json parsed = Platform::SceneReader::ParseFile(file, path);
+    const double parseMs = MillisecondsSince(start);
     const size_t before = world.ObjectCount();
     start = std::chrono::steady_clock::now();
     Platform::SceneObject* root = tmpl->Instantiate(nullptr);
@@ -55,8 +61,8 @@ int main() {
     root->GetComponentsInChildren(suckables, false);
     int offer = 0;
     for (const Game::Suckable* s : suckables) offer += s->suckPowerNeeded + 1;
-    std::printf("%-8s %9.0f %9.1f %9.1f %9zu %9zu %7d\n", root->Name().c_str(), static_cast<double>(bytes) / 1024.0,
-                readMs, buildMs, objects, suckables.size(), offer);
+    std::printf("%-8s %9.0f %9.1f %9.1f %9.1f %9zu %9zu %7d\n", root->Name().c_str(),
+                static_cast<double>(bytes) / 1024.0, readMs, parseMs, buildMs, objects, suckables.size(), offer);
     world.DestroyImmediate(root);
     world.Frame(1.0f / 60.0f);
   }
