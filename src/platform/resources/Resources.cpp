@@ -75,30 +75,46 @@ std::string Resources::DisplayName(std::string_view path, std::string_view suffi
   return "resources/" + std::string(path) + std::string(suffix);
 }
 
-namespace {
-
-enum class Found { Yes, Missing, Outside };
+// Resolving every component of a path through links costs a call into the file system each, which is
+// slow where that is emulated (the browser): a level names hundreds of files in a few dozen folders.
+std::string Resources::RealFolder(const std::string& folder) const {
+  {
+    std::lock_guard<std::mutex> lock(foldersMutex_);
+    if (auto it = realFolders_.find(folder); it != realFolders_.end()) return it->second;
+  }
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(fs::path(folder), ec);
+  if (ec) return folder;
+  // A folder that is not there yet may appear (and be a link) later: only existing ones are kept.
+  if (fs::is_directory(real, ec)) {
+    std::lock_guard<std::mutex> lock(foldersMutex_);
+    realFolders_.emplace(folder, real.string());
+  }
+  return real.string();
+}
 
 // Links may point anywhere: only files whose real location stays under the root are served.
-Found Locate(const std::string& rootDir, const std::string& relative, std::string& real) {
+Resources::Found Resources::Locate(const std::string& relative, std::string& real) const {
   std::error_code ec;
-  const fs::path root = fs::weakly_canonical(fs::path(rootDir), ec);
-  const fs::path candidate = root / relative;
+  const fs::path rootDir(world_.ResourcesRoot());
+  const fs::path rel(relative);
+  const fs::path root(RealFolder(rootDir.string()));
+  const fs::path candidate = fs::path(RealFolder((rootDir / rel.parent_path()).string())) / rel.filename();
   if (!fs::is_regular_file(candidate, ec)) return Found::Missing;
-  const fs::path resolved = fs::weakly_canonical(candidate, ec);
-  const auto rel = resolved.lexically_relative(root);
-  if (ec || rel.empty() || *rel.begin() == "..") return Found::Outside;
+  // The folder is real already; only a file that is a link itself needs resolving.
+  const fs::path resolved = fs::is_symlink(fs::symlink_status(candidate, ec)) ? fs::weakly_canonical(candidate, ec)
+                                                                              : candidate.lexically_normal();
+  const auto inside = resolved.lexically_relative(root);
+  if (ec || inside.empty() || *inside.begin() == "..") return Found::Outside;
   real = resolved.string();
   return Found::Yes;
 }
-
-}  // namespace
 
 std::string Resources::FindFile(std::string_view path, std::string& error) const {
   if (!ValidatePath(path, error)) return {};
   for (const auto& l : loaders_) {
     std::string real;
-    switch (Locate(world_.ResourcesRoot(), std::string(path) + l->suffix, real)) {
+    switch (Locate(std::string(path) + l->suffix, real)) {
       case Found::Yes: return real;
       case Found::Outside:
         error = "resource path '" + std::string(path) + "' resolves outside the resources folder";
@@ -113,7 +129,7 @@ std::string Resources::FindFile(std::string_view path, std::string& error) const
 std::string Resources::ResolveFile(std::string_view path, std::string_view suffix, std::string& error) const {
   if (!ValidatePath(path, error)) return {};
   std::string real;
-  switch (Locate(world_.ResourcesRoot(), std::string(path) + std::string(suffix), real)) {
+  switch (Locate(std::string(path) + std::string(suffix), real)) {
     case Found::Yes: return real;
     case Found::Outside: error = "resolves outside the resources folder"; break;
     case Found::Missing: error = "no such file"; break;

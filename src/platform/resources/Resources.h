@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -119,6 +120,11 @@ class Resources : public System {
   void RunPhase(FramePhase phase, float dt) override;
 
  private:
+  enum class Found { Yes, Missing, Outside };
+  /// Where a file under the root really is; Outside when a link takes it out of the root.
+  Found Locate(const std::string& relative, std::string& real) const;
+  /// The real path of a folder, resolved through links once per folder.
+  std::string RealFolder(const std::string& folder) const;
   const ResourceLoader* LoaderFor(const std::string& file) const;
   void ReportWrongType(std::string_view path, const std::type_info& wanted);
   void CompleteReady(bool all);
@@ -138,6 +144,8 @@ class Resources : public System {
   std::thread worker_;
   bool stopping_ = false;
   bool useWorker_;
+  mutable std::mutex foldersMutex_;
+  mutable std::unordered_map<std::string, std::string> realFolders_;
 };
 
 }  // namespace Platform

@@ -57,6 +57,11 @@ struct ResourcesFixture : ::testing::Test {
 };
 
 TEST_F(ResourcesFixture, RefusesPathsThatCouldLeaveTheResourcesFolder) {
+  // Folders are resolved apart from their files: a linked folder counts where it really is.
+  fs::create_directories(dir / "Elsewhere");
+  Write(dir / "Elsewhere/D.asset.json", R"({"type": "Test::Counter", "initialValue": 4})");
+  fs::create_directory_symlink(dir / "Elsewhere", root / "Linked");
+  fs::create_directory_symlink(root / "Assets/Sub", root / "SubAlias");
   struct Case {
     std::string path, reason;
   } cases[] = {
@@ -68,6 +73,7 @@ TEST_F(ResourcesFixture, RefusesPathsThatCouldLeaveTheResourcesFolder) {
       {std::string("Assets/A\0x", 10), "NUL"},
       {"", "empty"},
       {"Assets/Escape", "resolves outside the resources folder"},
+      {"Linked/D", "resolves outside the resources folder"},
   };
   for (const auto& c : cases) {
     log.errors.clear();
@@ -76,6 +82,7 @@ TEST_F(ResourcesFixture, RefusesPathsThatCouldLeaveTheResourcesFolder) {
     EXPECT_NE(log.errors[0].find(c.reason), std::string::npos) << log.errors[0];
   }
   EXPECT_EQ(res->Load<Counter>("Assets/Alias")->value, 1);  // a link that stays inside is fine
+  EXPECT_EQ(res->Load<Counter>("SubAlias/C")->value, 3);
 }
 
 TEST_F(ResourcesFixture, TheSceneFileIsReadOnlyFromInsideTheFolderToo) {
