@@ -183,6 +183,7 @@ class WindowedRun {
   bool autoQuality_ = false;
   bool ownInput_ = false, devReady_ = false, begun_ = false;
   bool paused_ = false;
+  bool shotTaken_ = false;
   int frames_ = 0, status_ = 0;
   float lastFrameSeconds_ = 0;
   std::string title_;
@@ -316,6 +317,7 @@ bool WindowedRun::Step() {
   const bool guiInPicture = devReady_ && dev_->HasGui();
   if (guiInPicture) dev_->Draw(lastFrameSeconds_);
   if (!o_.screenshotPath.empty() && frames_ >= std::max(1, o_.screenshotFrame)) {
+    shotTaken_ = true;
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     std::string error;
@@ -342,6 +344,14 @@ bool WindowedRun::Step() {
 int WindowedRun::End() {
   if (!begun_) return status_;
   begun_ = false;
+  // Stopped before its picture (a script's or the bot's Escape, the window closed): what was asked is
+  // not done, and exiting 0 would pass for it.
+  if (!o_.screenshotPath.empty() && !shotTaken_ && status_ == 0) {
+    world_.GetLog().Error("screenshot: the run ended at frame " + std::to_string(frames_) + ", before frame " +
+                          std::to_string(std::max(1, o_.screenshotFrame)) + "; " + o_.screenshotPath +
+                          " was not written");
+    status_ = 1;
+  }
   SetPaused(false);
   dev_->Detach();
   rs_->DetachGpu();

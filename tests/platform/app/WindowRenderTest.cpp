@@ -269,6 +269,25 @@ TEST(RunWindowedTest, ScreenshotRunWritesThePngAndEnds) {
   EXPECT_FALSE(w.render->HasGpu());
 }
 
+// A run that ends before the frame of its picture has failed, and says so.
+TEST(RunWindowedTest, AScreenshotRunThatEndsBeforeItsFrameFails) {
+  TestSupport::RenderWorld w;
+  const std::string path = testing::TempDir() + "render_shot_never.png";
+  std::remove(path.c_str());
+  WindowOptions o;
+  o.hidden = true;
+  o.width = 64;
+  o.height = 64;
+  o.screenshotPath = path;
+  o.screenshotFrame = 5;
+  o.onFrame = [](World& world) { return world.FrameNumber() < 2; };
+  EXPECT_EQ(RunWindowed(w.world, o), 1);
+  EXPECT_EQ(w.world.FrameNumber(), 2u);
+  ASSERT_EQ(w.log.errors.size(), 1u);
+  EXPECT_EQ(w.log.errors[0], "screenshot: the run ended at frame 2, before frame 5; " + path + " was not written");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 // A screenshot that cannot be written whole (here the file size limit, as a full disk) is an error, and
 // the picture it was to replace stays.
 TEST(WritePngTest, AFailedSaveIsAnErrorAndKeepsThePreviousPicture) {
