@@ -9,7 +9,9 @@
 
 set(DUSTOPOLIS_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps" CACHE PATH "Libraries made by scripts/build-web")
 set(DUSTOPOLIS_WEB_PAGE_DIR "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the page is written")
-set(_deps_file "${DUSTOPOLIS_WEB_DEPS}/web-deps.cmake")
+# scripts/build-web names the file of its recipe's prefixes.
+set(DUSTOPOLIS_WEB_DEPS_FILE "${DUSTOPOLIS_WEB_DEPS}/web-deps.cmake" CACHE FILEPATH "Where the web libraries' prefixes are listed")
+set(_deps_file "${DUSTOPOLIS_WEB_DEPS_FILE}")
 if(NOT EXISTS "${_deps_file}")
   message(FATAL_ERROR "${_deps_file} is missing: run scripts/build-web (it builds the web libraries first)")
 endif()
