@@ -117,7 +117,12 @@ function(dustopolis_web_page target)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(leave_out "")
   if(DUSTOPOLIS_STORE_BUILD)
-    set(leave_out --leave-out Scenes/DevKeys.scene.json --leave-out Scenes/SuckTest.scene.json)
+    # The tree model is the suction test scene's only.
+    set(leave_out --leave-out Scenes/DevKeys.scene.json --leave-out Scenes/SuckTest.scene.json
+                  --leave-out Models/Tree.gltf)
+  endif()
+  if(NOT DUSTOPOLIS_MODEL_FILES)
+    list(APPEND leave_out --refuse .gltf --refuse .glb --refuse .png)
   endif()
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/*")
   add_custom_command(

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Packs the browser page.
 
-    web/pack.py resources SRC OUT [--leave-out PATH ...] [--subset-font PATH ...]
+    web/pack.py resources SRC OUT [--leave-out PATH ...] [--subset-font PATH ...] [--refuse SUFFIX ...]
         SRC (the resources folder) as one file OUT: a little-endian 32-bit length, a JSON index
         {"files": [[path, offset, size], ...]} of that length, then the files' bytes. Every entry must be a
         regular file inside SRC: a symlink that leaves it, a FIFO or a device stops the packing. A font
         named by --subset-font keeps only the characters the game's text uses (pyftsubset, from Debian's
-        fonttools): most of a font's download is scripts the game never writes.
+        fonttools): most of a font's download is scripts the game never writes. A file ending in a
+        --refuse suffix stops the packing: a build that cannot read that kind must not ship one.
 
     web/pack.py release BUILD OUT [--ad-settings FILE] [--zip FILE] [--stamp TEXT]
         The release page from a browser build folder BUILD (index.html, page/*.js, dustopolis.js,
@@ -90,8 +91,12 @@ def subset_font(real, out):
         return f.read()
 
 
-def pack_resources(src, out, leave_out=(), fonts=()):
+def pack_resources(src, out, leave_out=(), fonts=(), refuse=()):
     files = resource_files(src, leave_out)
+    for rel, _ in files:
+        if refuse and rel.endswith(tuple(refuse)):
+            raise PackError(f"{os.path.join(src, rel)}: this build cannot read it (leave it out, or build with "
+                            "DUSTOPOLIS_MODEL_FILES)")
     fonts = {p.strip("/") for p in fonts}
     packed = []
     for rel, real in files:
@@ -307,6 +312,7 @@ def main():
     r.add_argument("out")
     r.add_argument("--leave-out", action="append", default=[])
     r.add_argument("--subset-font", action="append", default=[])
+    r.add_argument("--refuse", action="append", default=[])
     p = sub.add_parser("release")
     p.add_argument("build")
     p.add_argument("out")
@@ -316,7 +322,7 @@ def main():
     args = parser.parse_args()
     try:
         if args.what == "resources":
-            count, size = pack_resources(args.src, args.out, args.leave_out, args.subset_font)
+            count, size = pack_resources(args.src, args.out, args.leave_out, args.subset_font, args.refuse)
             print(f"pack: {count} files, {size / 1e6:.2f} MB in {args.out}")
         else:
             version, first, start, written = pack_release(args.build, args.out, args.ad_settings, args.zip, args.stamp)

@@ -137,7 +137,7 @@ class Serve(unittest.TestCase):
 
 
 class PackResources(unittest.TestCase):
-    def pack(self, make):
+    def pack(self, make, *flags):
         with tempfile.TemporaryDirectory(dir=TMP) as base:
             res = os.path.join(base, "resources")
             os.makedirs(os.path.join(res, "Levels"))
@@ -147,7 +147,7 @@ class PackResources(unittest.TestCase):
                 f.write("secret")
             make(base, res)
             out = os.path.join(base, "resources.data")
-            r = subprocess.run([sys.executable, os.path.join(WEB, "pack.py"), "resources", res, out],
+            r = subprocess.run([sys.executable, os.path.join(WEB, "pack.py"), "resources", res, out, *flags],
                                capture_output=True, text=True)
             data = b""
             if os.path.exists(out):
@@ -170,6 +170,17 @@ class PackResources(unittest.TestCase):
                 self.assertNotEqual(r.returncode, 0)
                 self.assertIn(message, r.stderr)
                 self.assertNotIn(b"secret", data)
+
+    def test_a_kind_the_build_cannot_read_is_refused_unless_left_out(self):
+        def model(b, res):
+            with open(os.path.join(res, "Levels", "Tree.gltf"), "w") as f:
+                f.write("{}")
+        r, _ = self.pack(model, "--refuse", ".png", "--refuse", ".gltf")
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("Tree.gltf: this build cannot read it", r.stderr)
+        r, data = self.pack(model, "--refuse", ".gltf", "--leave-out", "Levels/Tree.gltf")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertNotIn(b"Tree.gltf", data)
 
     def test_a_link_inside_is_packed(self):
         r, data = self.pack(lambda b, res: os.symlink("Levels/A.json", os.path.join(res, "B.json")))

@@ -1,6 +1,8 @@
 #include "platform/render/ImageDecoder.h"
 
+#ifndef DUSTOPOLIS_NO_MODEL_FILES
 #include <stb_image.h>
+#endif
 
 #include <array>
 #include <cstring>
@@ -95,6 +97,10 @@ bool DecodePng(std::span<const uint8_t> bytes, const std::string& display, Decod
     error = display + ": " + reason;
     return false;
   }
+#ifdef DUSTOPOLIS_NO_MODEL_FILES
+  error = display + ": this build decodes no PNG textures";
+  return false;
+#else
   int w = 0, h = 0, n = 0;
   uint8_t* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!px) {
@@ -107,6 +113,7 @@ bool DecodePng(std::span<const uint8_t> bytes, const std::string& display, Decod
   out.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(px);
   return true;
+#endif
 }
 
 }  // namespace Platform

@@ -1,6 +1,8 @@
 #include "platform/render/ModelLoader.h"
 
+#ifndef DUSTOPOLIS_NO_MODEL_FILES
 #include <tiny_gltf.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -15,12 +17,20 @@ namespace Platform::ModelLoader {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// Largest file a model may read, its buffers included.
+constexpr size_t kMaxModelFileBytes = size_t{256} << 20;
+
+}  // namespace
+
+#ifndef DUSTOPOLIS_NO_MODEL_FILES
+namespace {
+
 // Elements an accessor without a buffer view may claim (it reads as zeros, so only its count costs).
 constexpr size_t kMaxZeroElements = size_t{1} << 22;
 // Deepest node chain; real models nest a few dozen levels at most.
 constexpr int kMaxNodeDepth = 256;
-// Largest file a model may read, its buffers included.
-constexpr size_t kMaxModelFileBytes = size_t{256} << 20;
 
 struct Reader {
   const tinygltf::Model& model;
@@ -273,8 +283,6 @@ struct Builder {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // What a model file may open by uri: regular files under the resources folder, links followed. The
 // library's own file access would also expand "~" and environment variables in a uri.
 struct FileGate {
@@ -321,6 +329,7 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
 }
 
 }  // namespace
+#endif
 
 std::unique_ptr<Mesh> LoadFromMemory(std::span<const uint8_t> bytes, const std::string& baseDir,
                                      const std::string& rootDir, const std::string& displayName, std::string& error) {
@@ -328,6 +337,12 @@ std::unique_ptr<Mesh> LoadFromMemory(std::span<const uint8_t> bytes, const std::
     error = displayName + ": larger than " + std::to_string(kMaxModelFileBytes >> 20) + " MB";
     return nullptr;
   }
+#ifdef DUSTOPOLIS_NO_MODEL_FILES
+  (void)baseDir;
+  (void)rootDir;
+  error = displayName + ": this build reads no glTF models";
+  return nullptr;
+#else
   std::error_code ec;
   FileGate gate{fs::weakly_canonical(fs::path(rootDir), ec), fs::path(baseDir).lexically_normal().string(), {}};
   while (gate.baseDir.size() > 1 && gate.baseDir.back() == '/') gate.baseDir.pop_back();
@@ -369,6 +384,7 @@ std::unique_ptr<Mesh> LoadFromMemory(std::span<const uint8_t> bytes, const std::
     return nullptr;
   }
   return mesh;
+#endif
 }
 
 std::unique_ptr<Mesh> Load(const std::string& file, const std::string& displayName, const std::string& rootDir,
