@@ -1,12 +1,11 @@
 #include "app/HeavyMode.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "app/Setup.h"
 #include "platform/core/World.h"
+#include "platform/file/ReadFile.h"
 #include "platform/log/LogCapture.h"
 #include "platform/replay/StateHash.h"
 #include "platform/resources/Resources.h"
@@ -35,13 +34,11 @@ std::string FirstError(const Run& r) { return r.log->errors.empty() ? std::strin
 // The scene the settings name, built in the run's world; an error, or empty.
 std::string LoadScene(Run& run, const HeavySettings& s) {
   if (s.sceneFile.empty()) return LoadGame(*run.world, s.scene, s.seed, s.level) ? std::string() : FirstError(run);
-  std::ifstream f(s.sceneFile, std::ios::binary);
-  std::stringstream text;
-  text << f.rdbuf();
-  if (!f) return s.sceneFile + ": cannot read the file";
+  std::string text, reason;
+  if (!Platform::ReadWholeFile(s.sceneFile, text, reason)) return s.sceneFile + ": " + reason;
   run.world->SeedRandom(s.seed);
   try {
-    Platform::BuildSceneFromText(*run.world, text.str(), s.sceneFile);
+    Platform::BuildSceneFromText(*run.world, text, s.sceneFile);
   } catch (const std::exception& e) {
     return e.what();
   }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/replay/StateHash.h"
@@ -60,13 +60,17 @@ uint64_t ResourcesDigest(const std::string& resourcesRoot, const std::string& sc
   std::vector<char> buffer(1 << 16);
   for (const std::string& rel : files) {
     h.String(rel);
-    std::ifstream f(root / rel, std::ios::binary);
+    // stdio, not streams: the browser's download leaves the stream machinery out.
+    std::FILE* f = std::fopen((root / rel).c_str(), "rb");
     if (!f) return 0;
     uint64_t size = 0;
-    while (f.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || f.gcount() > 0) {
-      h.Bytes(buffer.data(), static_cast<size_t>(f.gcount()));
-      size += static_cast<uint64_t>(f.gcount());
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0;) {
+      h.Bytes(buffer.data(), n);
+      size += n;
     }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return 0;
     h.U64(size);
   }
   return h.Value();

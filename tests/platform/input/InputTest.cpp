@@ -87,6 +87,10 @@ TEST_F(ScriptFixture, BadLinesAreReportedWithFileAndLine) {
       {"5184001 key_down A\n",
        "play.txt:1: frame 5184001 is past the last allowed frame 5184000 (a day at 60 frames a second)"},
       {"99999999999999999999 key_down A\n", "play.txt:1: expected a frame number"},
+      // Numbers are whole words, and in range.
+      {"1 pointer_move 10 2x\n", "play.txt:1: expected pointer x and y in pixels"},
+      {"1 scroll 1e99\n", "play.txt:1: expected a scroll amount"},
+      {"1 axis Jump 0.5.\n", "play.txt:1: expected an axis value, got '0.5.'"},
   };
   for (const auto& c : cases) {
     std::string error;
