@@ -6,10 +6,13 @@ district behind the power-4 wall, its traffic and people, its mess makers and th
 thresholds. Later districts are bigger and mix in the families of earlier ones.
 """
 from .dressing import weighted
-from .props import power_of
+from .props import PARKED, power_of
 
 CARS = ["ParkedCarRed", "ParkedCarBlue", "ParkedCarYellow", "ParkedCarWhite"]
 STREET_CORNERS = ["Cone", "Hydrant", "StreetSign"]
+PARKED_CARS = sorted(PARKED)
+# Lamps along the kerbs, bollards at the corners and something between the lamps (None: a gap).
+KERB = {"lamp": "LampPost", "corner": "Bollard", "between": ["Bench", "Bin", None, "Planter", "Bin", None]}
 
 
 def enrich(mix, richness):
@@ -43,6 +46,11 @@ class District:
         self.spacing = kw.pop("spacing", 1.0)
         self.corner_props = kw.pop("corner_props", 0.5)
         self.corner_mix = kw.pop("corner_mix", STREET_CORNERS)
+        self.crossings = kw.pop("crossings", 0.6)  # the share of junctions with crossings on every arm
+        self.parked = kw.pop("parked", 0.55)       # the share of parking bays with a car in
+        self.parked_mix = kw.pop("parked_mix", PARKED_CARS)
+        self.kerb = kw.pop("kerb", KERB)
+        self.junction = kw.pop("junction", "Park/FlowerBed")  # in the junctions of streets without traffic
         self.boundary = kw.pop("boundary", "Leaves")
         self.divider = kw.pop("divider", "Roof")
         self.mess = {"kinds": ["Can", "Bottle", "Paper", "Parcel"], "number": 6, "range": 3, "start": 8}
@@ -243,6 +251,7 @@ OLD_TOWN = District(
            "decor": [("windmill", 0.12, 0.85)], "stands": [("OldTown/Statue", 0.3, 0.7, 0)], "mess": [(0.3, 0.6)]},
     traffic=[((0, 0, 4, 3), 4)],
     boundary="Stone", divider="Stone", people=4,
+    kerb={"lamp": "OldTown/StreetLantern", "corner": "Bollard", "between": ["Bench", "OldTown/FlowerBox", None, "Planter"]},
     mess={"kinds": ["OldTown/Jug", "OldTown/FlowerBox", "Paper", "Market/AppleCrate"]},
     density=1.4, spacing=0.95, richness=(0.5, 1, 2, 2),
 )
@@ -360,7 +369,7 @@ STADIUM = District(
     surfaces={"square": "Concrete"}, palette=["BuildingConcrete", "BuildingSky", "BuildingSteel", "BuildingCoral"],
     roofs=["RoofSteel", "Roof"],
     mixes={
-        "street": weighted(("Stadium/Popcorn", 2), ("Stadium/Football", 1), ("Stadium/Cooler", 2), ("Stadium/Flag", 1), ("Downtown/Scooter", 1), ("Downtown/TrashBag", 1), ("VendingMachine", 1)),
+        "street": weighted(("Stadium/Popcorn", 2), ("Stadium/Football", 1), ("Stadium/Cooler", 2), ("Stadium/Flag", 1), ("Downtown/Scooter", 1), ("Downtown/TrashBag", 1)),
         "sidewalk": weighted(("Stadium/Popcorn", 1), ("Stadium/Football", 1), ("Stadium/Cooler", 2), ("Stadium/Flag", 2),
                              ("Bin", 1), ("Downtown/Scooter", 1), ("Bench", 1), ("VendingMachine", 2), ("Tree", 2),
                              ("Downtown/PhoneBooth", 1), ("BusStop", 1)),

@@ -7,7 +7,7 @@ opens at power 4. The placement uses a generator seeded by the district, so the 
 """
 import random
 
-from . import pieces
+from . import pieces, roads
 from .blocks import KINDS, NO_PEOPLE
 from .dressing import BLOCK, PITCH, RING, STREET, Dressing
 from .fmt import obj, instance, r, slab
@@ -69,31 +69,9 @@ def street_lines(xs, zs):
     return [xs[0] - PITCH / 2] + [x + PITCH / 2 for x in xs], [zs[0] - PITCH / 2] + [z + PITCH / 2 for z in zs]
 
 
-DASHES = "Templates/Ground/Dashes"
-
-
-def dashes_template():
-    """Three centre-line dashes along a street beside one block (along z); the crossings have none."""
-    return {"objects": [obj("Dashes", children=[slab(f"Dash{i}", 0, z, 0.2, 1.4, "RoadLine", 0.012, 0.004)
-                                                for i, z in enumerate((-4.0, 0.0, 4.0))])]}
-
-
 OUTER_TREE = "Templates/Ground/OuterTree"
 OUTER_BUSH = "Templates/Ground/OuterBush"
 WALL = 1.0  # thickness of the hedges round a level and of the divider before the north
-
-
-def dashes(L, xs, zs, street_xs, street_zs):
-    """Centre-line dashes along every street, beside every block."""
-    n = 0
-    for sx in street_xs:
-        for z in zs:
-            L.ground.append(instance(DASHES, f"Dashes{n}", sx, z))
-            n += 1
-    for sz in street_zs:
-        for x in xs:
-            L.ground.append(instance(DASHES, f"Dashes{n}", x, sz, 90))
-            n += 1
 
 
 def grid_of(layout):
@@ -112,7 +90,8 @@ def build_city(L, xs, zs, blocks, street_xs, street_zs):
         b = Block(ix, iz, xs[ix], zs[iz])
         builder, surface = KINDS[kind]
         L.ground.append(slab(f"Block{b.key}", b.cx, b.cz, BLOCK, BLOCK, L.d.surfaces[surface], 0.02, 0.04))
-        zones = L.dressing.add_zones(f"Block{b.key}", builder(L, b))
+        zones = builder(L, b)
+        zones = L.dressing.add_zones(f"Block{b.key}", zones + roads.kerb_furniture(L, b, kind, zones))
         L.dressing.dress(b.key, b.cx, b.cz, kind, zones)
         if kind not in NO_PEOPLE:
             L.people_loops.append([(b.cx - RING, b.cz - RING), (b.cx + RING, b.cz - RING), (b.cx + RING, b.cz + RING),
@@ -346,9 +325,11 @@ def make_level(d):
     start = (0.0, z_min + 3.0)
     # The zone every scatter keeps out of: the player's start.
     L.dressing.shared = L.dressing.add_zones("Start", [("PlayerStart", "AroundPoints", [start], 2.0)])
-    if d.traffic:
-        dashes(L, xs, zs, street_xs, street_zs)
     build_city(L, xs, zs, blocks, street_xs, street_zs)
+    if d.traffic:
+        roads.mark_streets(L, xs, zs, street_xs, street_zs, start)
+    elif d.junction:
+        roads.promenades(L, xs, zs, street_xs, street_zs, start)
     build_north(L, x_min, x_max, z_max + 1.0, nz1)
     build_walls(L, x_min, x_max, z_min, z_max, nz1)
     outskirts(L, x_min, x_max, z_min, nz1)

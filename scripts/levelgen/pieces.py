@@ -174,13 +174,28 @@ def tank(name, x, z, radius, height, material):
 
 
 def fountain(name, x, z, material="Plaza"):
+    """A tiered fountain: a basin with jets arching in from its rim, a bowl spilling into it and a smaller
+    bowl above with a plume on top. Bowls are upturned cones; falling water is water-faced columns."""
+    def spill(prefix, count, radius, top, bottom):
+        return [part(f"{prefix}{i}", "Cylinder", "Water", (radius * math.cos(a), (top + bottom) / 2, radius * math.sin(a)),
+                     (0.14, top - bottom, 0.14), shadows=False)
+                for i, a in enumerate(2 * math.pi * (k + 0.5) / count for k in range(count))]
+    jets = [obj(f"Jet{i}", rot=(0, i * 60 + 30, 0), children=[
+        part("Arc", "Capsule", "Water", (1.45, 0.95, 0), (0.1, 0.9, 0.1), rot=(0, 0, 38), shadows=False)])
+        for i in range(6)]
     return obj(name, pos=(x, 0, z), tag="Wall", components=[
-        {"type": "Platform::CapsuleCollider", "center": [0, 0.5, 0], "radius": 2.1, "height": 4.2, "direction": 1}],
-        children=[part("Basin", "Cylinder", material, (0, 0.35, 0), (4.2, 0.7, 4.2)),
-                  part("Water", "Cylinder", "Water", (0, 0.66, 0), (3.7, 0.04, 3.7), shadows=False),
-                  part("Column", "Cylinder", material, (0, 1.2, 0), (0.5, 1.8, 0.5)),
-                  part("Bowl", "Cylinder", material, (0, 2.0, 0), (1.6, 0.25, 1.6)),
-                  part("Spout", "Sphere", "Water", (0, 2.3, 0), (0.6, 0.5, 0.6), shadows=False)])
+        {"type": "Platform::CapsuleCollider", "center": [0, 0.5, 0], "radius": 2.2, "height": 4.4, "direction": 1}],
+        children=[part("Basin", "Cylinder", material, (0, 0.3, 0), (4.4, 0.6, 4.4)),
+                  part("Water", "Cylinder", "Water", (0, 0.6, 0), (3.9, 0.04, 3.9), shadows=False),
+                  part("Column", "Cylinder", material, (0, 1.0, 0), (0.55, 1.0, 0.55)),
+                  part("Bowl", "Cone", material, (0, 1.5, 0), (2.2, 0.5, 2.2), rot=(180, 0, 0)),
+                  part("BowlWater", "Cylinder", "Water", (0, 1.73, 0), (2.0, 0.04, 2.0), shadows=False),
+                  part("Stem", "Cylinder", material, (0, 2.0, 0), (0.3, 0.6, 0.3)),
+                  part("Top", "Cone", material, (0, 2.4, 0), (1.1, 0.3, 1.1), rot=(180, 0, 0)),
+                  part("TopWater", "Cylinder", "Water", (0, 2.54, 0), (1.0, 0.03, 1.0), shadows=False),
+                  part("Plume", "Cylinder", "Water", (0, 2.95, 0), (0.14, 0.85, 0.14), shadows=False),
+                  part("Crown", "Sphere", "Water", (0, 3.4, 0), (0.5, 0.32, 0.5), shadows=False)] +
+        spill("Fall", 8, 1.0, 1.72, 0.6) + spill("Trickle", 6, 0.5, 2.53, 1.73) + jets)
 
 
 def pond(name, x, z, radius):

@@ -146,12 +146,45 @@ prop("Kiosk", 3, (2.4, 2.8, 2.4), [
     box("Sign", "CarYellow", (0, 2.55, 0), (1.6, 0.5, 0.1)),
     box("Window", "Window", (0, 1.2, 1.11), (1.6, 0.9, 0.02), shadows=False),
     box("Counter", "Plaza", (0, 0.75, 1.25), (1.8, 0.1, 0.4))])
-for colour in ("Red", "Blue", "Yellow", "White"):
-    prop("ParkedCar" + colour, 3, (1.9, 1.6, 4.0), [
-        rbox("Body", "Car" + colour, (0, 0.6, 0), (1.8, 0.7, 3.9)),
-        rbox("Cabin", "Window", (0, 1.15, -0.2), (1.6, 0.6, 2.0)),
-        rbox("Roof", "Car" + colour, (0, 1.47, -0.2), (1.5, 0.08, 1.8))] +
-        wheels("Tyre", (-0.85, 0.85), (1.25, -1.25), 0.32, 0.62, 0.25))
+prop("Bollard", 0, (0.35, 0.9, 0.35), [
+    cyl("Post", "PaintBlack", (0, 0.4, 0), (0.22, 0.8, 0.22)),
+    cyl("Band", "CarWhite", (0, 0.68, 0), (0.23, 0.1, 0.23), shadows=False),
+    ball("Cap", "PaintBlack", (0, 0.8, 0), (0.22, 0.12, 0.22))])
+
+
+def lights(length, y, half=0.62):
+    """Head and tail lamps on a vehicle facing +z, length long, at height y."""
+    return [box(f"Lamp{i}", m, (x, y, z), (0.34, 0.14, 0.04), shadows=False) for i, (m, x, z) in enumerate(
+        [("CarWhite", -half, length / 2), ("CarWhite", half, length / 2), ("CarRed", -half, -length / 2),
+         ("CarRed", half, -length / 2)])]
+
+
+# The shapes of the traffic's cars, standing: parked along the kerbs and in the lots.
+CAR_SHAPES = {
+    "Car": lambda c: [rbox("Body", c, (0, 0.6, 0), (1.8, 0.7, 3.9)),
+                      rbox("Cabin", "Window", (0, 1.15, -0.2), (1.6, 0.6, 2.0)),
+                      rbox("Roof", c, (0, 1.47, -0.2), (1.5, 0.08, 1.8))] + lights(3.92, 0.68),
+    "Hatch": lambda c: [rbox("Body", c, (0, 0.62, 0.1), (1.75, 0.76, 3.4)),
+                        rbox("Cabin", "Window", (0, 1.22, -0.35), (1.56, 0.7, 2.1)),
+                        rbox("Roof", c, (0, 1.6, -0.35), (1.46, 0.08, 1.95))] + [
+        box(f"Lamp{i}", m, (x, 0.72, z), (0.3, 0.14, 0.04), shadows=False) for i, (m, x, z) in enumerate(
+            [("CarWhite", -0.6, 1.81), ("CarWhite", 0.6, 1.81), ("CarRed", -0.6, -1.61), ("CarRed", 0.6, -1.61)])],
+    "Van": lambda c: [rbox("Body", c, (0, 1.02, 0), (1.86, 1.5, 3.95)),
+                      box("Glass", "Window", (0, 1.38, 0.35), (1.9, 0.46, 2.9), shadows=False),
+                      box("Bumper", "Metal", (0, 0.42, 1.98), (1.7, 0.2, 0.1))] + lights(3.97, 0.7),
+    "Pickup": lambda c: [rbox("Cab", c, (0, 0.95, 0.85), (1.8, 1.3, 1.9)),
+                         box("Glass", "Window", (0, 1.3, 0.95), (1.84, 0.42, 1.4), shadows=False),
+                         box("Bed", c, (0, 0.62, -1.05), (1.8, 0.62, 1.9)),
+                         box("Load", "Tyre", (0, 0.94, -1.05), (1.6, 0.04, 1.7), shadows=False)] + lights(3.82, 0.7),
+}
+# name -> (shape, paint); the four sedans keep their old names.
+PARKED = {f"ParkedCar{c}": ("Car", "Car" + c) for c in ("Red", "Blue", "Yellow", "White")}
+PARKED.update({f"Parked{shape}{c}": (shape, "Car" + c) for shape, colours in (
+    ("Hatch", ("Green", "Orange", "Teal", "Pink")), ("Van", ("White", "Blue")), ("Pickup", ("Red", "Black")))
+    for c in colours})
+for name, (shape, paint) in PARKED.items():
+    prop(name, 3, (1.9, 1.8 if shape == "Van" else 1.6, 4.0), CAR_SHAPES[shape](paint) +
+         wheels("Tyre", (-0.85, 0.85), (1.25, -1.25), 0.32, 0.62, 0.25))
 
 # ---- Downtown: office streets -----------------------------------------------------------------------
 
