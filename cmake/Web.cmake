@@ -114,6 +114,11 @@ function(dustopolis_web_page target)
     -sFORCE_FILESYSTEM=1
     # Frames run from the browser's main loop after main returns: keep the runtime.
     -sEXIT_RUNTIME=0)
+  if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+    # The size build's whole-module pass shrinks for size until nothing changes: 5 % of the wasm (less to
+    # compile on a phone), 1.5 % of its Brotli download.
+    target_link_options(${target} PRIVATE -Oz -sBINARYEN_EXTRA_PASSES=--converge)
+  endif()
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(leave_out "")
   if(DUSTOPOLIS_STORE_BUILD)
