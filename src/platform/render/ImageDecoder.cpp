@@ -98,6 +98,7 @@ bool DecodePng(std::span<const uint8_t> bytes, const std::string& display, Decod
     return false;
   }
 #ifdef DUSTOPOLIS_NO_MODEL_FILES
+  (void)out;
   error = display + ": this build decodes no PNG textures";
   return false;
 #else
