@@ -5,6 +5,7 @@
 #include "platform/ads/AttributionSdk.h"
 #include "platform/app/AppFacts.h"
 #include "platform/core/World.h"
+#include "platform/serialize/TypeRegistry.h"
 
 namespace Moxel {
 
@@ -51,6 +52,48 @@ bool InService(StateType s) { return s >= StateType::Idle && s <= StateType::Pla
 }  // namespace
 
 AdManager::AdManager(Platform::World& world) : world(world) {}
+
+void AdManager::Progress::Describe(Platform::TypeBuilder<Progress>& t) {
+  t.Field("state", &Progress::state)
+      .Field("lastError", &Progress::lastError)
+      .Field("interstitialDelayedLoadTimer", &Progress::interstitialDelayedLoadTimer)
+      .Field("rewardedDelayedLoadTimer", &Progress::rewardedDelayedLoadTimer)
+      .Field("rewardedReadyCached", &Progress::rewardedReadyCached)
+      .Field("rewardedReadyFetchTimer", &Progress::rewardedReadyFetchTimer)
+      .Field("bannerVisible", &Progress::bannerVisible)
+      .Field("lastRewardedReceived", &Progress::lastRewardedReceived)
+      .Field("timeoutCount", &Progress::timeoutCount)
+      .AtLeast(0)
+      .Field("loadFailCount", &Progress::loadFailCount)
+      .AtLeast(0);
+}
+
+AdManager::Progress AdManager::SavedProgress() const {
+  return {static_cast<int>(state),
+          static_cast<int>(lastError),
+          interstitialDelayedLoadTimer,
+          rewardedDelayedLoadTimer,
+          rewardedReadyCached,
+          rewardedReadyFetchTimer,
+          bannerVisible,
+          lastRewardedReceived,
+          timeoutCount,
+          loadFailCount};
+}
+
+void AdManager::Resume(const Progress& p) {
+  // Without a wrapper the machine cannot be in service.
+  state = sdkWrapper ? static_cast<StateType>(p.state) : StateType::NotInitialized;
+  lastError = static_cast<ErrorType>(p.lastError);
+  interstitialDelayedLoadTimer = p.interstitialDelayedLoadTimer;
+  rewardedDelayedLoadTimer = p.rewardedDelayedLoadTimer;
+  rewardedReadyCached = p.rewardedReadyCached;
+  rewardedReadyFetchTimer = p.rewardedReadyFetchTimer;
+  bannerVisible = p.bannerVisible;
+  lastRewardedReceived = p.lastRewardedReceived;
+  timeoutCount = p.timeoutCount;
+  loadFailCount = p.loadFailCount;
+}
 
 AdSdkWrapperBase::Callbacks AdManager::BoundCallbacks() {
   // Each wrapper gets handlers that answer only while it is the current one: a replaced wrapper may

@@ -13,6 +13,8 @@
 namespace Platform {
 class World;
 class Transform;
+template <class T>
+class TypeBuilder;
 }  // namespace Platform
 
 namespace Moxel {
@@ -99,6 +101,24 @@ class AdManager {
   int TimeoutCount() const { return timeoutCount; }
   int LoadFailCount() const { return loadFailCount; }
   bool BannerVisible() const { return bannerVisible; }
+
+  /// What a running game's save holds of the machine (the callbacks of an ad in progress it cannot).
+  struct Progress {
+    int state = 0;
+    int lastError = 0;
+    float interstitialDelayedLoadTimer = 0.0f;
+    float rewardedDelayedLoadTimer = 0.0f;
+    bool rewardedReadyCached = false;
+    float rewardedReadyFetchTimer = 0.0f;
+    bool bannerVisible = false;
+    bool lastRewardedReceived = false;
+    int timeoutCount = 0;
+    int loadFailCount = 0;
+    static void Describe(Platform::TypeBuilder<Progress>& t);
+  };
+  Progress SavedProgress() const;
+  /// Takes up a saved progress, after the wrapper was made again (Initialize, InitializeDummy).
+  void Resume(const Progress& p);
 
   static constexpr float rewardedReadyFetchInterval = 1.0f;
   /// 0 below 1, else 10 to the power ceil(log10 x).

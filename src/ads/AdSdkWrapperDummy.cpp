@@ -2,6 +2,7 @@
 
 #include "platform/app/AppFacts.h"
 #include "platform/core/World.h"
+#include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -76,6 +77,50 @@ void AdSdkWrapperDummy::Start() {
   }
   LoadInterstitial();
   LoadRewarded();
+}
+
+void AdSdkWrapperDummy::Progress::Describe(Platform::TypeBuilder<Progress>& t) {
+  t.Field("interstitialLoadState", &Progress::interstitialLoadState)
+      .Field("rewardedLoadState", &Progress::rewardedLoadState)
+      .Field("interstitialLoadTimer", &Progress::interstitialLoadTimer)
+      .Field("rewardedLoadTimer", &Progress::rewardedLoadTimer)
+      .Field("interstitialRequested", &Progress::interstitialRequested)
+      .Field("rewardedRequested", &Progress::rewardedRequested)
+      .Field("startTimer", &Progress::startTimer)
+      .Field("endTimer", &Progress::endTimer)
+      .Field("sdkReady", &Progress::sdkReady);
+}
+
+AdSdkWrapperDummy::Progress AdSdkWrapperDummy::SavedProgress() const {
+  return {static_cast<int>(interstitialLoadState),
+          static_cast<int>(rewardedLoadState),
+          interstitialLoadTimer,
+          rewardedLoadTimer,
+          interstitialRequested,
+          rewardedRequested,
+          startTimer,
+          endTimer,
+          sdkReady};
+}
+
+void AdSdkWrapperDummy::Resume(const Progress& p) {
+  interstitialLoadState = static_cast<LoadState>(p.interstitialLoadState);
+  rewardedLoadState = static_cast<LoadState>(p.rewardedLoadState);
+  interstitialLoadTimer = p.interstitialLoadTimer;
+  rewardedLoadTimer = p.rewardedLoadTimer;
+  interstitialRequested = p.interstitialRequested;
+  rewardedRequested = p.rewardedRequested;
+  startTimer = p.startTimer;
+  endTimer = p.endTimer;
+  sdkReady = p.sdkReady;
+  // The overlay Start built came through the save with the objects.
+  Platform::Transform* parent = parentTransform.Get();
+  Platform::Transform* root = parent ? parent->Find("dummyAdCanvas") : nullptr;
+  if (!root) return;
+  canvas = root->GetSceneObject().GetComponent<Platform::Canvas>();
+  if (Platform::Transform* t = root->Find("dummyAdImage")) image = t->GetSceneObject().GetComponent<Platform::Image>();
+  if (Platform::Transform* t = root->Find("dummyBannerImage"))
+    bannerImage = t->GetSceneObject().GetComponent<Platform::Image>();
 }
 
 void AdSdkWrapperDummy::SetShown(const Platform::Ref<Platform::Image>& img, bool shown) {

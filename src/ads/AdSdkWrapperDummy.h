@@ -9,6 +9,8 @@
 
 namespace Platform {
 class World;
+template <class T>
+class TypeBuilder;
 }  // namespace Platform
 
 namespace Moxel {
@@ -40,6 +42,23 @@ class AdSdkWrapperDummy final : public AdSdkWrapperBase {
   void ShowRewarded() override;
   /// The simulation step.
   void Update() override;
+
+  /// What a running game's save holds of the simulation: its loads, timers and readiness.
+  struct Progress {
+    int interstitialLoadState = 0;
+    int rewardedLoadState = 0;
+    float interstitialLoadTimer = 0.0f;
+    float rewardedLoadTimer = 0.0f;
+    bool interstitialRequested = false;
+    bool rewardedRequested = false;
+    float startTimer = 0.0f;
+    float endTimer = 0.0f;
+    bool sdkReady = false;
+    static void Describe(Platform::TypeBuilder<Progress>& t);
+  };
+  Progress SavedProgress() const;
+  /// Takes up a saved progress, and the overlay the save holds under the parent given at construction.
+  void Resume(const Progress& p);
 
   static constexpr float loadFailureProbability = 0.0f;
   static constexpr float displayFailureProbability = 0.0f;

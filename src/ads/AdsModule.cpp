@@ -16,6 +16,9 @@ void RegisterAds(Platform::World& world, Platform::TypeRegistry& types) {
   Platform::RegisterTasks(world);
   HcAd::Secret::SecretConfigRegistry& settings = HcAd::Secret::SecretConfigRegistry::Of(world);
   if (!settings.HasRegistration()) HcAd::Secret::RegisterBuildSecretConfig(settings);
+  types.Struct<AdManager::Progress>("Moxel::AdManager::Progress");
+  types.Struct<AdSdkWrapperDummy::Progress>("Moxel::AdSdkWrapperDummy::Progress");
+  types.Struct<HcAd::GameAdManager::Progress>("Moxel::HcAd::GameAdManager::Progress");
   types.Component<HcAd::GameAdManager>("Moxel::HcAd::GameAdManager");
   types.Component<Game::AdStarter>("Game::AdStarter");
   types.Component<Game::UI::MediationDebuggerButton>("Game::UI::MediationDebuggerButton");

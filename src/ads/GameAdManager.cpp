@@ -14,11 +14,14 @@ namespace Moxel::HcAd {
 
 namespace {
 
-Platform::Task WaitAndStart(Platform::Ref<GameAdManager> self) {
+// Resumed from a save, it asked already in the frame of the save.
+Platform::Task WaitAndStart(Platform::Ref<GameAdManager> self, bool resumed) {
+  if (resumed) co_await Platform::NextFrame();
   for (;;) {
     GameAdManager* m = self.Get();
     if (!m) co_return;
     if (m->ready()) {
+      m->SetWaitingToStart(false);
       m->StartAd();
       co_return;
     }
@@ -36,13 +39,72 @@ void GameAdManager::Describe(Platform::TypeBuilder<GameAdManager>& t) {
       .Method("TryStartBanner", &GameAdManager::TryStartBanner)
       .Method("OnTimeout", &GameAdManager::OnTimeout)
       .Method("ResetInterstitialTimer", &GameAdManager::ResetInterstitialTimer)
-      .Method("disableAd", &GameAdManager::disableAd);
+      .Method("disableAd", &GameAdManager::disableAd)
+      // Left out of the hash, which sees what it does in the generator and the overlay.
+      .State("progress", &GameAdManager::SavedProgress, &GameAdManager::RestoreProgress)
+      .LookOnly();
+}
+
+void GameAdManager::Progress::Describe(Platform::TypeBuilder<Progress>& t) {
+  t.Field("held", &Progress::held)
+      .Field("initialized", &Progress::initialized)
+      .Field("emulateGdpr", &Progress::emulateGdpr)
+      .Field("waitingToStart", &Progress::waitingToStart)
+      .Field("interstitialFrequency", &Progress::interstitialFrequency)
+      .Field("interstitialTimer", &Progress::interstitialTimer)
+      .Field("isInterstitialTimerEnabled", &Progress::isInterstitialTimerEnabled)
+      .Field("isBannerStarted", &Progress::isBannerStarted)
+      .Field("lastFrameRewardedAdReady", &Progress::lastFrameRewardedAdReady)
+      .Field("adSkipLevelCount", &Progress::adSkipLevelCount)
+      .AtLeast(-1)
+      .Field("machine", &Progress::machine)
+      .Field("simulation", &Progress::simulation);
 }
 
 void GameAdManager::Awake() {
   inner = std::make_unique<AdManager>(GetWorld());
   config = Secret::SecretConfigRegistry::Of(GetWorld()).Create();
   AddAdsDevPanel(*this);
+  if (restored) Resume(*restored);
+  restored.reset();
+}
+
+GameAdManager::Progress GameAdManager::SavedProgress() const {
+  Progress p;
+  p.held = Existing() == this;
+  p.initialized = initialized;
+  p.emulateGdpr = emulateGdpr;
+  p.waitingToStart = waitingToStart;
+  p.interstitialFrequency = interstitialFrequency;
+  p.interstitialTimer = interstitialTimer;
+  p.isInterstitialTimerEnabled = isInterstitialTimerEnabled;
+  p.isBannerStarted = isBannerStarted;
+  p.lastFrameRewardedAdReady = lastFrameRewardedAdReady;
+  p.adSkipLevelCount = adSkipLevelCount;
+  if (inner) {
+    p.machine = inner->SavedProgress();
+    if (const auto* simulation = dynamic_cast<const AdSdkWrapperDummy*>(inner->Wrapper()))
+      p.simulation = simulation->SavedProgress();
+  }
+  return p;
+}
+
+void GameAdManager::Resume(const Progress& p) {
+  if (p.held) TakeSlot();
+  if (p.initialized) MakeWrapper(p.emulateGdpr);
+  inner->Resume(p.machine);
+  if (auto* simulation = dynamic_cast<AdSdkWrapperDummy*>(inner->Wrapper())) simulation->Resume(p.simulation);
+  interstitialFrequency = p.interstitialFrequency;
+  interstitialTimer = p.interstitialTimer;
+  isInterstitialTimerEnabled = p.isInterstitialTimerEnabled;
+  isBannerStarted = p.isBannerStarted;
+  lastFrameRewardedAdReady = p.lastFrameRewardedAdReady;
+  rewardedAdReadySubject.OnNext(lastFrameRewardedAdReady);
+  adSkipLevelCount = p.adSkipLevelCount;
+  if (p.waitingToStart) {
+    waitingToStart = true;
+    WaitAndStart(this, true).Forget(*this);
+  }
 }
 
 void GameAdManager::OnDestroy() { streams.Dispose(); }
@@ -52,6 +114,12 @@ void GameAdManager::Initialize(Platform::SceneObject* /*dummyAdObject*/, bool em
     // The state machine forgets the ad in progress when it gets a new wrapper; its caller must not wait.
     OnEnd(AdManager::ErrorType::NotInitiailized);
   }
+  MakeWrapper(emulateGdpr);
+}
+
+void GameAdManager::MakeWrapper(bool emulateGdpr) {
+  initialized = true;
+  this->emulateGdpr = emulateGdpr;
   Platform::World& world = GetWorld();
   if (Platform::AppFacts::Of(world).Identifier().find("dev") != std::string::npos || world.IsEditor()) {
     inner->InitializeDummy(&GetTransform(), emulateGdpr);
@@ -70,14 +138,21 @@ void GameAdManager::Initialize(Platform::SceneObject* /*dummyAdObject*/, bool em
 
 void GameAdManager::InitializeStream(const Platform::Observable<Platform::Unit>& onGameStartStream,
                                      const Platform::Observable<Platform::Unit>& onGameEndStream,
-                                     const Platform::Observable<int>& onLevelChangedStream) {
+                                     const Platform::Observable<int>& onLevelChangedStream, bool resumed) {
   streams.Clear();
-  streams.Add(onGameEndStream.Subscribe([this](const Platform::Unit&) { isInterstitialTimerEnabled = true; }));
-  streams.Add(onGameStartStream.Subscribe([this](const Platform::Unit&) { isInterstitialTimerEnabled = false; }));
+  hearingReplays = !resumed;
+  streams.Add(onGameEndStream.Subscribe([this](const Platform::Unit&) {
+    if (hearingReplays) isInterstitialTimerEnabled = true;
+  }));
+  streams.Add(onGameStartStream.Subscribe([this](const Platform::Unit&) {
+    if (hearingReplays) isInterstitialTimerEnabled = false;
+  }));
   streams.Add(onLevelChangedStream.Subscribe([this](const int& level) {
+    if (!hearingReplays) return;
     interstitialFrequency = GetNextInterstitial(level);
     TryStartBanner();
   }));
+  hearingReplays = true;
 }
 
 float GameAdManager::GetNextInterstitial(int /*level*/) { return 1.0f; }
@@ -148,7 +223,10 @@ void GameAdManager::OnEnd(AdManager::ErrorType error) {
   if (end) end(success);
 }
 
-Platform::Task GameAdManager::StartAdWhenReady() { return WaitAndStart(this); }
+Platform::Task GameAdManager::StartAdWhenReady() {
+  waitingToStart = true;
+  return WaitAndStart(this, false);
+}
 
 void GameAdManager::StartAd() { inner->Start(); }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "ads/AdSdkWrapperDummy.h"
 #include "ads/SingletonComponent.h"
 #include "platform/reactive/Subject.h"
 #include "platform/serialize/Value.h"
@@ -31,6 +32,24 @@ class GameAdManager : public SingletonComponent<GameAdManager> {
   ~GameAdManager() override;
   static void Describe(Platform::TypeBuilder<GameAdManager>& t);
 
+  /// What a running game's save holds of the ad layer: the pacing, the state machine and the
+  /// simulation's loads. An ad on screen at the save is not held (its callers' callbacks cannot be).
+  struct Progress {
+    bool held = false;         // the one Instance() returns
+    bool initialized = false;  // Initialize has made a wrapper
+    bool emulateGdpr = false;
+    bool waitingToStart = false;  // StartAdWhenReady is running
+    float interstitialFrequency = 0.0f;
+    float interstitialTimer = 0.0f;
+    bool isInterstitialTimerEnabled = false;
+    bool isBannerStarted = false;
+    bool lastFrameRewardedAdReady = false;
+    int adSkipLevelCount = -1;
+    AdManager::Progress machine;
+    AdSdkWrapperDummy::Progress simulation;
+    static void Describe(Platform::TypeBuilder<Progress>& t);
+  };
+
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
@@ -42,9 +61,11 @@ class GameAdManager : public SingletonComponent<GameAdManager> {
   void Initialize(Platform::SceneObject* dummyAdObject, bool emulateGdpr);
   /// Feeds the pacing: the interstitial timer runs from each game end to the next game start; each
   /// level change resets the interval and tries the banner. Feeding again replaces the earlier streams.
+  /// Resumed (a running game's save restored): the values the streams replay on subscribing were heard
+  /// before the save, so they are not heard again.
   void InitializeStream(const Platform::Observable<Platform::Unit>& onGameStartStream,
                         const Platform::Observable<Platform::Unit>& onGameEndStream,
-                        const Platform::Observable<int>& onLevelChangedStream);
+                        const Platform::Observable<int>& onLevelChangedStream, bool resumed = false);
   void SetInterstitialInterval(float second) { interstitialFrequency = second; }
   void ResetInterstitialTimer() { interstitialTimer = 0.0f; }
   /// No interstitial passes the interval until the timer is reset (by a normally ended ad, too).
@@ -57,6 +78,8 @@ class GameAdManager : public SingletonComponent<GameAdManager> {
   void ShowRewardedAd(std::string placement, std::function<void()> onBegin, std::function<void(bool)> onEnd);
   /// Checks readiness now and then once a frame, and starts the ad service once the SDK is ready.
   Platform::Task StartAdWhenReady();
+  /// The wait going on (StartAdWhenReady); cleared when it starts the service.
+  void SetWaitingToStart(bool waiting) { waitingToStart = waiting; }
   void StartAd();
   /// Starts the banner once per instance, when the SDK is ready.
   void TryStartBanner();
@@ -83,6 +106,10 @@ class GameAdManager : public SingletonComponent<GameAdManager> {
 
  private:
   static float GetNextInterstitial(int level);
+  void MakeWrapper(bool emulateGdpr);
+  Progress SavedProgress() const;
+  void RestoreProgress(const Progress& p) { restored = std::make_unique<Progress>(p); }
+  void Resume(const Progress& p);
   void OnBegin();
   void OnEnd(AdManager::ErrorType error);
   /// A request that arrives while another is in progress: the state machine still hears it (and says
@@ -103,6 +130,11 @@ class GameAdManager : public SingletonComponent<GameAdManager> {
   int adSkipLevelCount = -1;
   bool requestInProgress = false;
   Platform::CompositeDisposable streams;
+  bool initialized = false;
+  bool emulateGdpr = false;
+  bool waitingToStart = false;
+  bool hearingReplays = true;
+  std::unique_ptr<Progress> restored;  // read before Awake made the machine
 };
 
 }  // namespace Moxel::HcAd

@@ -36,6 +36,10 @@ class SingletonComponent : public Platform::Behaviour {
     return slot ? slot->instance.Get() : nullptr;
   }
 
+ protected:
+  /// The held instance, built again from a running game's save, is the held one again.
+  void TakeSlot() { SlotOf(GetWorld()).instance = static_cast<T*>(this); }
+
  private:
   // The reference lives in the world, so it goes with it; a destroyed component reads as null.
   struct Slot : Platform::System {

@@ -101,7 +101,8 @@ HeavyResult RunHeavy(const HeavySettings& s) {
     }
     run.world->Frame(s.dt);
     result.frames = frame;
-    if (twin.world && result.drift.empty()) {
+    const bool compare = frame % s.twinEvery == 0 || frame % s.every == 1 % s.every;
+    if (twin.world && result.drift.empty() && compare) {
       const Platform::StateDigest kept = Platform::StateDigest::Of(*twin.world);
       const Platform::StateDigest played = Platform::StateDigest::Of(*run.world);
       if (kept.Total() != played.Total()) result.drift = HeavyDifference(kept, played, frame, true);
@@ -112,6 +113,9 @@ HeavyResult RunHeavy(const HeavySettings& s) {
     const Platform::Random::State generator = run.world->GetRandom().GetState();
     Run fresh = NewWorld(s);
     fresh.world->GetRandom().SetState(generator);
+    fresh.world->GetCosmeticRandom().SetState(run.world->GetCosmeticRandom().GetState());
+    // The clock too: timers, the fixed step's remainder and the frame count go on from where they were.
+    fresh.world->GetTime() = run.world->GetTime();
     // The assets the play had loaded, as the state machine and the levels loaded them on their way.
     if (auto* resources = fresh.world->Get<Platform::Resources>()) {
       std::vector<std::string> paths;

@@ -9,10 +9,12 @@ class StateDigest;
 namespace App {
 
 /// Heavy mode: the scene plays headless, and every `every` frames it is saved with the scene snapshot
-/// writer, built again from that text in a fresh world (the gameplay generator, the loaded assets and
+/// writer, built again from that text in a fresh world (the generators, the clock, the loaded assets and
 /// their run-time state carried across, as a save carries them; the world restoring, so that spawners
 /// and looks make nothing the save holds), and play goes on in the new world. The state hash must be the same before
-/// and after each round trip.
+/// and after each round trip. Every run-time state the play goes on from comes through (a component
+/// that had started is not started again), so play after a reload goes as it would have without it;
+/// a twin that is never reloaded shows that.
 struct HeavySettings {
   std::string resourcesDir;
   /// A scene under resources/Scenes, or (sceneFile set) a scene file anywhere.
@@ -26,6 +28,9 @@ struct HeavySettings {
   /// Also play a twin that is never reloaded, and compare it with the reloaded play every frame: what
   /// a save loses shows here even where the state hash does not cover it, once play goes on from it.
   bool twin = false;
+  /// The twin is compared on the first frame after each reload and on every twinEvery-th frame (reading
+  /// the two states costs many times a frame of play).
+  uint64_t twinEvery = 1;
 };
 
 struct HeavyResult {

@@ -2,7 +2,8 @@
 // and the state hash must survive each round trip. The saved street of the city (the scene the writer
 // holds in full) and every shipped level of the game scene pass 600 frames of it: the spawned people,
 // their looks and walks, the sound channels, the loaded assets and their run-time state (the score, the
-// game state) all come through; so do the other scenes. What a round trip loses is named.
+// game state) all come through; so do the other scenes. Play goes on from each reload in step with a
+// twin never reloaded. What a round trip loses is named.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -47,16 +48,20 @@ const auto kLevels = testing::Range(1, 11);
 
 class HeavyLevel : public testing::TestWithParam<int> {};
 
-TEST_P(HeavyLevel, TheGameSceneKeepsItsHashOverTenRoundTrips) {
+// The twin never reloaded shows that play goes on from each reload as it would have without it.
+TEST_P(HeavyLevel, TheGameSceneKeepsItsHashAndItsTwinOverTenRoundTrips) {
   App::HeavySettings s;
   s.resourcesDir = DUSTOPOLIS_RESOURCES_DIR;
   s.seed = 21;
   s.level = GetParam();
   s.frames = kLevelFrames;
+  s.twin = true;
+  s.twinEvery = 60;
   const App::HeavyResult r = App::RunHeavy(s);
   ASSERT_TRUE(r.loaded) << r.error;
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.mismatch, "");
+  EXPECT_EQ(r.drift, "");
   EXPECT_EQ(r.roundTrips, kLevelFrames / 60);
 }
 
@@ -67,15 +72,18 @@ INSTANTIATE_TEST_SUITE_P(Shipped, HeavyLevel, kLevels,
 class HeavyScene : public testing::TestWithParam<const char*> {};
 
 // The development keys' scene turns its level's own keys on at run time.
-TEST_P(HeavyScene, KeepsItsHashOverTheRoundTrips) {
+TEST_P(HeavyScene, KeepsItsHashAndItsTwinOverTheRoundTrips) {
   App::HeavySettings s;
   s.resourcesDir = DUSTOPOLIS_RESOURCES_DIR;
   s.scene = GetParam();
   s.seed = 21;
   s.frames = kLevelFrames;
+  s.twin = true;
+  s.twinEvery = 60;
   const App::HeavyResult r = App::RunHeavy(s);
   ASSERT_TRUE(r.loaded) << r.error;
   EXPECT_EQ(r.mismatch, "");
+  EXPECT_EQ(r.drift, "");
   EXPECT_EQ(r.roundTrips, kLevelFrames / 60);
 }
 
@@ -88,12 +96,19 @@ TEST(HeavyMode, TheFlagReportsEachRun) {
   ASSERT_EQ(kept.out.size(), 1u);
   EXPECT_EQ(kept.out[0], "heavy: 120 frames, 2 round trips, every state hash kept");
 
-  // A level's windmills, walkers and animators do not come through a reload in step yet.
-  TestSupport::GameOutput drifted =
+  TestSupport::GameOutput twin =
       TestSupport::RunGame("--headless --log-level error --heavy 60 --heavy-twin --frames 120 --seed 21 --level 1");
+  EXPECT_EQ(twin.status, 0) << (twin.err.empty() ? "" : twin.err[0]);
+  ASSERT_EQ(twin.out.size(), 1u);
+  EXPECT_EQ(twin.out[0], "heavy: 120 frames, 2 round trips, every state hash kept, in step with the twin");
+
+  // A save does not hold a sound clip still loading: saved on the first frame, while the music's clip
+  // loads, the reloaded play has no clip when its twin has it.
+  TestSupport::GameOutput drifted =
+      TestSupport::RunGame("--headless --log-level error --heavy 1 --heavy-twin --frames 3 --seed 21 --level 1");
   EXPECT_EQ(drifted.status, 1);
   ASSERT_FALSE(drifted.err.empty());
-  EXPECT_NE(drifted.err[0].find("heavy: the reloaded play drifted from its twin at frame 61: "), std::string::npos)
+  EXPECT_NE(drifted.err[0].find("heavy: the reloaded play drifted from its twin at frame 2: "), std::string::npos)
       << drifted.err[0];
 
   TestSupport::GameOutput bad = TestSupport::RunGame("--headless --heavy 0");

@@ -24,7 +24,9 @@ void AdMoments::Describe(Platform::TypeBuilder<AdMoments>& t) {
       .Field("levelNumber", &AdMoments::levelNumber);
 }
 
-void AdMoments::Start() {
+void AdMoments::Start() { HandOver(false); }
+
+void AdMoments::HandOver(bool resumed) {
   bool complete = true;
   auto require = [&](bool set, const char* field) {
     if (set) return;
@@ -37,7 +39,8 @@ void AdMoments::Start() {
   if (!complete) return;
   Moxel::HcAd::GameAdManager::Instance().InitializeStream(
       StreamOf<Platform::Unit>(gameStartedEvent),
-      StreamOf<bool>(gameEndedEvent).Select([](const bool&) { return Platform::Unit{}; }), StreamOf<int>(levelNumber));
+      StreamOf<bool>(gameEndedEvent).Select([](const bool&) { return Platform::Unit{}; }), StreamOf<int>(levelNumber),
+      resumed);
 }
 
 }  // namespace Game

@@ -16,8 +16,11 @@ class AdMoments : public Platform::Behaviour {
  public:
   static void Describe(Platform::TypeBuilder<AdMoments>& t);
   void Start() override;
+  /// Hands the moments over again; what they had said before the save is in it.
+  void OnRestore() override { HandOver(true); }
 
  private:
+  void HandOver(bool resumed);
   Platform::Ref<GameEvent<Platform::Unit>> gameStartedEvent;
   Platform::Ref<IGameObservable<bool>> gameEndedEvent;
   Platform::Ref<IGameObservable<int>> levelNumber;

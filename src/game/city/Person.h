@@ -35,6 +35,7 @@ class Person : public Platform::Behaviour {
   void SetCurrentIdx(int index) { Rows().SetIndex(slot, index); }
 
   void Start() override;
+  void OnRestore() override { Start(); }
   void OnEnable() override;
   void OnDisable() override;
   static void Describe(Platform::TypeBuilder<Person>& t);

@@ -11,7 +11,11 @@ class Fan : public Platform::Behaviour {
  public:
   void Update() override;
   float Rotation() const { return rotation; }
-  static void Describe(Platform::TypeBuilder<Fan>& t) { t.Field("speed", &Fan::speed); }
+  // The turn is saved so that a running game's save turns on from where it was; the rotor's placement
+  // has it for the hash already.
+  static void Describe(Platform::TypeBuilder<Fan>& t) {
+    t.Field("speed", &Fan::speed).Field("rotation", &Fan::rotation).Range(0, 360).LookOnly();
+  }
 
  private:
   float speed = 0.0f;
@@ -38,6 +42,7 @@ class SimpleController : public Platform::Behaviour {
  public:
   float Speed = 0.0f;
   void Start() override;
+  void OnRestore() override { Start(); }
   void FixedUpdate() override;
   void Update() override;
   static void Describe(Platform::TypeBuilder<SimpleController>& t) {

@@ -26,6 +26,7 @@ class VacuumParticles : public Platform::Behaviour {
   Platform::Vector2 sinMultiplier{1.0f, 1.0f};
 
   void Start() override;
+  void OnRestore() override { Start(); }
   void LateUpdate() override;
 
   static void Describe(Platform::TypeBuilder<VacuumParticles>& t) {

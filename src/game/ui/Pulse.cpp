@@ -11,9 +11,12 @@ namespace Game::UI {
 
 void Pulse::Describe(Platform::TypeBuilder<Pulse>& t) {
   t.Field("amplitude", &Pulse::amplitude).Range(0, 1).Field("periodSeconds", &Pulse::periodSeconds).AtLeast(0);
+  // The scale in the hash shows both.
+  t.Saved("restScale", &Pulse::restScale).LookOnly().Saved("phase", &Pulse::phase).LookOnly();
 }
 
 void Pulse::OnEnable() {
+  if (GetWorld().IsRestoring()) return;  // the save holds the breath in progress
   restScale = GetTransform().LocalScale();
   phase = 0.0f;
 }

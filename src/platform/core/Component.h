@@ -49,6 +49,8 @@ class Component : public Object {
   bool IsActiveAndEnabled() const;
   /// Between its OnEnable and OnDisable hooks (false again from the moment OnDisable is due).
   bool IsRunning() const { return running_; }
+  /// Its Start has run (or, restored, its OnRestore: see World::MarkStartedInSave).
+  bool IsStarted() const { return started_; }
   template <class T>
   T* GetComponent() const;
 
@@ -56,6 +58,10 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
+  /// Runs instead of Start for a component built from a save made after its Start (World::
+  /// MarkStartedInSave): the save holds what Start set up, so only the wiring is done again (other
+  /// objects and services looked up, a table joined).
+  virtual void OnRestore() {}
   virtual void Update() {}
   virtual void FixedUpdate() {}
   virtual void LateUpdate() {}
@@ -90,7 +96,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool running_ = false;  // enabled hooks delivered and not yet disabled
+  bool startedInSave_ = false;  // restored: OnRestore instead of Start
+  bool running_ = false;        // enabled hooks delivered and not yet disabled
   bool destroyed_ = false;
   int32_t listIndex_[kFrameHookCount] = {-1, -1, -1};  // place in each hook list of the world, or -1
 };

@@ -149,7 +149,12 @@ void World::RunStarts() {
     c->startQueued_ = false;
     if (!c->running_ || c->started_ || c->destroyed_) continue;
     c->started_ = true;
-    Guarded(*c, "Start", [&] { c->Start(); });
+    if (c->startedInSave_) {
+      c->startedInSave_ = false;
+      Guarded(*c, "OnRestore", [&] { c->OnRestore(); });
+    } else {
+      Guarded(*c, "Start", [&] { c->Start(); });
+    }
     if (c->running_ && !c->destroyed_) AddToHookLists(*c);
   }
   // Keep the allocation for next time when nothing new was queued meanwhile.

@@ -145,6 +145,8 @@ class World {
   /// (spawned copies, drawn looks) is in the save already, so they make nothing.
   bool IsRestoring() const { return isRestoring_; }
   void SetRestoring(bool restoring) { isRestoring_ = restoring; }
+  /// A component read from a save that had started: where Start would run it gets OnRestore instead.
+  void MarkStartedInSave(Component& c) { c.startedInSave_ = !c.started_; }
   /// Incremented while hooks or dispatches run; structural frees wait until it returns to zero.
   bool IsBusy() const { return busy_ > 0; }
 

@@ -84,6 +84,21 @@ void ApplyActive(const Json& j, SceneObject& obj, ReadContext& ctx) {
 
 SceneObject* BuildObject(const Json& j, Transform* parent, ReadContext& ctx, bool topLevel);
 
+// The run-time state a running game's save holds (TypeBuilder::Saved), after the fields.
+void ReadSavedState(const Json& state, Component& comp, const TypeInfo& info, ReadContext& ctx) {
+  ReadContext::PointerScope s(ctx, "runState");
+  if (!state.is_object()) ctx.Fail("expected an object of saved state");
+  for (auto it = state.begin(); it != state.end(); ++it) {
+    const TypeInfo* owner = nullptr;
+    const FieldInfo* f = info.FindSavedState(it.key(), &owner);
+    if (!f) {
+      ReadContext::PointerScope ks(ctx, it.key());
+      ctx.Fail("no saved state of " + info.Name() + " has this name");
+    }
+    ReadField(*f, it.value(), owner->FromObject(&comp), ctx);
+  }
+}
+
 void ReadComponents(const Json& list, SceneObject& obj, ReadContext& ctx) {
   ReadContext::PointerScope s(ctx, "components");
   if (!list.is_array()) ctx.Fail("expected an array of components");
@@ -105,7 +120,14 @@ void ReadComponents(const Json& list, SceneObject& obj, ReadContext& ctx) {
       ReadJson(c["enabled"], enabled, ctx);
       comp->SetEnabled(enabled);
     }
-    SceneReader::ReadFields(c, *comp, *info, ctx, {"type", "enabled"});
+    if (c.contains("started")) {
+      ReadContext::PointerScope ss(ctx, "started");
+      bool started = false;
+      ReadJson(c["started"], started, ctx);
+      if (started) ctx.GetWorld().MarkStartedInSave(*comp);
+    }
+    SceneReader::ReadFields(c, *comp, *info, ctx, {"type", "enabled", "started", "runState"});
+    if (c.contains("runState")) ReadSavedState(c["runState"], *comp, *info, ctx);
   }
 }
 

@@ -126,8 +126,20 @@ Json SceneWriter::WriteComponent(World& world, const Component& c, const Json* o
   const TypeInfo* info = types_.TypeOf(c);
   out["type"] = info ? info->Name() : types_.NameOf(typeid(c));
   if (!c.IsEnabled() || Child(original, "enabled")) out["enabled"] = c.IsEnabled();
+  // A running game's save: what Start set up is in the fields, so the restored one does not start again.
+  if (mode_ == Mode::Snapshot && c.IsStarted()) out["started"] = true;
   if (!info) return out;
-  return WriteFields(world, c, *info, std::move(out), original, ctx);
+  out = WriteFields(world, c, *info, std::move(out), original, ctx);
+  if (mode_ == Mode::Snapshot) {
+    std::vector<std::pair<const FieldInfo*, const TypeInfo*>> states;
+    info->AllStates(states);
+    Json saved = Json::object();
+    for (const auto& [state, owner] : states)
+      if (state->IsSaved())
+        saved[state->Name()] = WriteField(*state, owner->FromObject(const_cast<Component*>(&c)), ctx);
+    if (!saved.empty()) out["runState"] = std::move(saved);
+  }
+  return out;
 }
 
 Json SceneWriter::WriteObject(World& world, const SceneObject& obj, const Json* original,

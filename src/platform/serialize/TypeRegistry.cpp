@@ -72,6 +72,16 @@ const FieldInfo* TypeInfo::FindField(std::string_view name, const TypeInfo** own
   return nullptr;
 }
 
+const FieldInfo* TypeInfo::FindSavedState(std::string_view name, const TypeInfo** owner) const {
+  for (const TypeInfo* t = this; t; t = t->base_)
+    for (const auto& f : t->states_)
+      if (f->IsSaved() && f->Name() == name) {
+        if (owner) *owner = t;
+        return f.get();
+      }
+  return nullptr;
+}
+
 const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
   for (const TypeInfo* t = this; t; t = t->base_)
     for (const auto& m : t->methods_)

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -124,6 +125,9 @@ class FieldInfo {
   /// Whether it changes only how something looks (TypeBuilder::LookOnly): not part of the state hash.
   bool IsLookOnly() const { return lookOnly_; }
   void SetLookOnly() { lookOnly_ = true; }
+  /// Run-time state that a running game's save carries (TypeBuilder::Saved, or State with a setter).
+  bool IsSaved() const { return saved_; }
+  void SetSaved() { saved_ = true; }
   /// Calls edit with the value inside obj (the declaring type, already cast). A field reached through
   /// accessors is edited in a copy of the getter's value and then handed to the setter.
   virtual void Edit(void* obj, FieldCallback<void(void*)> edit) const = 0;
@@ -135,6 +139,7 @@ class FieldInfo {
   const FieldKind* kind_;
   std::optional<EditRange> range_;
   bool lookOnly_ = false;
+  bool saved_ = false;
 };
 
 /// A method a response can call: no argument or one of the Value kinds.
@@ -158,6 +163,8 @@ class TypeInfo {
   /// Declared run-time state (TypeBuilder::State) including the bases', base first.
   void AllStates(std::vector<std::pair<const FieldInfo*, const TypeInfo*>>& out) const;
   const FieldInfo* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
+  /// A declared run-time state that a save carries (FieldInfo::IsSaved), including the bases'.
+  const FieldInfo* FindSavedState(std::string_view name, const TypeInfo** owner = nullptr) const;
   const MethodInfo* FindMethod(std::string_view name) const;
   bool IsA(const TypeInfo& other) const;
   /// Cast an Object of this (or a derived) type to the pointer its own fields expect.
@@ -237,6 +244,11 @@ class TypeRegistry : public System, public TypeNames {
   std::unordered_map<std::type_index, EnumInfo> enums_;
 };
 
+/// The keys of a component's or an asset's entry besides its fields (a running game's save adds the last two).
+inline bool IsEntryKey(std::string_view key) {
+  return key == "type" || key == "enabled" || key == "started" || key == "runState";
+}
+
 /// Declares the fields and methods of T inside T::Describe.
 template <class T>
 class TypeBuilder {
@@ -252,19 +264,18 @@ class TypeBuilder {
   }
   template <class M>
   TypeBuilder& Field(std::string name, M T::*member) {
-    info_.fields_.push_back(std::make_unique<MemberField<M>>(std::move(name), member));
-    return *this;
+    return Declare(info_.fields_, std::make_unique<MemberField<M>>(std::move(name), member));
   }
   /// The range an editor offers for the number declared last (each component of a vector or a colour,
   /// each element of a list).
   TypeBuilder& Range(float min, float max) {
-    info_.fields_.back()->SetRange(min, max);
+    last_->SetRange(min, max);
     return *this;
   }
-  /// The field declared last changes only how things look: the state hash leaves it out, so a new look
-  /// keeps the replays and their hashes.
+  /// The field or state declared last changes only how things look, or is in the hash through other
+  /// state already: the state hash leaves it out, so the replays and their hashes stay.
   TypeBuilder& LookOnly() {
-    info_.fields_.back()->SetLookOnly();
+    last_->SetLookOnly();
     return *this;
   }
   /// A least value without a natural upper end (counts, sizes, durations).
@@ -273,8 +284,7 @@ class TypeBuilder {
   template <class G, class S>
   TypeBuilder& Property(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {
     using M = std::remove_cvref_t<G>;
-    info_.fields_.push_back(std::make_unique<AccessorField<M, G, S>>(std::move(name), getter, setter));
-    return *this;
+    return Declare(info_.fields_, std::make_unique<AccessorField<M, G, S>>(std::move(name), getter, setter));
   }
   /// Run-time state the type keeps outside its serialized fields (a current value, a progress, a flag
   /// the play sets), read through a getter: never read from or written to files, but part of the state
@@ -282,15 +292,22 @@ class TypeBuilder {
   template <class G>
   TypeBuilder& State(std::string name, G (T::*getter)() const) {
     using M = std::remove_cvref_t<G>;
-    info_.states_.push_back(std::make_unique<StateField<M, G>>(std::move(name), getter));
-    return *this;
+    return Declare(info_.states_, std::make_unique<StateField<M, G>>(std::move(name), getter));
   }
-  /// Run-time state that a saved running game sets again through the setter (CopyAssetStates); still
-  /// never read from or written to files.
+  /// Run-time state that a saved running game sets again through the setter (CopyAssetStates, a
+  /// snapshot's component "state"); still never read from or written to files.
   template <class G, class S>
   TypeBuilder& State(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {
     using M = std::remove_cvref_t<G>;
-    info_.states_.push_back(std::make_unique<AccessorField<M, G, S>>(std::move(name), getter, setter));
+    Declare(info_.states_, std::make_unique<AccessorField<M, G, S>>(std::move(name), getter, setter));
+    last_->SetSaved();
+    return *this;
+  }
+  /// A member that only play sets, carried by a running game's save as State with a setter is.
+  template <class M>
+  TypeBuilder& Saved(std::string name, M T::*member) {
+    Declare(info_.states_, std::make_unique<MemberField<M>>(std::move(name), member));
+    last_->SetSaved();
     return *this;
   }
   TypeBuilder& Method(std::string name, void (T::*fn)()) {
@@ -354,8 +371,18 @@ class TypeBuilder {
     G (T::*getter_)() const;
   };
 
+  TypeBuilder& Declare(std::vector<std::unique_ptr<FieldInfo>>& list, std::unique_ptr<FieldInfo> f) {
+    // A field of that name would be taken for the entry's own key.
+    if (&list == &info_.fields_ && info_.kind_ != TypeKind::Struct && IsEntryKey(f->Name()))
+      throw std::logic_error(info_.name_ + ": a field cannot be named '" + f->Name() + "'");
+    last_ = f.get();
+    list.push_back(std::move(f));
+    return *this;
+  }
+
   TypeRegistry& registry_;
   TypeInfo& info_;
+  FieldInfo* last_ = nullptr;  // what Range and LookOnly apply to
 };
 
 template <class T>
