@@ -3,12 +3,10 @@
 //
 // The scene is a street of the shipped city (cars and pedestrians with the city's components, props and
 // the player from the shipped templates), whose run-time state lives in placement and serialized fields.
-// The game's own scene cannot be saved that way yet: its components' creation and start hooks run again
-// on a load, so spawners place their pedestrians again, the templates' Outfit and Livery pick new looks
-// (which is why this street's cars and pedestrians are written without them), and the game manager
-// starts the state machine, which builds the level anew; and what no field holds (pulls and swallows in
-// progress, the player's drag, the camera's smoothing, animator states, tweens, tasks, timers, physics
-// contacts, held input, the time since start) starts from nothing.
+// The game's own scene comes through such a save too (heavy mode, HeavyModeTest); what no field or saved
+// state holds (pulls and swallows in progress, the player's drag, the camera's smoothing, animator
+// states, tweens, tasks other than the ad layer's, physics contacts, held input, sound clips loading)
+// starts from nothing.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -14,9 +14,14 @@ void RewardedBoost::Describe(Platform::TypeBuilder<RewardedBoost>& t) {
       .Field("gameStateController", &RewardedBoost::gameStateController)
       .Field("playerCreated", &RewardedBoost::playerCreated)
       .Field("placement", &RewardedBoost::placement)
-      .State("Offered", &RewardedBoost::IsOffered)
-      .State("Used", &RewardedBoost::IsUsed)
-      .State("Waiting", &RewardedBoost::IsWaiting)
+      .Saved("Offered", &RewardedBoost::offered)
+      .Saved("Used", &RewardedBoost::used)
+      .Saved("Waiting", &RewardedBoost::waiting)
+      // Whose offer it is; the player's own entries are in the hash.
+      .Saved("player", &RewardedBoost::player)
+      .LookOnly()
+      .Saved("playerCount", &RewardedBoost::playerCount)
+      .LookOnly()
       .Method("Watch", &RewardedBoost::Watch);
 }
 
@@ -26,7 +31,8 @@ void RewardedBoost::Awake() {
     return;
   }
   Platform::SceneObject& owner = GetSceneObject();
-  button->GetSceneObject().SetActive(false);
+  // A running game's save holds whether the offer shows.
+  if (!GetWorld().IsRestoring()) button->GetSceneObject().SetActive(false);
   const Platform::Ref<RewardedBoost> self(this);
   owner.AddDisposable(button->OnClickAsObservable().Subscribe([self](const Platform::Unit&) {
     if (RewardedBoost* b = self.Get()) b->Watch();

@@ -13,6 +13,30 @@ using Platform::SceneObject;
 
 void MessMakerPoole::Start() { Prepare(); }
 
+void MessMakerPoole::OnRestore() {
+  prepared = true;
+  ResolveLayer();
+  LimitDrawDistance();
+  pools.assign(static_cast<size_t>(KindCount()), {});
+  const std::vector<Platform::Transform*> children = GetTransform().Children();
+  for (size_t i = 0; i < children.size() && i < restoredKinds.size(); ++i)
+    if (restoredKinds[i] >= 0 && restoredKinds[i] < KindCount())
+      pools[static_cast<size_t>(restoredKinds[i])].push_back(&children[i]->GetSceneObject());
+  restoredKinds.clear();
+}
+
+std::vector<int> MessMakerPoole::CopyKinds() const {
+  std::vector<int> kinds;
+  for (const Platform::Transform* child : GetTransform().Children()) {
+    int kind = -1;
+    for (size_t k = 0; k < pools.size() && kind < 0; ++k)
+      for (const auto& copy : pools[k])
+        if (copy.Get() == &child->GetSceneObject()) kind = static_cast<int>(k);
+    kinds.push_back(kind);
+  }
+  return kinds;
+}
+
 void MessMakerPoole::Prepare() {
   if (prepared) return;
   prepared = true;

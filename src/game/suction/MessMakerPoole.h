@@ -39,6 +39,8 @@ class MessMakerPoole : public Platform::Behaviour {
   int ClutterLayer() const { return clutterLayer; }
 
   void Start() override;
+  /// The copies came through the save with the objects: they go back into their pools.
+  void OnRestore() override;
 
   static void Describe(Platform::TypeBuilder<MessMakerPoole>& t) {
     t.Field("Player", &MessMakerPoole::Player)
@@ -55,7 +57,10 @@ class MessMakerPoole : public Platform::Behaviour {
         .AtLeast(0)
         .Field("RandomiseXRotation", &MessMakerPoole::RandomiseXRotation)
         .Field("RandomiseYRotation", &MessMakerPoole::RandomiseYRotation)
-        .Field("RandomiseZRotation", &MessMakerPoole::RandomiseZRotation);
+        .Field("RandomiseZRotation", &MessMakerPoole::RandomiseZRotation)
+        // The copies themselves are in the hash.
+        .State("copyKinds", &MessMakerPoole::CopyKinds, &MessMakerPoole::RestoreCopyKinds)
+        .LookOnly();
   }
 
  private:
@@ -64,8 +69,12 @@ class MessMakerPoole : public Platform::Behaviour {
   Platform::SceneObject* MakeCopy(int kind);
   void ResolveLayer();
   void LimitDrawDistance();
+  /// The kind of each child that is a copy, in child order (-1 for another child).
+  std::vector<int> CopyKinds() const;
+  void RestoreCopyKinds(const std::vector<int>& kinds) { restoredKinds = kinds; }
 
   int clutterLayer = 0;
   std::vector<std::vector<Platform::Ref<Platform::SceneObject>>> pools;
   bool prepared = false;
+  std::vector<int> restoredKinds;
 };
