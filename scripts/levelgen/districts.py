@@ -132,7 +132,7 @@ HARBOUR = District(
     building_style={"warehouse": "warehouse"},
     mixes={
         "street": weighted(("Harbour/FishCrate", 2), ("Harbour/Buoy", 2), ("Harbour/Barrel", 2), ("Harbour/Anchor", 1),
-                           ("Harbour/RowBoat", 1), ("Industrial/CableSpool", 1), ("Bottle", 1)),
+                           ("Industrial/CableSpool", 1), ("Bottle", 1)),
         "sidewalk": weighted(("Harbour/Buoy", 2), ("Harbour/FishCrate", 2), ("Harbour/Barrel", 3), ("Harbour/Anchor", 2),
                              ("Harbour/RowBoat", 2), ("Bin", 1), ("LampPost", 1), ("Cone", 1), ("Bench", 1),
                              ("Industrial/CableSpool", 1)),
@@ -197,7 +197,7 @@ MARKET = District(
     palette=["BuildingCoral", "BuildingCream", "BuildingBrick", "BuildingLilac"], roofs=["RoofRed", "Roof"],
     mixes={
         "street": weighted(("Market/Melon", 2), ("Market/AppleCrate", 2), ("Market/Sack", 2), ("Market/Barrow", 2),
-                           ("Downtown/ShoppingBag", 1), ("Market/FlowerStand", 1)),
+                           ("Downtown/ShoppingBag", 1)),
         "sidewalk": weighted(("Market/AppleCrate", 2), ("Market/Melon", 1), ("Market/Sack", 2), ("Market/Barrow", 1),
                              ("Bin", 1), ("FlowerPot", 1), ("Bench", 1), ("Tree", 1), ("LampPost", 1),
                              ("Market/FlowerStand", 1)),
@@ -230,7 +230,7 @@ OLD_TOWN = District(
     palette=["BuildingCream", "BuildingStone", "BuildingCoral", "BuildingBrick", "BuildingMint"], roofs=["RoofRed", "RoofWood"],
     trim="TrimDark", building_style={"pair": "house", "quad": "house", "tower": "house"},
     mixes={
-        "street": weighted(("OldTown/Jug", 2), ("OldTown/FlowerBox", 2), ("Harbour/Barrel", 2), ("OldTown/StreetLantern", 2), ("OldTown/Cart", 1)),
+        "street": weighted(("OldTown/Jug", 2), ("OldTown/FlowerBox", 2), ("Harbour/Barrel", 2), ("OldTown/Cart", 1)),
         "sidewalk": weighted(("OldTown/FlowerBox", 1), ("OldTown/Jug", 1), ("OldTown/StreetLantern", 2),
                              ("Harbour/Barrel", 2), ("Bench", 1), ("FlowerPot", 1), ("Tree", 2), ("Planter", 1),
                              ("OldTown/Cart", 1)),
@@ -267,7 +267,7 @@ CAMPUS = District(
     palette=["BuildingBrick", "BuildingCream", "BuildingBrick", "BuildingStone"], roofs=["Roof", "RoofSteel"], trim="TrimWhite",
     building_style={"hall": "hall", "pair": "hall", "quad": "house"},
     mixes={
-        "street": weighted(("Campus/Backpack", 2), ("Campus/BookStack", 1), ("Campus/Bicycle", 3), ("Campus/NoticeBoard", 1), ("Downtown/Scooter", 2), ("Campus/BikeRack", 1)),
+        "street": weighted(("Campus/Backpack", 2), ("Campus/BookStack", 1), ("Campus/Bicycle", 3), ("Downtown/Scooter", 2)),
         "sidewalk": weighted(("Campus/Backpack", 1), ("Campus/BookStack", 1), ("Campus/Bicycle", 3), ("Campus/BikeRack", 2),
                              ("Campus/NoticeBoard", 1), ("Bin", 1), ("Bench", 1), ("Tree", 2), ("LampPost", 1),
                              ("Campus/Telescope", 1)),
@@ -333,7 +333,7 @@ BEACH = District(
     surfaces={"paved": "Plaza", "green": "Grass", "square": "WoodLight"}, stone="Plaza", paths="WoodLight",
     palette=["BuildingSky", "BuildingMint", "BuildingCoral", "BuildingWhite", "BuildingYellow"], roofs=["RoofRed", "RoofBlue"],
     mixes={
-        "street": weighted(("Beach/BeachBall", 2), ("Beach/SandCastle", 1), ("Beach/Surfboard", 2), ("Beach/DeckChair", 2), ("Beach/Parasol", 2), ("Beach/IceCreamCart", 1)),
+        "street": weighted(("Beach/BeachBall", 2), ("Beach/SandCastle", 1), ("Beach/Surfboard", 2), ("Beach/DeckChair", 2), ("Beach/IceCreamCart", 1)),
         "sidewalk": weighted(("Beach/BeachBall", 1), ("Beach/Surfboard", 2), ("Beach/Parasol", 1), ("Beach/DeckChair", 1),
                              ("Bin", 1), ("Beach/IceCreamCart", 1), ("Bench", 1), ("PineTree", 2), ("Harbour/RowBoat", 1),
                              ("Harbour/Barrel", 1)),
@@ -369,7 +369,7 @@ STADIUM = District(
     surfaces={"square": "Concrete"}, palette=["BuildingConcrete", "BuildingSky", "BuildingSteel", "BuildingCoral"],
     roofs=["RoofSteel", "Roof"],
     mixes={
-        "street": weighted(("Stadium/Popcorn", 2), ("Stadium/Football", 1), ("Stadium/Cooler", 2), ("Stadium/Flag", 1), ("Downtown/Scooter", 1), ("Downtown/TrashBag", 1)),
+        "street": weighted(("Stadium/Popcorn", 2), ("Stadium/Football", 1), ("Stadium/Cooler", 2), ("Downtown/Scooter", 1), ("Downtown/TrashBag", 1)),
         "sidewalk": weighted(("Stadium/Popcorn", 1), ("Stadium/Football", 1), ("Stadium/Cooler", 2), ("Stadium/Flag", 2),
                              ("Bin", 1), ("Downtown/Scooter", 1), ("Bench", 1), ("VendingMachine", 2), ("Tree", 2),
                              ("Downtown/PhoneBooth", 1), ("BusStop", 1)),

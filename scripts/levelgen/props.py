@@ -115,7 +115,7 @@ prop("StreetSign", 1, (0.6, 2.4, 0.6), [
     box("Rim", "CarWhite", (0, 2.05, 0.04), (0.68, 0.68, 0.03), rot=(0, 0, 45), shadows=False)])
 prop("LampPost", 1, (0.6, 3.2, 0.6), [
     cyl("Pole", "Metal", (0, 1.4, 0), (0.12, 2.8, 0.12)),
-    ball("Lamp", "CarYellow", (0, 2.95, 0), (0.42, 0.42, 0.42)),
+    part("Lamp", "LowSphere", "CarYellow", (0, 2.95, 0), (0.42, 0.42, 0.42)),
     cone("Cap", "Metal", (0, 3.2, 0), (0.45, 0.2, 0.45))])
 prop("Tree", 2, (1.2, 3.6, 1.2), [
     cyl("Trunk", "Trunk", (0, 0.8, 0), (0.35, 1.6, 0.35)),
@@ -149,7 +149,7 @@ prop("Kiosk", 3, (2.4, 2.8, 2.4), [
 prop("Bollard", 0, (0.35, 0.9, 0.35), [
     cyl("Post", "PaintBlack", (0, 0.4, 0), (0.22, 0.8, 0.22)),
     cyl("Band", "CarWhite", (0, 0.68, 0), (0.23, 0.1, 0.23), shadows=False),
-    ball("Cap", "PaintBlack", (0, 0.8, 0), (0.22, 0.12, 0.22))])
+    part("Cap", "LowSphere", "PaintBlack", (0, 0.8, 0), (0.22, 0.12, 0.22))])
 
 
 def lights(length, y, half=0.62):
