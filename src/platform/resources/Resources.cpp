@@ -100,10 +100,12 @@ Resources::Found Resources::Locate(const std::string& relative, std::string& rea
   const fs::path rel(relative);
   const fs::path root(RealFolder(rootDir.string()));
   const fs::path candidate = fs::path(RealFolder((rootDir / rel.parent_path()).string())) / rel.filename();
-  if (!fs::is_regular_file(candidate, ec)) return Found::Missing;
-  // The folder is real already; only a file that is a link itself needs resolving.
-  const fs::path resolved = fs::is_symlink(fs::symlink_status(candidate, ec)) ? fs::weakly_canonical(candidate, ec)
-                                                                              : candidate.lexically_normal();
+  // The folder is real already; only a file that is a link itself needs resolving (one call into the
+  // file system for a plain file).
+  const fs::file_status own = fs::symlink_status(candidate, ec);
+  const bool link = fs::is_symlink(own);
+  if (link ? !fs::is_regular_file(candidate, ec) : !fs::is_regular_file(own)) return Found::Missing;
+  const fs::path resolved = link ? fs::weakly_canonical(candidate, ec) : candidate.lexically_normal();
   const auto inside = resolved.lexically_relative(root);
   if (ec || inside.empty() || *inside.begin() == "..") return Found::Outside;
   real = resolved.string();

@@ -349,7 +349,7 @@ class StrictSax {
   using string_t = Json::string_t;
   using binary_t = Json::binary_t;
 
-  StrictSax(Json& doc, const std::string& text) : doc_(doc), text_(text) {}
+  StrictSax(Json& doc, const std::string& text) : doc_(doc), text_(text) { frames_.reserve(kMaxDepth); }
 
   bool null() { return Put(nullptr); }
   bool boolean(bool v) { return Put(v); }
@@ -368,8 +368,19 @@ class StrictSax {
   bool start_object(std::size_t) { return Open(Json::object(), true); }
   bool key(string_t& k) {
     Frame& f = frames_.back();
+    // Every earlier key has its member by now. Most objects are small: comparing with their keys costs
+    // less than keeping a set; a large one gets its set when it grows past them.
+    const auto& members = static_cast<Json::object_t::Container&>(f.value->get_ref<Json::object_t&>());
+    bool twice = false;
+    if (members.size() < kSmallObject) {
+      for (const auto& m : members) twice = twice || m.first == k;
+    } else {
+      if (f.keys.empty())
+        for (const auto& m : members) f.keys.insert(m.first);
+      twice = !f.keys.insert(k).second;
+    }
     f.key = std::move(k);
-    if (!f.keys.insert(f.key).second) {
+    if (twice) {
       problem_ = Pointer() + ": the key '" + f.key + "' appears twice in one object";
       return false;
     }
@@ -405,9 +416,10 @@ class StrictSax {
     Json* value;
     bool object;
     std::string key;
-    size_t next;  // arrays: index of the next element
-    std::set<std::string> keys;
+    size_t next;                 // arrays: index of the next element
+    std::set<std::string> keys;  // filled once the object has kSmallObject members
   };
+  static constexpr size_t kSmallObject = 16;
 
   // A number read as single precision must print back as the same number, or a tool that rewrites the
   // file would round it silently. Compared at long double, finer than any float.
@@ -422,9 +434,39 @@ class StrictSax {
       digits += nonzero;
     }
     if (digits <= std::numeric_limits<float>::digits10 && (v == 0.0f ? !nonzero : std::fabs(v) >= FLT_MIN)) return true;
-    const std::string printed = Json(v).dump();
+    // What the file would be written with (the writer's shortest form); the same decimal is settled
+    // without long double, which is slow where it is emulated (the browser).
+    char buffer[64];
+    const std::string printed(buffer, nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, v));
+    if (SameDecimal(printed, text)) return true;
     return std::strtold(printed.c_str(), nullptr) == std::strtold(text.c_str(), nullptr);
   }
+  // A decimal number's significant digits with its sign, and where its point falls among them, so that
+  // two spellings of one value compare equal ("1.50" and "1.5", "1e2" and "100.0", "-0" and "0").
+  static std::pair<std::string, long> Decimal(std::string_view text) {
+    std::string digits;
+    long point = 0;
+    bool negative = false, seenPoint = false;
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+      if (text[i] == '.') {
+        seenPoint = true;
+        continue;
+      }
+      if (digits.empty() && text[i] == '0') {
+        if (seenPoint) --point;
+        continue;
+      }
+      digits += text[i];
+      if (!seenPoint) ++point;
+    }
+    if (i < text.size()) point += std::strtol(std::string(text.substr(i + 1)).c_str(), nullptr, 10);
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    if (digits.empty()) return {"", 0};
+    return {(negative ? "-" : "") + digits, point};
+  }
+  static bool SameDecimal(std::string_view a, std::string_view b) { return Decimal(a) == Decimal(b); }
 
   template <class V>
   bool Put(V&& v) {

@@ -195,8 +195,22 @@ TEST_F(SceneFixture, ValuesTheFieldsCannotHoldAndRepeatedKeysAreErrorsAtTheirPla
     EXPECT_NE(std::string(e.what()).find("/children/0/children/0: nested deeper than 256 levels"), std::string::npos)
         << e.what();
   }
+  // A repeated key of a large object, past the keys the reader compares one by one.
+  std::string wide = "{";
+  for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string(i) + "\": 1, ";
+  for (const char* again : {"k3", "k39"}) {
+    try {
+      SceneReader::Parse(wide + "\"" + again + "\": 2}", "test");
+      ADD_FAILURE() << "expected a load error";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("test: /") + again + ": the key '" + again + "' appears twice in one object");
+    }
+  }
+  EXPECT_NO_THROW(SceneReader::Parse(wide + "\"k40\": 2}", "test"));
   // What single precision holds as written reads as it is, however it is spelled.
-  for (const char* held : {"0.1", "1.50", "1e2", "3.4e38", "0.12345679", "1.1754944e-38", "-0"}) {
+  for (const char* held : {"0.1", "1.50", "1e2", "3.4e38", "0.12345679", "1.1754944e-38", "-0", "0.0166667",
+                           "-16777216.0", "100000000.0e-8"}) {
     SCOPED_TRACE(held);
     EXPECT_NO_THROW(SceneReader::Parse(std::string("[") + held + "]", "test"));
   }
