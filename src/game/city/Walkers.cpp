@@ -181,11 +181,12 @@ void Walkers::RefreshPoints() {
   // handles (a dense table), then the transforms. While no object went away, the handles resolve as
   // they did.
   const size_t n = refs.size();
-  if (refsChanged || !handles || handles->Releases() != seenReleases) {
+  const bool resolve = refsChanged || !handles || handles->Releases() != seenReleases;
+  if (resolve) {
     const Platform::HandleTable* shared = nullptr;
     bool one = true;
     for (size_t i = 0; i < n; ++i) {
-      const Transform* t = refs[i].Get();
+      Transform* t = refs[i].Get();
       resolved[i] = t;
       if (!t) continue;
       if (!shared) shared = t->Handles();
@@ -195,17 +196,22 @@ void Walkers::RefreshPoints() {
     seenReleases = handles ? handles->Releases() : 0;
     refsChanged = false;
   }
+  // The points are watched: while none of them (nor an ancestor) changed, their positions stand, and a
+  // city's thousands of them are not read again.
+  if (!resolve && handles && handles->WatchedChanges() == seenWatched) return;
   for (size_t i = 0; i < n; ++i) {
     if (i + 64 < n)
-      if (const Transform* ahead = resolved[i + 64]) __builtin_prefetch(&ahead->LocalPosition());
-    const Transform* t = resolved[i];
+      if (const Transform* ahead = resolved[i + 64]) __builtin_prefetch(&ahead->LocalPosition(), 1);
+    Transform* t = resolved[i];
     places[i].present = t != nullptr;
     if (!t) continue;
     const Vector3 p = t->Position();
     places[i].x = p.x;
     places[i].y = p.y;
     places[i].z = p.z;
+    t->Watch();
   }
+  seenWatched = handles ? handles->WatchedChanges() : 0;
 }
 
 size_t Walkers::Gather(size_t begin, size_t end, float dt) {

@@ -122,10 +122,11 @@ class Walkers : public Platform::System {
   // pass (a point that is gone has its flag cleared). Freed runs hold null refs until packed. The refs
   // are resolved again only after the table changed or an object of the world went away.
   std::vector<Platform::Ref<Platform::Transform>> refs;
-  std::vector<const Platform::Transform*> resolved;
+  std::vector<Platform::Transform*> resolved;
   bool refsChanged = true;
   const Platform::HandleTable* handles = nullptr;  // of every resolved point, when they share one
   uint64_t seenReleases = 0;
+  uint64_t seenWatched = 0;  // the handles' watched changes after the last refresh (the points are watched)
   struct Place {
     float x = 0, y = 0, z = 0;
     uint32_t present = 0;  // beside the position: one read for both

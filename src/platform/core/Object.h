@@ -46,6 +46,10 @@ class HandleTable {
   size_t LiveCount() const { return live_; }
   /// Counts the objects that went away: while it stands still, every pointer resolved earlier is valid.
   uint64_t Releases() const { return releases_; }
+  /// Counts the first change of each watched transform after it was watched (see Transform::Watch);
+  /// here, as every object of a world reaches its table.
+  uint64_t WatchedChanges() const { return watchedChanges_; }
+  void NoteWatchedChange() { ++watchedChanges_; }
 
  private:
   struct Slot {
@@ -56,6 +60,7 @@ class HandleTable {
   std::vector<uint32_t> free_;
   size_t live_ = 0;
   uint64_t releases_ = 0;
+  uint64_t watchedChanges_ = 0;
 };
 
 /// Non-owning handle to an Object that reports when its target was destroyed: `if (ref)` is false then.

@@ -58,7 +58,7 @@ class Transform : public Object {
   /// trigonometry when the rotation is a pure yaw already (every walker, every frame).
   void SetYawRotation(const Quaternion& yaw) {
     if (parent_ || localRotation_.x != 0.0f || localRotation_.z != 0.0f) return SetYawRotationSlow(yaw);
-    localRotation_ = yaw;
+    PutRotation(yaw);
     MarkDirty();
   }
   /// SetYawRotation, then SetPosition, as one change (a walker's step).
@@ -68,8 +68,10 @@ class Transform : public Object {
       SetPosition(p);
       return;
     }
-    localRotation_ = yaw;
-    localPosition_ = p;
+    PutRotation(yaw);
+    localPosition_.x = p.x;
+    localPosition_.y = p.y;
+    localPosition_.z = p.z;
     MarkDirty();
   }
   /// World scale, ignoring skew.
@@ -92,16 +94,32 @@ class Transform : public Object {
 
   /// Counts every change of this transform or an ancestor; subsystems compare it to sync lazily.
   uint32_t Version() const { return version_; }  // ancestors' changes mark descendants, so this covers them
+  /// Has the next change of this transform or an ancestor counted in Handles()->WatchedChanges(): a
+  /// subsystem that copied many placements which seldom change (way points) then checks one count
+  /// instead of every transform.
+  void Watch() { watched_ = true; }
 
  private:
   friend class SceneObject;
   friend class World;
   void MarkDirty() {
     ++version_;
+    if (watched_) [[unlikely]] {
+      watched_ = false;
+      if (HandleTable* h = Handles()) h->NoteWatchedChange();
+    }
     if (dirty_ && !hasChildren_) return;  // a moving leaf: nothing cached to drop, nobody to tell
     MarkTreeDirty();
   }
   void MarkTreeDirty();
+  // Field by field: a caller's rotation made of separate floats is otherwise built on the stack and
+  // read back whole, which waits for the parts' stores (a walker's step, every frame).
+  void PutRotation(const Quaternion& q) {
+    localRotation_.x = q.x;
+    localRotation_.y = q.y;
+    localRotation_.z = q.z;
+    localRotation_.w = q.w;
+  }
   void SetYawRotationSlow(const Quaternion& yaw);
   void SetChildPosition(const Vector3& p);
   void DetachChild(Transform* child);
@@ -114,6 +132,7 @@ class Transform : public Object {
   uint32_t version_ = 1;
   mutable bool dirty_ = true;
   bool hasChildren_ = false;  // !children_.empty(), kept beside the hot fields
+  bool watched_ = false;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_{1, 1, 1};

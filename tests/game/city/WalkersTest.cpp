@@ -233,6 +233,24 @@ TEST(Walkers, WalkersOnTheSameLoopShareItAndTheRestWalkOnWhenSomeLeave) {
   EXPECT_TRUE(c.w.log.errors.empty());
 }
 
+TEST(Walkers, AWayPointMovedItselfOrThroughItsParentIsWalkedToWhereItIsNow) {
+  Crowd c(1);
+  Game::Person* p = c.Add(0, 1);  // from (0, 0, 0) toward (10, 0, 0)
+  c.w.Step(30);
+  c.loops[0][1]->SetPosition({0.0f, 0.0f, -10.0f});
+  c.w.Step(60);
+  const float z = p->GetTransform().Position().z;
+  EXPECT_LT(z, -0.9f) << "turned toward the point where it is now";
+  // A child of a mover that then moves: the point's own transform is not touched.
+  SceneObject* mover = c.w.world.CreateObject("Mover");
+  c.loops[0][1]->SetParent(&mover->GetTransform());
+  c.w.Step();
+  mover->GetTransform().SetPosition({0.0f, 0.0f, 20.0f});  // the point to (0, 0, 10)
+  c.w.Step(60);
+  EXPECT_GT(p->GetTransform().Position().z, z + 0.9f);
+  EXPECT_EQ(p->CurrentIdx(), 1);
+}
+
 TEST(Walkers, EveryInstructionSetWalksTheCrowdToTheScalarStepsBits) {
   for (Game::StepIsa isa : {Game::StepIsa::Sse2, Game::StepIsa::Avx, Game::StepIsa::Wasm}) {
     if (!Game::CanRun(isa)) continue;
