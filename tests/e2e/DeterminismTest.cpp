@@ -59,7 +59,7 @@ TEST(Determinism, TwoPlaysWithTheSameSeedAndBotEndInTheSameState) {
 // The state after tests/data/e2e/short_play.input.txt with seed 7, on every build type (release and the
 // sanitizer build agree). When a change of behaviour is meant, re-pin: run this test, put the hash it
 // prints below, and give the reason in the commit message.
-constexpr uint64_t kShortPlayHash = 0x62a83b8d4f95b4bfull;
+constexpr uint64_t kShortPlayHash = 0x592167e5c3a9ff38ull;
 
 TEST(Determinism, AShortScriptedPlayEndsInThePinnedState) {
   Platform::ScriptedInput script;

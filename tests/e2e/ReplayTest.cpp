@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kShortReplayFinalHash = "3625f38dacacd21f";
+constexpr const char* kShortReplayFinalHash = "f06bc437e8701795";
 const std::string kReplays = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/replays";
 const std::string kReRecord = "; if the change is meant, run scripts/record-replays and commit the replays saying why";
 

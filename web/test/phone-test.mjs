@@ -15,8 +15,9 @@ const { check, noErrors, run } = checks('phone test');
 
 const VIEW = { width: 390, height: 844 }, RATIO = 3;
 // Where a point of the pause panel is, in CSS pixels: the canvas scales 720x1280 units by the
-// geometric mean of the two ratios, and the panel's buttons sit at these heights above the middle.
-const BUTTONS = { resume: 170, music: 60, newGame: -270 };
+// geometric mean of the two ratios, and the panel's buttons sit at these heights above the middle
+// (its rows stacked, the Vibration row among them, since this phone vibrates).
+const BUTTONS = { resume: 160, music: 56, newGame: -256 };
 function panelPoint(name) {
   const scale = Math.sqrt((VIEW.width * RATIO / 720) * (VIEW.height * RATIO / 1280));
   return { x: VIEW.width / 2, y: VIEW.height / 2 - BUTTONS[name] * scale / RATIO };

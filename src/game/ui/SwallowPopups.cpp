@@ -24,6 +24,8 @@ void SwallowPopups::Describe(Platform::TypeBuilder<SwallowPopups>& t) {
       .Field("lifeSeconds", &SwallowPopups::lifeSeconds)
       .AtLeast(0)
       .Field("headHeight", &SwallowPopups::headHeight)
+      .Field("headClearance", &SwallowPopups::headClearance)
+      .AtLeast(0)
       .Field("popSound", &SwallowPopups::popSound)
       .Field("popVolume", &SwallowPopups::popVolume)
       .Range(-80, 0)
@@ -100,9 +102,16 @@ void SwallowPopups::Spawn(int points) {
     auto* camera = Platform::Camera::Main(GetWorld());
     auto* ui = GetWorld().Get<Platform::UiSystem>();
     if (camera && ui) {
-      const Platform::Vector3 s = camera->WorldToScreenPoint(t->Position() + Platform::Vector3{0.0f, headHeight, 0.0f});
+      // The label's lower edge clears the character's top on screen (the higher of head and feet, as the
+      // camera looks down), so the rise never covers the character.
+      const Platform::Vector3 head =
+          camera->WorldToScreenPoint(t->Position() + Platform::Vector3{0.0f, headHeight, 0.0f});
+      const Platform::Vector3 feet = camera->WorldToScreenPoint(t->Position());
       const float unitsPerPixel = 1.0f / std::max(ui->ScaleFactorOf(text->GetSceneObject()), 1e-3f);
-      p.origin = {s.x * unitsPerPixel, s.y * unitsPerPixel};
+      float below = 0.0f;  // canvas units from the label's origin down to its lower edge
+      if (auto* rt = text->GetSceneObject().GetComponent<Platform::RectTransform>())
+        below = rt->GetSizeDelta().y * rt->GetPivot().y;
+      p.origin = {head.x * unitsPerPixel, std::max(head.y, feet.y) * unitsPerPixel + headClearance + below};
     }
   }
   text->GetSceneObject().SetActive(true);

@@ -18,8 +18,8 @@ class Transform;
 
 namespace Game::UI {
 
-/// Feedback per swallow, read off the score: a "+N" label that rises from the character's head and
-/// fades, and a pop whose pitch climbs while swallows follow each other closely.
+/// Feedback per swallow, read off the score: a "+N" label that rises from just above the character's
+/// head and fades, and a pop whose pitch climbs while swallows follow each other closely.
 class SwallowPopups : public Platform::Behaviour {
  public:
   static void Describe(Platform::TypeBuilder<SwallowPopups>& t);
@@ -48,8 +48,10 @@ class SwallowPopups : public Platform::Behaviour {
   /// Canvas units a label rises, over its life of lifeSeconds.
   float riseUnits = 90.0f;
   float lifeSeconds = 0.9f;
-  /// World units above the character's feet where labels start.
+  /// World units above the character's feet of the top of its head.
   float headHeight = 2.4f;
+  /// Canvas units between the character's top on screen and the lower edge of a label as it starts.
+  float headClearance = 8.0f;
   std::string popSound = "Sounds/Se/pop";
   float popVolume = -4.0f;
   /// A swallow within chainSeconds of the last raises the pitch by pitchStep semitones, up to maxSteps.

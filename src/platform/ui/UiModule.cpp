@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/VerticalStack.h"
 
 namespace Platform {
 
@@ -69,6 +70,8 @@ void RegisterUi(World& world, TypeRegistry& types) {
   types.Component<CanvasScaler>("Platform::CanvasScaler");
   types.Component<CanvasGroup>("Platform::CanvasGroup");
   types.Component<SafeArea>("Platform::SafeArea");
+  types.Component<SafeAreaFit>("Platform::SafeAreaFit");
+  types.Component<VerticalStack>("Platform::VerticalStack");
   types.Component<Image>("Platform::Image");
   types.Component<Text>("Platform::Text");
   types.Component<Slider>("Platform::Slider");

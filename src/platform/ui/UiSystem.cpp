@@ -9,8 +9,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalStack.h"
 
 namespace Platform {
 
@@ -151,16 +153,18 @@ void UiSystem::RunPhase(FramePhase phase, float /*dt*/) {
   hits_.clear();
   for (Canvas* c : ordered_) {
     const Frame f = CanvasFrame(c->GetSceneObject(), screen);
-    Visit(c->GetSceneObject(), f, 1.0f, true, true, c->sortingOrder_, f.scale.x, sink);
+    Visit(c->GetSceneObject(), nullptr, f, 1.0f, true, true, c->sortingOrder_, f.scale.x, sink);
   }
   HandlePointer();
 }
 
-void UiSystem::Visit(SceneObject& obj, const Frame& frame, float alpha, bool interactable, bool blocks,
+void UiSystem::Visit(SceneObject& obj, const Frame* parent, Frame frame, float alpha, bool interactable, bool blocks,
                      int sortingOrder, float pixelsPerUnit, OverlaySink* sink) {
   if (!obj.ActiveInHierarchy()) return;
   Image* image = nullptr;
   Text* text = nullptr;
+  VerticalStack* stack = nullptr;
+  SafeAreaFit* fit = nullptr;
   bool pressable = false;
   for (const auto& comp : obj.Components()) {
     Component* c = comp.get();
@@ -175,7 +179,21 @@ void UiSystem::Visit(SceneObject& obj, const Frame& frame, float alpha, bool int
       text = t;
     } else if (dynamic_cast<Button*>(c) || dynamic_cast<Slider*>(c)) {
       pressable = true;
+    } else if (auto* v = dynamic_cast<VerticalStack*>(c)) {
+      stack = v;
+    } else if (auto* f = dynamic_cast<SafeAreaFit*>(c)) {
+      fit = f;
     }
+  }
+  // Rows first, since the fit needs the element's height. A canvas's own frame is the screen's.
+  if ((stack || fit) && parent) {
+    if (stack) stack->Arrange();
+    if (fit) {
+      const Vector2 size = ScreenSize();
+      fit->Arrange(*parent, {safeInsets_.left, safeInsets_.bottom, size.x - safeInsets_.left - safeInsets_.right,
+                             size.y - safeInsets_.bottom - safeInsets_.top});
+    }
+    frame = ChildFrame(*parent, obj);
   }
   const Rect2D screen = frame.ToScreen();
   if (image) {
@@ -195,7 +213,7 @@ void UiSystem::Visit(SceneObject& obj, const Frame& frame, float alpha, bool int
   for (int i = 0; i < t.ChildCount(); ++i) {
     SceneObject& child = t.GetChild(i)->GetSceneObject();
     if (!child.ActiveInHierarchy()) continue;
-    Visit(child, ChildFrame(frame, child), alpha, interactable, blocks, sortingOrder, pixelsPerUnit, sink);
+    Visit(child, &frame, ChildFrame(frame, child), alpha, interactable, blocks, sortingOrder, pixelsPerUnit, sink);
   }
 }
 

@@ -66,8 +66,9 @@ class UiSystem : public System {
     Ref<SceneObject> object;
     bool interactable;
   };
-  void Visit(SceneObject& obj, const Frame& frame, float alpha, bool interactable, bool blocks, int sortingOrder,
-             float pixelsPerUnit, OverlaySink* sink);
+  /// Draws obj and its children; parent is the frame obj is laid out in (null for a root canvas).
+  void Visit(SceneObject& obj, const Frame* parent, Frame frame, float alpha, bool interactable, bool blocks,
+             int sortingOrder, float pixelsPerUnit, OverlaySink* sink);
   void HandlePointer();
   void AppendImage(const Image& image, const Rect2D& screen, float radiusPixels, Color color, int sortingOrder,
                    OverlaySink& sink);

@@ -134,7 +134,7 @@ TEST_F(Hud, AnUpgradePopsTheBadgeFlashesShowsTheBannerAndSoundsOnce) {
   EXPECT_EQ(Get<Platform::Text>("Badge/Digit").GetText(), "1");
 }
 
-TEST_F(Hud, ASwallowRisesAsPlusItsPointsFromTheHeadAndFades) {
+TEST_F(Hud, ASwallowRisesAsPlusItsPointsFromAboveTheHeadAndFades) {
   Build();
   tw.Res().Load<Game::SceneObjectEventBroadcaster>("Assets/Created")->Raise(tw.world.Find("Hero"));
   score->SetValue(3);
@@ -142,9 +142,12 @@ TEST_F(Hud, ASwallowRisesAsPlusItsPointsFromTheHeadAndFades) {
   ASSERT_TRUE(a.GetSceneObject().ActiveSelf());
   EXPECT_EQ(a.GetText(), "+3");
   const Platform::Vector3 head = Platform::Camera::Main(tw.world)->WorldToScreenPoint({0, 2, 0});
+  const Platform::Vector3 feet = Platform::Camera::Main(tw.world)->WorldToScreenPoint({0, 0, 0});
   const Platform::Vector2 start = a.GetComponent<Platform::RectTransform>()->GetAnchoredPosition();
-  EXPECT_NEAR(start.x, head.x, 1e-3f);  // the canvas has no scaler: one unit per pixel
-  EXPECT_NEAR(start.y, head.y, 1e-3f);
+  // The canvas has no scaler (one unit per pixel); the 100-unit label's lower edge clears the character
+  // by the default 8 units, so it starts clear of the head rather than over it.
+  EXPECT_NEAR(start.x, head.x, 1e-3f);
+  EXPECT_NEAR(start.y - 50.0f, std::max(head.y, feet.y) + 8.0f, 1e-3f);
   Frames(32);
   EXPECT_GT(a.GetComponent<Platform::RectTransform>()->GetAnchoredPosition().y, start.y + 40);
   EXPECT_LT(a.GetOpacity(), 1.0f);

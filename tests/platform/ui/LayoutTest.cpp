@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/TestOverlaySink.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTestHelpers.h"
+#include "platform/ui/VerticalStack.h"
 #include "support/TestWorld.h"
 
 using namespace Platform;
@@ -128,6 +130,75 @@ TEST_F(UiLayout, CanvasScalerComparesTheScreenWithTheReferenceResolution) {
     const Rect2D r = rt->ScreenRect();
     EXPECT_NEAR(r.width, 100.0f * c.expectedFactor, 1e-2f);
     EXPECT_NEAR(r.Center().x, c.screen.x * 0.5f, 1e-2f);
+  }
+}
+
+// A dialog whose rows stack from the top: a row switched off closes up, and the dialog shrinks with it.
+TEST_F(UiLayout, AStackClosesUpOverARowSwitchedOff) {
+  SceneObject* canvas = TestSupport::MakeCanvas(tw.world);
+  RectTransform* box =
+      TestSupport::MakeRect(tw.world, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 999}});
+  auto* stack = box->GetSceneObject().AddComponent<VerticalStack>();
+  stack->SetSpacing(10);
+  stack->SetPadding(20, 30);
+  RectTransform* back =
+      TestSupport::MakeRect(tw.world, &box->GetSceneObject(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  RectTransform* a = TestSupport::MakeRect(tw.world, &box->GetSceneObject(),
+                                           {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 77}, {100, 40}});
+  RectTransform* b =
+      TestSupport::MakeRect(tw.world, &box->GetSceneObject(), {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-20, 60}});
+  RectTransform* c = TestSupport::MakeRect(tw.world, &box->GetSceneObject(),
+                                           {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {30, 5}, {100, 50}});
+  tw.Step();
+  // 20 + 40 + 10 + 60 + 10 + 50 + 30 = 220 tall, centred on the 600-high screen: 190 to 410.
+  ExpectRect(box->ScreenRect(), 300, 190, 500, 410);
+  ExpectRect(back->ScreenRect(), 300, 190, 500, 410);  // stretched over the height: not a row
+  ExpectRect(a->ScreenRect(), 350, 350, 450, 390);     // each row keeps its width and pivot
+  ExpectRect(b->ScreenRect(), 310, 280, 490, 340);
+  ExpectRect(c->ScreenRect(), 380, 220, 480, 270);
+  b->GetSceneObject().SetActive(false);
+  tw.Step();
+  ExpectRect(box->ScreenRect(), 300, 225, 500, 375);
+  ExpectRect(a->ScreenRect(), 350, 315, 450, 355);
+  ExpectRect(c->ScreenRect(), 380, 255, 480, 305);
+}
+
+struct FitCase {
+  const char* what;
+  Vector2 screen;
+  UiSystem::Insets insets;
+  Vector2 size;  // the dialog's, in canvas units (the canvas has half a pixel a unit)
+  float scale;
+  Rect2D expected;
+};
+
+// A dialog stays whole inside the safe area with its margin (10 units: 5 pixels) round it.
+TEST_F(UiLayout, AFitDialogShrinksAndMovesIntoTheSafeArea) {
+  const FitCase cases[] = {
+      {"fits as it is", {800, 600}, {}, {400, 600}, 1.0f, {300, 150, 200, 300}},
+      {"too tall for a landscape screen", {800, 600}, {}, {400, 2360}, 0.5f, {350, 5, 100, 590}},
+      {"too wide for a portrait screen", {400, 900}, {}, {3120, 200}, 0.25f, {5, 437.5f, 390, 25}},
+      {"moved off a notch and a home bar", {800, 600}, {0, 100, 0, 20}, {400, 1000}, 0.94f, {306, 25, 188, 470}},
+  };
+  SceneObject* canvas = TestSupport::MakeCanvas(tw.world);
+  auto* scaler = canvas->AddComponent<CanvasScaler>();
+  scaler->SetUiScaleMode(CanvasScaleMode::ConstantPixelSize);
+  scaler->SetScaleFactor(0.5f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sink.size = c.screen;
+    tw.world.Get<UiSystem>()->SetSafeInsets(c.insets);
+    RectTransform* box =
+        TestSupport::MakeRect(tw.world, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, c.size});
+    box->GetSceneObject().AddComponent<SafeAreaFit>()->SetMargin(10);
+    tw.Step();
+    EXPECT_NEAR(box->GetTransform().LocalScale().x, c.scale, 1e-4f);
+    const Rect2D r = box->ScreenRect();
+    EXPECT_NEAR(r.x, c.expected.x, 1e-2f);
+    EXPECT_NEAR(r.y, c.expected.y, 1e-2f);
+    EXPECT_NEAR(r.width, c.expected.width, 1e-2f);
+    EXPECT_NEAR(r.height, c.expected.height, 1e-2f);
+    tw.world.DestroyImmediate(&box->GetSceneObject());
   }
 }
 
