@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/SceneReader.h"
+#include "platform/serialize/Serialization.h"
 
 using namespace Platform;
 
@@ -136,6 +137,24 @@ TEST_F(MessMakers, TwoMakersShareThePoolWhichGrowsWhenEveryCopyIsInUseAndReusesF
   a->OnTriggerEnter(*player);
   b->OnTriggerEnter(*player);
   EXPECT_EQ(pool->CopyCount(0), 8);
+}
+
+// A running game's save holds the copies: the restored pool takes them back, kind by kind, instead of
+// making a second set on the first mess.
+TEST_F(MessMakers, ARestoredPoolTakesBackItsSavedCopies) {
+  Build(OneLayer());
+  Step();
+  const std::string text = WriteSceneSnapshot(tw.world, tw.world.Roots());
+  for (SceneObject* root : std::vector<SceneObject*>(tw.world.Roots())) tw.world.DestroyImmediate(root);
+  tw.world.SetRestoring(true);
+  MessMakerPoole* restored = tw.Build(text)[2]->GetComponent<MessMakerPoole>();
+  tw.world.SetRestoring(false);
+  Step();
+  EXPECT_EQ(restored->CopyCount(0), 2);
+  EXPECT_EQ(restored->CopyCount(1), 2);
+  SceneObject* copy = restored->TakeFromPoole(1, {1, 2, 3});
+  ASSERT_EQ(restored->GetTransform().ChildCount(), 4);
+  EXPECT_EQ(copy, &restored->GetTransform().GetChild(2)->GetSceneObject());
 }
 
 TEST_F(MessMakers, OnlyTheColliderOnThePlayersOwnObjectCountsAndOnlyOncePerVisit) {
