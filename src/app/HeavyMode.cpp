@@ -6,6 +6,7 @@
 #include "app/Setup.h"
 #include "platform/core/World.h"
 #include "platform/file/ReadFile.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/log/LogCapture.h"
 #include "platform/replay/StateHash.h"
 #include "platform/resources/Resources.h"
@@ -18,6 +19,7 @@ namespace {
 struct Run {
   std::unique_ptr<Platform::World> world;
   std::unique_ptr<Platform::LogCapture> log;
+  Platform::ScriptedInput input;
 };
 
 Run NewWorld(const HeavySettings& s) {
@@ -81,11 +83,19 @@ std::string HeavyDifference(const Platform::StateDigest& before, const Platform:
 HeavyResult RunHeavy(const HeavySettings& s) {
   HeavyResult result;
   Run run = NewWorld(s);
+  if (!s.inputFile.empty()) {
+    if (!run.input.LoadFile(s.inputFile, result.error)) return result;
+    run.world->GetInput().SetBackend(&run.input);
+  }
   result.error = LoadScene(run, s);
   if (!result.error.empty()) return result;
   Run twin;
   if (s.twin) {
     twin = NewWorld(s);
+    if (!s.inputFile.empty()) {
+      twin.input = run.input;
+      twin.world->GetInput().SetBackend(&twin.input);
+    }
     if (const std::string e = LoadScene(twin, s); !e.empty()) {
       result.error = "the twin: " + e;
       return result;
@@ -116,6 +126,8 @@ HeavyResult RunHeavy(const HeavySettings& s) {
     fresh.world->GetCosmeticRandom().SetState(run.world->GetCosmeticRandom().GetState());
     // The clock too: timers, the fixed step's remainder and the frame count go on from where they were.
     fresh.world->GetTime() = run.world->GetTime();
+    // What is held down stays held, and the input goes on from the same device.
+    fresh.world->GetInput() = run.world->GetInput();
     // The assets the play had loaded, as the state machine and the levels loaded them on their way.
     if (auto* resources = fresh.world->Get<Platform::Resources>()) {
       std::vector<std::string> paths;

@@ -31,6 +31,9 @@ struct HeavySettings {
   /// The twin is compared on the first frame after each reload and on every twinEvery-th frame (reading
   /// the two states costs many times a frame of play).
   uint64_t twinEvery = 1;
+  /// Input read from this file (the --input format), fed frame by frame to the play, across its reloads
+  /// as a device stays plugged in, and to the twin alike; empty: no input, so no level starts.
+  std::string inputFile;
 };
 
 struct HeavyResult {

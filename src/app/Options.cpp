@@ -51,7 +51,8 @@ std::string Usage() {
                       recorded it
   --heavy N           heavy mode (headless): every N frames save the scene with the snapshot writer,
                       build it again in a fresh world and play on there; exit 1 at the first round trip
-                      that changes the state hash, naming what differs (--frames, default 600)
+                      that changes the state hash, naming what differs (--frames, default 600);
+                      with --input, that input plays through the reloads
   --heavy-twin        with --heavy: also play a twin that is never reloaded and exit 1 at the first
                       frame where the reloaded play differs from it, naming what differs
   --scene-file FILE   with --heavy: play this scene file instead of --scene
@@ -199,7 +200,6 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   if (o.heavy > 0) {
     const char* clash = !o.replayFile.empty()   ? "--replay"
                         : !o.recordFile.empty() ? "--record"
-                        : !o.inputFile.empty()  ? "--input"
                         : o.autoplay            ? "--autoplay"
                                                 : nullptr;
     if (clash) return Fail(error, std::string("--heavy and ") + clash + " cannot be combined");

@@ -146,6 +146,7 @@ class GameRun {
     h.frames = options_.frames.value_or(600);
     h.every = options_.heavy;
     h.twin = options_.heavyTwin;
+    h.inputFile = options_.inputFile;
     if (options_.fixedDt > 0.0f) h.dt = options_.fixedDt;
     const App::HeavyResult r = App::RunHeavy(h);
     if (!r.error.empty()) {

@@ -115,6 +115,27 @@ TEST(HeavyMode, TheFlagReportsEachRun) {
   EXPECT_EQ(bad.status, 2);
 }
 
+// Played input goes on through the reloads; a save does not hold a suck in progress yet, so the round
+// trip after the level started names the suckables it lost. A file that cannot be read is refused.
+TEST(HeavyMode, PlaysTheInputThroughTheReloads) {
+  App::HeavySettings s;
+  s.resourcesDir = DUSTOPOLIS_RESOURCES_DIR;
+  s.seed = 21;
+  s.level = 1;
+  s.frames = 120;
+  s.inputFile = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/replays/short.input.txt";
+  const App::HeavyResult played = App::RunHeavy(s);
+  ASSERT_TRUE(played.loaded) << played.error;
+  EXPECT_EQ(played.roundTrips, 1u);
+  EXPECT_EQ(played.mismatch.rfind("frame 120: ", 0), 0u) << played.mismatch;
+  EXPECT_NE(played.mismatch.find("Game::Suckable"), std::string::npos) << played.mismatch;
+
+  s.inputFile = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/replays/missing.input.txt";
+  const App::HeavyResult missing = App::RunHeavy(s);
+  EXPECT_FALSE(missing.loaded);
+  EXPECT_NE(missing.error.find("missing.input.txt"), std::string::npos) << missing.error;
+}
+
 // What a round trip lost is named by object and counted by kind; no shipped scene loses anything now,
 // so two small worlds stand for the state before and after.
 TEST(HeavyMode, WhatARoundTripLostIsNamedAndCountedByKind) {
