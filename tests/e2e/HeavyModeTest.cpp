@@ -129,6 +129,9 @@ TEST(HeavyMode, PlaysTheInputThroughTheReloads) {
   EXPECT_EQ(played.roundTrips, 1u);
   EXPECT_EQ(played.mismatch.rfind("frame 120: ", 0), 0u) << played.mismatch;
   EXPECT_NE(played.mismatch.find("Game::Suckable"), std::string::npos) << played.mismatch;
+  // The score the save sets back is no swallow: no "+N" label rises for it.
+  EXPECT_EQ(played.mismatch.find("UI/Popups"), std::string::npos) << played.mismatch;
+  EXPECT_EQ(played.mismatch.find("Platform::Text"), std::string::npos) << played.mismatch;
 
   s.inputFile = std::string(DUSTOPOLIS_TEST_DATA_DIR) + "/replays/missing.input.txt";
   const App::HeavyResult missing = App::RunHeavy(s);

@@ -60,6 +60,11 @@ void SwallowPopups::Awake() {
 }
 
 void SwallowPopups::OnScore(int value) {
+  // A save setting the score back is no swallow: the count goes on from the score it holds.
+  if (GetWorld().IsRestoring()) {
+    beforeLast = lastScore = value;
+    return;
+  }
   // A notification overtaken by a write inside it (the level resetting a winning score, when it heard
   // the score first) arrives after the reset: its gain is counted from the value before the reset.
   if (value != score->Value()) {
