@@ -91,28 +91,10 @@ void AdSdkWrapperDummy::Progress::Describe(Platform::TypeBuilder<Progress>& t) {
       .Field("sdkReady", &Progress::sdkReady);
 }
 
-AdSdkWrapperDummy::Progress AdSdkWrapperDummy::SavedProgress() const {
-  return {static_cast<int>(interstitialLoadState),
-          static_cast<int>(rewardedLoadState),
-          interstitialLoadTimer,
-          rewardedLoadTimer,
-          interstitialRequested,
-          rewardedRequested,
-          startTimer,
-          endTimer,
-          sdkReady};
-}
+AdSdkWrapperDummy::Progress AdSdkWrapperDummy::SavedProgress() const { return progress; }
 
 void AdSdkWrapperDummy::Resume(const Progress& p) {
-  interstitialLoadState = static_cast<LoadState>(p.interstitialLoadState);
-  rewardedLoadState = static_cast<LoadState>(p.rewardedLoadState);
-  interstitialLoadTimer = p.interstitialLoadTimer;
-  rewardedLoadTimer = p.rewardedLoadTimer;
-  interstitialRequested = p.interstitialRequested;
-  rewardedRequested = p.rewardedRequested;
-  startTimer = p.startTimer;
-  endTimer = p.endTimer;
-  sdkReady = p.sdkReady;
+  progress = p;
   // The overlay Start built came through the save with the objects.
   Platform::Transform* parent = parentTransform.Get();
   Platform::Transform* root = parent ? parent->Find("dummyAdCanvas") : nullptr;
@@ -141,9 +123,9 @@ void AdSdkWrapperDummy::HideBanner() {
 }
 
 bool AdSdkWrapperDummy::SdkReady() {
-  if (sdkReady) return true;
-  if (world.GetRandom().Value() < 0.01f) sdkReady = true;
-  return sdkReady;
+  if (progress.sdkReady) return true;
+  if (world.GetRandom().Value() < 0.01f) progress.sdkReady = true;
+  return progress.sdkReady;
 }
 
 bool AdSdkWrapperDummy::Chance(float p) {
@@ -158,15 +140,17 @@ void AdSdkWrapperDummy::RequestLoad(LoadState& state, float& timer) {
   timer = t;
 }
 
-void AdSdkWrapperDummy::LoadInterstitial() { RequestLoad(interstitialLoadState, interstitialLoadTimer); }
-void AdSdkWrapperDummy::LoadRewarded() { RequestLoad(rewardedLoadState, rewardedLoadTimer); }
+void AdSdkWrapperDummy::LoadInterstitial() {
+  RequestLoad(progress.interstitialLoadState, progress.interstitialLoadTimer);
+}
+void AdSdkWrapperDummy::LoadRewarded() { RequestLoad(progress.rewardedLoadState, progress.rewardedLoadTimer); }
 
 void AdSdkWrapperDummy::ShowInterstitial() {
-  if (InterstitialReady()) interstitialRequested = true;
+  if (InterstitialReady()) progress.interstitialRequested = true;
 }
 
 void AdSdkWrapperDummy::ShowRewarded() {
-  if (RewardedReady()) rewardedRequested = true;
+  if (RewardedReady()) progress.rewardedRequested = true;
 }
 
 void AdSdkWrapperDummy::StepLoad(LoadState& state, float& timer, float dt, const std::function<void()>& onFailed,
@@ -184,25 +168,26 @@ void AdSdkWrapperDummy::StepLoad(LoadState& state, float& timer, float dt, const
 }
 
 void AdSdkWrapperDummy::Update() {
-  if (!sdkReady) return;
+  if (!progress.sdkReady) return;
   const float dt = world.GetTime().UnscaledDeltaTime();
-  StepLoad(interstitialLoadState, interstitialLoadTimer, dt, callbacks.OnInterstitialLoadFailed,
+  StepLoad(progress.interstitialLoadState, progress.interstitialLoadTimer, dt, callbacks.OnInterstitialLoadFailed,
            "Dummy Interstitial Loaded.");
-  StepLoad(rewardedLoadState, rewardedLoadTimer, dt, callbacks.OnRewardedLoadFailed, "Dummy Rewarded Loaded.");
-  if (startTimer > 0.0f) {
-    startTimer -= dt;
+  StepLoad(progress.rewardedLoadState, progress.rewardedLoadTimer, dt, callbacks.OnRewardedLoadFailed,
+           "Dummy Rewarded Loaded.");
+  if (progress.startTimer > 0.0f) {
+    progress.startTimer -= dt;
     // At or below zero: a timer that lands exactly on zero must still bring the ad on screen.
-    if (startTimer <= 0.0f) {
+    if (progress.startTimer <= 0.0f) {
       SetShown(image, true);
-      Invoke(interstitialRequested ? callbacks.OnInterstitialDisplayed : callbacks.OnRewardedDisplayed);
+      Invoke(progress.interstitialRequested ? callbacks.OnInterstitialDisplayed : callbacks.OnRewardedDisplayed);
     }
-  } else if (endTimer > 0.0f) {
-    endTimer -= dt;
-    if (endTimer <= 0.0f) {
+  } else if (progress.endTimer > 0.0f) {
+    progress.endTimer -= dt;
+    if (progress.endTimer <= 0.0f) {
       SetShown(image, false);
       // The flags are cleared before the callbacks, so a request made from an end callback is kept.
-      const bool interstitial = interstitialRequested, rewarded = rewardedRequested;
-      interstitialRequested = rewardedRequested = false;
+      const bool interstitial = progress.interstitialRequested, rewarded = progress.rewardedRequested;
+      progress.interstitialRequested = progress.rewardedRequested = false;
       if (interstitial) {
         Invoke(callbacks.OnInterstitialHidden);
       } else if (rewarded) {
@@ -210,9 +195,9 @@ void AdSdkWrapperDummy::Update() {
         Invoke(callbacks.OnRewardedHidden);
       }
     }
-  } else if (!BeginDisplay(interstitialRequested, interstitialLoadState, callbacks.OnInterstitialFailedToDisplay,
-                           0.5f)) {
-    BeginDisplay(rewardedRequested, rewardedLoadState, callbacks.OnRewardedFailedToDisplay, 1.0f);
+  } else if (!BeginDisplay(progress.interstitialRequested, progress.interstitialLoadState,
+                           callbacks.OnInterstitialFailedToDisplay, 0.5f)) {
+    BeginDisplay(progress.rewardedRequested, progress.rewardedLoadState, callbacks.OnRewardedFailedToDisplay, 1.0f);
   }
 }
 
@@ -224,8 +209,8 @@ bool AdSdkWrapperDummy::BeginDisplay(bool& requested, LoadState& state, const st
     requested = false;
     Invoke(onFailed);
   } else {
-    startTimer = startSeconds;
-    endTimer = 2.0f;
+    progress.startTimer = startSeconds;
+    progress.endTimer = 2.0f;
   }
   return true;
 }

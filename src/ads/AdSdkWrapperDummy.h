@@ -34,8 +34,8 @@ class AdSdkWrapperDummy final : public AdSdkWrapperBase {
   /// Becomes true at random (1 % per query, one draw each) and stays true.
   bool SdkReady() override;
   std::optional<bool> NeedsGdprConsent() override { return needsGdprConsent; }
-  bool InterstitialReady() override { return interstitialLoadState == LoadState::Ready; }
-  bool RewardedReady() override { return rewardedLoadState == LoadState::Ready; }
+  bool InterstitialReady() override { return progress.interstitialLoadState == LoadState::Ready; }
+  bool RewardedReady() override { return progress.rewardedLoadState == LoadState::Ready; }
   void LoadInterstitial() override;
   void LoadRewarded() override;
   void ShowInterstitial() override;
@@ -45,8 +45,8 @@ class AdSdkWrapperDummy final : public AdSdkWrapperBase {
 
   /// What a running game's save holds of the simulation: its loads, timers and readiness.
   struct Progress {
-    int interstitialLoadState = 0;
-    int rewardedLoadState = 0;
+    LoadState interstitialLoadState = LoadState::None;
+    LoadState rewardedLoadState = LoadState::None;
     float interstitialLoadTimer = 0.0f;
     float rewardedLoadTimer = 0.0f;
     bool interstitialRequested = false;
@@ -65,13 +65,13 @@ class AdSdkWrapperDummy final : public AdSdkWrapperBase {
   static constexpr float rewardAcceptProbability = 1.0f;
 
   // For the dev overlay and tests.
-  LoadState InterstitialLoadState() const { return interstitialLoadState; }
-  LoadState RewardedLoadState() const { return rewardedLoadState; }
-  float InterstitialLoadTimer() const { return interstitialLoadTimer; }
-  float RewardedLoadTimer() const { return rewardedLoadTimer; }
-  float StartTimer() const { return startTimer; }
-  float EndTimer() const { return endTimer; }
-  bool IsSdkReadyYet() const { return sdkReady; }
+  LoadState InterstitialLoadState() const { return progress.interstitialLoadState; }
+  LoadState RewardedLoadState() const { return progress.rewardedLoadState; }
+  float InterstitialLoadTimer() const { return progress.interstitialLoadTimer; }
+  float RewardedLoadTimer() const { return progress.rewardedLoadTimer; }
+  float StartTimer() const { return progress.startTimer; }
+  float EndTimer() const { return progress.endTimer; }
+  bool IsSdkReadyYet() const { return progress.sdkReady; }
   /// The overlay's parts (null before Start or once destroyed).
   Platform::Canvas* GetCanvas() const { return canvas.Get(); }
   Platform::Image* GetImage() const { return image.Get(); }
@@ -93,15 +93,8 @@ class AdSdkWrapperDummy final : public AdSdkWrapperBase {
   Platform::Ref<Platform::Image> bannerImage;
   std::optional<bool> needsGdprConsent;
   Platform::Ref<Platform::Transform> parentTransform;
-  LoadState interstitialLoadState = LoadState::None;
-  LoadState rewardedLoadState = LoadState::None;
-  float interstitialLoadTimer = 0.0f;
-  float rewardedLoadTimer = 0.0f;
-  bool interstitialRequested = false;
-  bool rewardedRequested = false;
-  float startTimer = 0.0f;
-  float endTimer = 0.0f;
-  bool sdkReady = false;
+  // The simulation's state is what a save holds of it.
+  Progress progress;
 };
 
 const char* ToString(AdSdkWrapperDummy::LoadState state);

@@ -17,6 +17,8 @@ void RegisterAds(Platform::World& world, Platform::TypeRegistry& types) {
   HcAd::Secret::SecretConfigRegistry& settings = HcAd::Secret::SecretConfigRegistry::Of(world);
   if (!settings.HasRegistration()) HcAd::Secret::RegisterBuildSecretConfig(settings);
   types.Struct<AdManager::Progress>("Moxel::AdManager::Progress");
+  types.Enum<AdSdkWrapperDummy::LoadState>("Moxel::AdSdkWrapperDummy::LoadState",
+                                           {{"None", 0}, {"Loading", 1}, {"Ready", 2}});
   types.Struct<AdSdkWrapperDummy::Progress>("Moxel::AdSdkWrapperDummy::Progress");
   types.Struct<HcAd::GameAdManager::Progress>("Moxel::HcAd::GameAdManager::Progress");
   types.Component<HcAd::GameAdManager>("Moxel::HcAd::GameAdManager");
